@@ -1,0 +1,107 @@
+#include "app/CommandLine.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+struct Flag {
+    const char* name;
+    const char* value;  // null: the flag takes no value
+    const char* help;
+    std::function<bool(CommandLine&, const std::string&, std::string&)> apply;
+};
+
+bool ParseCount(const std::string& text, unsigned long& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 12) return false;
+    out = std::stoul(text);
+    return true;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(v) || v <= 0 || v > 10) return false;
+    out = v;
+    return true;
+}
+
+const std::vector<Flag>& Flags() {
+    static const std::vector<Flag> flags = {
+        {"--help", nullptr, "show this help and exit",
+         [](CommandLine& c, const std::string&, std::string&) { return c.help = true; }},
+        {"--headless", nullptr, "no window, GPU or sound card: null backends",
+         [](CommandLine& c, const std::string&, std::string&) { return c.headless = true; }},
+        {"--frames", "N", "quit cleanly after N frames",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             if (ParseCount(v, c.frames)) return true;
+             e = "--frames needs a whole number of frames, got '" + v + "'";
+             return false;
+         }},
+        {"--dt", "S", "make every frame exactly S seconds long (0 < S <= 10)",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             double s;
+             if (ParseSeconds(v, s)) {
+                 c.dt = s;
+                 return true;
+             }
+             e = "--dt needs seconds between 0 and 10, got '" + v + "'";
+             return false;
+         }},
+        {"--data-dir", "DIR", "keep preferences, log and screenshots in DIR",
+         [](CommandLine& c, const std::string& v, std::string&) { return c.dataDir = v, true; }},
+        {"--scenes", "DIR", "the folder that holds the scene files",
+         [](CommandLine& c, const std::string& v, std::string&) { return c.scenesDir = v, true; }},
+        {"--scene", "NAME", "start in this scene instead of the game's first",
+         [](CommandLine& c, const std::string& v, std::string&) { return c.startScene = v, true; }},
+        {"--dump-state", "FILE", "write the live state of every open scene to FILE at exit",
+         [](CommandLine& c, const std::string& v, std::string&) { return c.dumpState = v, true; }},
+    };
+    return flags;
+}
+
+}  // namespace
+
+bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        bool inlineValue = false;
+        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        const Flag* flag = nullptr;
+        for (const Flag& f : Flags())
+            if (arg == f.name) flag = &f;
+        if (!flag) {
+            error = "unknown option '" + arg + "' (see --help)";
+            return false;
+        }
+        if (flag->value && !inlineValue) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value: " + flag->value;
+                return false;
+            }
+            value = argv[++i];
+        } else if (!flag->value && inlineValue) {
+            error = arg + " takes no value";
+            return false;
+        }
+        if (!flag->apply(*this, value, error)) return false;
+    }
+    return true;
+}
+
+std::string CommandLine::Usage() {
+    std::ostringstream out;
+    out << "Usage: gruth [options]\n\nA first-person survival-horror game.\n\nOptions:\n";
+    for (const Flag& f : Flags()) {
+        std::string left = std::string("  ") + f.name + (f.value ? std::string(" ") + f.value : "");
+        out << left << std::string(left.size() < 22 ? 22 - left.size() : 1, ' ') << f.help << "\n";
+    }
+    return out.str();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The game's command line. Every flag is listed once in CommandLine.cpp with
+// its help text; a bad flag or value is an error that names it.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    unsigned long frames = 0;        // 0: until the game quits
+    std::optional<double> dt;        // every frame exactly this long
+    std::string dataDir;             // empty: the user's data folder
+    std::string scenesDir;           // empty: the game's own scenes
+    std::string dumpState;           // live state as JSON at exit
+    std::string startScene;          // empty: the first scene of the game
+
+    // Parses argv; on failure returns false and sets `error`.
+    bool Parse(int argc, const char* const* argv, std::string& error);
+    static std::string Usage();
+};

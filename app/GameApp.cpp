@@ -1,0 +1,69 @@
+#include "app/GameApp.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneFile.h"
+
+using namespace engine;
+
+std::string DefaultScenesFolder() { return std::string(GRUTH_SOURCE_DIR) + "/assets/scenes"; }
+
+namespace {
+
+// The scene the game opens with.
+std::string FirstScene(const SceneManager& scenes, const std::string& requested) {
+    if (!requested.empty()) return requested;
+    for (const char* preferred : {"FirstScene", "Sample"})
+        if (scenes.Knows(preferred)) return preferred;
+    return scenes.SceneNames().empty() ? std::string() : scenes.SceneNames().front();
+}
+
+bool WriteState(const std::string& path, const World& world) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << SceneFile::Dump(world).dump(2) << "\n";
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int RunGame(const CommandLine& options) {
+    std::string scenesDir = options.scenesDir.empty() ? DefaultScenesFolder() : options.scenesDir;
+    if (!std::filesystem::is_directory(scenesDir)) {
+        std::cerr << "gruth: scene folder '" << scenesDir << "' does not exist\n";
+        return 2;
+    }
+    EngineOptions eo;
+    eo.dataFolder = options.dataDir;
+    eo.sceneFolder = scenesDir;
+    eo.headless = options.headless;
+    if (options.dt) eo.clock = std::make_unique<SteppingClock>(*options.dt);
+    Engine engine(std::move(eo));
+
+    // Every scene file is checked before the first frame: a broken one stops the game here.
+    std::vector<std::string> errors;
+    if (!engine.Scenes().ValidateAll(errors)) {
+        for (const std::string& e : errors) std::cerr << "gruth: " << e << "\n";
+        std::cerr << "gruth: " << errors.size() << " problem(s) in the scene files; not starting\n";
+        return 3;
+    }
+    std::string first = FirstScene(engine.Scenes(), options.startScene);
+    if (first.empty() || !engine.Scenes().Knows(first)) {
+        std::cerr << "gruth: no scene '" << first << "' in " << scenesDir << "\n";
+        return 2;
+    }
+    Log::Info("Starting in scene " + first);
+    engine.Scenes().LoadSceneAsync(first, LoadSceneMode::Single);
+    engine.Run(options.frames);
+
+    int code = 0;
+    if (!options.dumpState.empty() && !WriteState(options.dumpState, engine.GetWorld())) {
+        std::cerr << "gruth: could not write the state to " << options.dumpState << "\n";
+        code = 4;
+    }
+    engine.Shutdown();
+    return code;
+}

@@ -1,0 +1,138 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadDispatcher.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+Engine* current = nullptr;
+bool quitRequested = false;
+int targetFrameRate = -1;
+}  // namespace
+
+std::string DefaultDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/gruth";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/gruth";
+    return ".gruth";
+}
+
+Engine::Engine(EngineOptions options)
+    : dataFolder(options.dataFolder.empty() ? DefaultDataFolder() : options.dataFolder),
+      headless(options.headless),
+      clock(options.clock ? std::move(options.clock) : std::make_unique<SystemClock>()),
+      maxFixedSteps(std::max(1, options.maxFixedStepsPerFrame)) {
+    current = this;
+    quitRequested = false;
+    Time::Reset();
+    std::error_code ec;
+    std::filesystem::create_directories(dataFolder, ec);
+    if (options.logToFile) Log::OpenFile(dataFolder + "/gruth.log");
+    prefs = std::make_unique<Preferences>(dataFolder + "/prefs.json");
+    scenes = std::make_unique<SceneManager>(world, options.sceneFolder);
+    // Services hear of a loaded scene before any game code does.
+    scenes->SceneLoaded.Add([this](Scene& s, LoadSceneMode) {
+        for (auto& sys : systems) sys->OnSceneLoaded(s);
+    });
+    MainThreadDispatcher::Open();
+    startTime = lastTime = clock->Now();
+}
+
+Engine::~Engine() {
+    Shutdown();
+    if (current == this) current = nullptr;
+}
+
+Engine& Engine::Current() { return *current; }
+bool Engine::HasCurrent() { return current != nullptr; }
+
+EngineSystem& Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
+    systems.push_back(std::move(system));
+    return *systems.back();
+}
+
+void Engine::StepClocks() {
+    double now = clock->Now();
+    double real = std::max(0.0, now - lastTime);
+    lastTime = now;
+    float unscaled = static_cast<float>(std::min(real, static_cast<double>(Time::maximumDeltaTime)));
+    ++Time::frameCount;
+    Time::unscaledDeltaTime = unscaled;
+    Time::deltaTime = unscaled * Time::timeScale;
+    Time::unscaledTime += unscaled;
+    Time::gameTime += Time::deltaTime;
+    Time::realtimeSinceStartup = now - startTime;
+}
+
+void Engine::RunFixedSteps() {
+    accumulator += Time::deltaTime;
+    const double step = Time::fixedDeltaTime;
+    int steps = 0;
+    // A small tolerance so frames of exactly one step length give one step each.
+    while (accumulator + 1e-7 >= step) {
+        if (steps == maxFixedSteps) {
+            accumulator = 0;  // a stall: drop the backlog rather than spiral
+            break;
+        }
+        Time::inFixedStep = true;
+        world.RunFixedUpdate();
+        for (auto& s : systems) s->FixedStep(static_cast<float>(step));
+        Time::inFixedStep = false;
+        accumulator -= step;
+        ++steps;
+    }
+    if (accumulator < 0) accumulator = 0;
+}
+
+void Engine::Frame() {
+    StepClocks();
+    for (auto& s : systems) s->BeginFrame();
+    scenes->Update();
+    world.RunStarts();
+    RunFixedSteps();
+    for (auto& s : systems) s->ProcessInput();
+    MainThreadDispatcher::Drain();
+    world.RunUpdate();
+    world.RunInvokesAndRoutines();
+    for (auto& s : systems) s->Animate(Time::deltaTime);
+    world.RunLateUpdate();
+    for (auto& s : systems) s->AfterLateUpdate();
+    for (auto& s : systems) s->Render();
+    world.RunEndOfFrameRoutines();
+    world.FlushDestroyed();
+    for (auto& s : systems) s->Pace();
+}
+
+void Engine::Run(unsigned long maxFrames) {
+    unsigned long n = 0;
+    while (!quitRequested && (maxFrames == 0 || n < maxFrames)) {
+        Frame();
+        ++n;
+    }
+}
+
+void Engine::Shutdown() {
+    if (shutDown) return;
+    shutDown = true;
+    MainThreadDispatcher::Close();
+    world.DestroyAll();
+    for (auto it = systems.rbegin(); it != systems.rend(); ++it) (*it)->Shutdown();
+    prefs->Save();
+    systems.clear();
+    Log::CloseFile();
+}
+
+void Application::Quit() { quitRequested = true; }
+bool Application::QuitRequested() { return quitRequested; }
+void Application::ClearQuit() { quitRequested = false; }
+int Application::TargetFrameRate() { return targetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { targetFrameRate = fps; }
+std::string Application::DataPath() { return current ? current->DataFolder() : DefaultDataFolder(); }
+bool Application::IsHeadless() { return current ? current->Headless() : true; }
+
+}  // namespace engine

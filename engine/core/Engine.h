@@ -1,0 +1,92 @@
+#pragma once
+// Owns the world, the scene manager, the preferences and the services, and
+// runs the frame in this order (tests rely on it):
+//   1 clocks  2 scene loads/unloads  3 Start  4 fixed steps (FixedUpdate,
+//   physics, triggers)  5 input (and work posted from other threads)
+//   6 Update  7 delayed calls and routines  8 navigation and animators
+//   9 LateUpdate  10 render  11 end-of-frame routines  12 destruction
+//   13 pacing.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+struct EngineOptions {
+    std::string dataFolder;   // preferences, log, screenshots
+    std::string sceneFolder;  // the scene files
+    bool headless = true;
+    std::unique_ptr<IClock> clock;  // null: the system clock
+    int maxFixedStepsPerFrame = 8;
+    bool logToFile = true;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    static Engine& Current();
+    static bool HasCurrent();
+
+    World& GetWorld() { return world; }
+    SceneManager& Scenes() { return *scenes; }
+    Preferences& Prefs() { return *prefs; }
+    const std::string& DataFolder() const { return dataFolder; }
+    bool Headless() const { return headless; }
+
+    EngineSystem& AddSystem(std::unique_ptr<EngineSystem> system);
+    template <typename T>
+    T* GetSystem() const {
+        for (auto& s : systems)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // One frame, all thirteen steps.
+    void Frame();
+    // Frames until Application::Quit or `maxFrames` (0: no limit).
+    void Run(unsigned long maxFrames = 0);
+    // Destroys every object (OnDisable, OnDestroy), stops the services and saves the preferences.
+    void Shutdown();
+
+private:
+    void StepClocks();
+    void RunFixedSteps();
+
+    std::string dataFolder;
+    bool headless;
+    std::unique_ptr<IClock> clock;
+    int maxFixedSteps;
+    double startTime = 0, lastTime = 0;
+    double accumulator = 0;
+    bool shutDown = false;
+    World world;
+    std::unique_ptr<Preferences> prefs;
+    std::unique_ptr<SceneManager> scenes;
+    std::vector<std::unique_ptr<EngineSystem>> systems;
+};
+
+// What game code calls about the running application.
+class Application {
+public:
+    static void Quit();
+    static bool QuitRequested();
+    static void ClearQuit();
+    static int TargetFrameRate();
+    static void SetTargetFrameRate(int fps);
+    static std::string DataPath();
+    static bool IsHeadless();
+};
+
+// The user's data folder: $XDG_DATA_HOME/gruth, else ~/.local/share/gruth.
+std::string DefaultDataFolder();
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#include "engine/core/Reflection.h"
+
+#include <map>
+
+namespace engine {
+namespace {
+struct Registry {
+    std::vector<std::unique_ptr<ComponentTypeInfo>> types;
+    std::map<std::string, ComponentTypeInfo*, std::less<>> byName;
+    std::map<std::type_index, ComponentTypeInfo*> byType;
+};
+Registry& TheRegistry() {
+    static Registry r;
+    return r;
+}
+}  // namespace
+
+bool IsSafeAssetPath(std::string_view p) {
+    if (p.empty()) return true;
+    if (p.front() == '/' || p.find('\\') != std::string_view::npos || p.find(':') != std::string_view::npos) return false;
+    size_t start = 0;
+    while (start <= p.size()) {
+        size_t end = p.find('/', start);
+        if (end == std::string_view::npos) end = p.size();
+        std::string_view part = p.substr(start, end - start);
+        if (part == ".." || part == "." || part.empty()) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+const FieldInfo* ComponentTypeInfo::FindField(std::string_view fieldName) const {
+    for (const FieldInfo& f : fields)
+        if (f.name == fieldName) return &f;
+    return nullptr;
+}
+
+void TypeRegistry::Add(std::unique_ptr<ComponentTypeInfo> info) {
+    Registry& r = TheRegistry();
+    r.byName[info->name] = info.get();
+    r.byType[info->type] = info.get();
+    r.types.push_back(std::move(info));
+}
+
+const ComponentTypeInfo* TypeRegistry::Find(std::string_view name) {
+    Registry& r = TheRegistry();
+    auto it = r.byName.find(name);
+    return it == r.byName.end() ? nullptr : it->second;
+}
+
+const ComponentTypeInfo* TypeRegistry::Find(std::type_index type) {
+    Registry& r = TheRegistry();
+    auto it = r.byType.find(type);
+    return it == r.byType.end() ? nullptr : it->second;
+}
+
+std::vector<const ComponentTypeInfo*> TypeRegistry::All() {
+    std::vector<const ComponentTypeInfo*> out;
+    for (auto& t : TheRegistry().types) out.push_back(t.get());
+    return out;
+}
+
+namespace detail {
+std::string Expected(const char* what, const Json& v) {
+    std::string shown = v.dump();
+    if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
+    return std::string("expected ") + what + ", got " + shown;
+}
+
+bool ReadFloats(const Json& v, float* out, size_t n, size_t optionalTail) {
+    if (!v.is_array() || v.size() > n || v.size() < n - optionalTail) return false;
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_number()) return false;
+        out[i] = v[i].get<float>();
+        if (!std::isfinite(out[i])) return false;
+    }
+    return true;
+}
+}  // namespace detail
+
+}  // namespace engine

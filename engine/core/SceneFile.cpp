@@ -1,0 +1,283 @@
+#include "engine/core/SceneFile.h"
+
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+
+// Resolves ids of the file being read.
+class FileRefs final : public RefContext {
+public:
+    std::unordered_map<int64_t, Object*> ids;
+    Object* Resolve(int64_t id) const override {
+        auto it = ids.find(id);
+        return it == ids.end() ? nullptr : it->second;
+    }
+    Json IdOf(const Object*) const override { return nullptr; }
+};
+
+// Live objects are named by their handle slot, which is unique while they live.
+class LiveRefs final : public RefContext {
+public:
+    Object* Resolve(int64_t) const override { return nullptr; }
+    Json IdOf(const Object* target) const override { return target->SlotIndex(); }
+};
+
+struct PendingComponent {
+    Component* component;
+    const ComponentTypeInfo* info;
+    const Json* fields;
+    std::string where;
+};
+
+class Reader {
+public:
+    Reader(const std::string& label_, World& world_, std::vector<std::string>& errors_)
+        : label(label_), world(world_), errors(errors_) {}
+
+    void ReadObjects(const Json& list, GameObject* parent, std::vector<std::unique_ptr<GameObject>>& out) {
+        if (!list.is_array()) {
+            Fail(parent ? Where(*parent) : label, "'children' must be a list of objects");
+            return;
+        }
+        for (const Json& o : list) ReadObject(o, parent, out);
+    }
+
+    void ResolveFields() {
+        for (PendingComponent& p : pending) {
+            if (!p.fields) continue;
+            if (!p.fields->is_object()) {
+                Fail(p.where, "'fields' must be an object");
+                continue;
+            }
+            for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
+                const FieldInfo* f = p.info->FindField(it.key());
+                if (!f) {
+                    Fail(p.where + ": field '" + it.key() + "'", "unknown field");
+                    continue;
+                }
+                std::string err = f->read(p.component, it.value(), *f, refs);
+                if (!err.empty()) Fail(p.where + ": field '" + it.key() + "'", err);
+            }
+        }
+    }
+
+private:
+    std::string Where(const GameObject& go) const { return label + ": object '" + go.Name() + "' (id " + idText + ")"; }
+
+    void Fail(const std::string& where, const std::string& reason) { errors.push_back(where + ": " + reason); }
+
+    bool ClaimId(const Json& id, Object* o, const std::string& where) {
+        if (!id.is_number_integer()) {
+            Fail(where, "'id' must be an integer");
+            return false;
+        }
+        int64_t n = id.get<int64_t>();
+        if (!refs.ids.emplace(n, o).second) {
+            Fail(where, "duplicate id " + id.dump());
+            return false;
+        }
+        return true;
+    }
+
+    void ReadObject(const Json& o, GameObject* parent, std::vector<std::unique_ptr<GameObject>>& out) {
+        if (!o.is_object()) {
+            Fail(label, "an object must be a JSON object");
+            return;
+        }
+        std::string name = o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : "";
+        idText = o.contains("id") ? o["id"].dump() : "?";
+        std::unique_ptr<GameObject> owned = world.NewDetached(name);
+        GameObject& go = *owned;
+        std::string where = label + ": object '" + name + "' (id " + idText + ")";
+        if (parent) world.ParentDetached(go, *parent);
+        out.push_back(std::move(owned));
+
+        if (!o.contains("id")) Fail(where, "missing 'id'");
+        else ClaimId(o["id"], &go, where);
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const std::string& k = it.key();
+            const Json& v = it.value();
+            if (k == "id" || k == "children" || k == "components") continue;
+            if (k == "name") {
+                if (!v.is_string()) Fail(where, "'name' must be a string");
+            } else if (k == "layer") {
+                if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 31)
+                    Fail(where, "'layer' must be an integer from 0 to 31");
+                else go.SetLayer(v.get<int>());
+            } else if (k == "active") {
+                if (!v.is_boolean()) Fail(where, "'active' must be a bool");
+                else if (!v.get<bool>()) go.SetActive(false);
+            } else if (k == "transform") {
+                ReadTransform(v, go.GetTransform(), where);
+            } else {
+                Fail(where, "unknown key '" + k + "'");
+            }
+        }
+        if (o.contains("components")) ReadComponents(o["components"], go, where);
+        if (o.contains("children")) ReadObjects(o["children"], &go, out);
+    }
+
+    void ReadTransform(const Json& t, Transform& tr, const std::string& where) {
+        if (!t.is_object()) {
+            Fail(where, "'transform' must be an object");
+            return;
+        }
+        for (auto it = t.begin(); it != t.end(); ++it) {
+            const std::string& k = it.key();
+            std::string err;
+            if (k == "position") {
+                Vector3 p;
+                err = FieldTraits<Vector3>::Read(p, it.value(), refs);
+                tr.SetLocalPosition(p);
+            } else if (k == "rotation") {
+                Quaternion q;
+                err = FieldTraits<Quaternion>::Read(q, it.value(), refs);
+                tr.SetLocalRotation(q);
+            } else if (k == "scale") {
+                Vector3 s{1, 1, 1};
+                err = FieldTraits<Vector3>::Read(s, it.value(), refs);
+                tr.SetLocalScale(s);
+            } else {
+                err = "unknown key";
+            }
+            if (!err.empty()) Fail(where + ": transform '" + k + "'", err);
+        }
+    }
+
+    void ReadComponents(const Json& list, GameObject& go, const std::string& where) {
+        if (!list.is_array()) {
+            Fail(where, "'components' must be a list");
+            return;
+        }
+        for (const Json& c : list) {
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                Fail(where, "a component needs a 'type' string");
+                continue;
+            }
+            std::string type = c["type"].get<std::string>();
+            std::string cwhere = where + ": component '" + type + "'";
+            const ComponentTypeInfo* info = TypeRegistry::Find(type);
+            if (!info) {
+                Fail(cwhere, "unknown component type");
+                continue;
+            }
+            std::unique_ptr<Component> comp = info->create();
+            Component* raw = comp.get();
+            world.AddDetached(go, std::move(comp), info);
+            bool keysOk = true;
+            for (auto it = c.begin(); it != c.end(); ++it) {
+                const std::string& k = it.key();
+                if (k == "type" || k == "fields") continue;
+                if (k == "id") ClaimId(it.value(), raw, cwhere);
+                else if (k == "enabled") {
+                    if (!it.value().is_boolean()) Fail(cwhere, "'enabled' must be a bool");
+                    else if (!it.value().get<bool>()) raw->SetEnabled(false);
+                } else {
+                    Fail(cwhere, "unknown key '" + k + "'");
+                    keysOk = false;
+                }
+            }
+            (void)keysOk;
+            pending.push_back({raw, info, c.contains("fields") ? &c["fields"] : nullptr, cwhere});
+        }
+    }
+
+    const std::string& label;
+    World& world;
+    std::vector<std::string>& errors;
+    FileRefs refs;
+    std::vector<PendingComponent> pending;
+    std::string idText;
+};
+
+}  // namespace
+
+bool SceneFile::ReadJson(const Json& doc, const std::string& label, World& world,
+                         std::vector<std::unique_ptr<GameObject>>& out, std::vector<std::string>& errors) {
+    size_t before = errors.size();
+    std::vector<std::unique_ptr<GameObject>> built;
+    if (!doc.is_object() || !doc.contains("objects")) {
+        errors.push_back(label + ": a scene file is an object with an 'objects' list");
+        return false;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "objects" && it.key() != "scene") errors.push_back(label + ": unknown key '" + it.key() + "'");
+    Reader reader(label, world, errors);
+    reader.ReadObjects(doc["objects"], nullptr, built);
+    reader.ResolveFields();
+    if (errors.size() != before) return false;  // `built` is dropped: nothing half loaded
+    out = std::move(built);
+    return true;
+}
+
+bool SceneFile::Read(const std::string& path, World& world, std::vector<std::unique_ptr<GameObject>>& out,
+                     std::vector<std::string>& errors) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errors.push_back(path + ": cannot be opened");
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    Json doc = Json::parse(buffer.str(), nullptr, false);
+    if (doc.is_discarded()) {
+        // Find the place of the first syntax error for the message.
+        try {
+            Json again = Json::parse(buffer.str());
+            (void)again;
+        } catch (const Json::parse_error& e) {
+            errors.push_back(path + ": not valid JSON: " + e.what());
+            return false;
+        }
+        errors.push_back(path + ": not valid JSON");
+        return false;
+    }
+    return ReadJson(doc, path, world, out, errors);
+}
+
+Json SceneFile::DumpObject(const GameObject& go) {
+    LiveRefs refs;
+    const Transform& t = go.GetTransform();
+    Json j;
+    j["id"] = go.SlotIndex();
+    j["name"] = go.Name();
+    j["layer"] = go.Layer();
+    j["active"] = go.ActiveSelf();
+    j["transform"] = {{"position", FieldTraits<Vector3>::Write(t.LocalPosition(), refs)},
+                      {"rotation", FieldTraits<Quaternion>::Write(t.LocalRotation(), refs)},
+                      {"scale", FieldTraits<Vector3>::Write(t.LocalScale(), refs)}};
+    Json comps = Json::array();
+    for (auto& c : go.Components()) {
+        if (c.get() == &t) continue;
+        Json cj;
+        const ComponentTypeInfo* info = c->TypeInfo();
+        cj["type"] = info ? info->name : std::string(typeid(*c).name());
+        cj["id"] = c->SlotIndex();
+        cj["enabled"] = c->Enabled();
+        Json fields = Json::object();
+        if (info)
+            for (const FieldInfo& f : info->fields) fields[f.name] = f.write(c.get(), refs);
+        cj["fields"] = std::move(fields);
+        comps.push_back(std::move(cj));
+    }
+    j["components"] = std::move(comps);
+    Json children = Json::array();
+    for (int i = 0; i < t.ChildCount(); ++i) children.push_back(DumpObject(t.GetChild(i)->Owner()));
+    j["children"] = std::move(children);
+    return j;
+}
+
+Json SceneFile::Dump(const World& world) {
+    Json scenes = Json::array();
+    for (Scene* s : world.OpenScenes()) {
+        Json objects = Json::array();
+        for (GameObject* go : s->RootObjects()) objects.push_back(DumpObject(*go));
+        scenes.push_back({{"scene", s->Name()}, {"objects", std::move(objects)}});
+    }
+    return {{"frame", world.Frame()}, {"scenes", std::move(scenes)}};
+}
+
+}  // namespace engine

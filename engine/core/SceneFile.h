@@ -1,0 +1,36 @@
+#pragma once
+// Scene files: JSON descriptions of object trees.
+//
+//   {"objects": [
+//     {"id": 1, "name": "Lamp", "layer": 0, "active": true,
+//      "transform": {"position": [0, 2, 0], "rotation": [90, 0, 0], "scale": [1, 1, 1]},
+//      "components": [{"type": "Light", "id": 2, "enabled": true, "fields": {"Range": 8}}],
+//      "children": [ ...objects... ]}]}
+//
+// Ids are unique in a file and shared by objects and components; a reference
+// field holds the id of its target (an object id also names that object's
+// component of the field's type). A file is either read whole or refused,
+// with every problem named as file, object, component, field and reason.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Reflection.h"
+
+namespace engine {
+
+class SceneFile {
+public:
+    // Builds the objects of a scene file without handing them to any scene.
+    // On success `out` holds every object, parents before children.
+    static bool Read(const std::string& path, World& world, std::vector<std::unique_ptr<GameObject>>& out,
+                     std::vector<std::string>& errors);
+    static bool ReadJson(const Json& doc, const std::string& label, World& world,
+                         std::vector<std::unique_ptr<GameObject>>& out, std::vector<std::string>& errors);
+
+    // The live state of every open scene, ids being handle slots.
+    static Json Dump(const World& world);
+    static Json DumpObject(const GameObject& go);
+};
+
+}  // namespace engine

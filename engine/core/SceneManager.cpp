@@ -1,0 +1,122 @@
+#include "engine/core/SceneManager.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneFile.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+SceneManager* current = nullptr;
+}
+
+SceneManager::SceneManager(World& world_, std::string sceneFolder) : world(world_), folder(std::move(sceneFolder)) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    current = this;
+}
+
+SceneManager::~SceneManager() {
+    if (current == this) current = nullptr;
+}
+
+SceneManager& SceneManager::Instance() { return *current; }
+
+bool SceneManager::Knows(std::string_view name) const {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string SceneManager::PathOf(std::string_view name) const {
+    return (std::filesystem::path(folder) / (std::string(name) + ".json")).string();
+}
+
+void SceneManager::Fail(AsyncOperation& op, std::string error) {
+    Log::Error(error);
+    op.error = std::move(error);
+    op.done = true;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
+    auto op = std::make_shared<AsyncOperation>();
+    if (!Knows(name)) {
+        Fail(*op, "Scene '" + std::string(name) + "' is not one of the game's scenes");
+        return op;
+    }
+    pending.push_back({false, std::string(name), mode, Time::FrameCount(), op});
+    return op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view name, UnloadSceneOptions) {
+    // Unloading frees every object of the scene, embedded ones included, whatever the option.
+    auto op = std::make_shared<AsyncOperation>();
+    pending.push_back({true, std::string(name), LoadSceneMode::Additive, Time::FrameCount(), op});
+    return op;
+}
+
+bool SceneManager::ValidateAll(std::vector<std::string>& errors) const {
+    size_t before = errors.size();
+    for (const std::string& n : names) {
+        std::vector<std::unique_ptr<GameObject>> scratch;
+        SceneFile::Read(PathOf(n), world, scratch, errors);
+    }
+    return errors.size() == before;
+}
+
+void SceneManager::Update() {
+    unsigned long frame = Time::FrameCount();
+    // Requests made while completing others (in Awake or a notice) wait for a later frame.
+    size_t i = 0;
+    while (i < pending.size()) {
+        if (pending[i].frame >= frame) {
+            ++i;
+            continue;
+        }
+        Request r = std::move(pending[i]);
+        pending.erase(pending.begin() + static_cast<long>(i));
+        if (r.unload) CompleteUnload(r);
+        else CompleteLoad(r);
+    }
+}
+
+void SceneManager::CompleteLoad(Request& r) {
+    std::vector<std::unique_ptr<GameObject>> built;
+    std::vector<std::string> errors;
+    if (!SceneFile::Read(PathOf(r.name), world, built, errors)) {
+        for (const std::string& e : errors) Log::Error(e);
+        Fail(*r.op, "Scene '" + r.name + "' could not be loaded");
+        return;
+    }
+    if (r.mode == LoadSceneMode::Single) {
+        for (Scene* s : world.OpenScenes()) {
+            if (s == &world.PersistentScene()) continue;
+            world.UnloadObjects(*s);
+            SceneUnloaded.Invoke(*s);
+            world.CloseScene(*s);
+        }
+    }
+    Scene* scene = world.AddScene(r.name, PathOf(r.name));
+    if (r.mode == LoadSceneMode::Single) world.SetActiveScene(scene);
+    std::vector<GameObject*> objects = world.Adopt(*scene, std::move(built));
+    world.BringUp(objects);
+    r.op->done = true;
+    SceneLoaded.Invoke(*scene, r.mode);
+}
+
+void SceneManager::CompleteUnload(Request& r) {
+    Scene* scene = world.FindScene(r.name);
+    if (!scene) {
+        Fail(*r.op, "Scene '" + r.name + "' cannot be unloaded: it is not open");
+        return;
+    }
+    world.UnloadObjects(*scene);
+    r.op->done = true;
+    SceneUnloaded.Invoke(*scene);
+    world.CloseScene(*scene);
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+// Loads and unloads scenes by name, asynchronously: a request completes at
+// the earliest in the frame after it was made, during the frame's scene step.
+// Only the scene files found in the scene folder can be named; no name from
+// outside ever becomes a path.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class World;
+
+enum class LoadSceneMode { Single = 0, Additive = 1 };
+enum class UnloadSceneOptions { None = 0, UnloadAllEmbeddedSceneObjects = 1 };
+
+// The state of one request.
+class AsyncOperation {
+public:
+    bool IsDone() const { return done; }
+    bool Failed() const { return !error.empty(); }
+    const std::string& Error() const { return error; }
+    float Progress() const { return done ? 1.0f : 0.0f; }
+
+private:
+    friend class SceneManager;
+    bool done = false;
+    std::string error;
+};
+
+class SceneManager {
+public:
+    SceneManager(World& world, std::string sceneFolder);
+    ~SceneManager();
+    static SceneManager& Instance();
+
+    const std::string& Folder() const { return folder; }
+    const std::vector<std::string>& SceneNames() const { return names; }
+    bool Knows(std::string_view name) const;
+
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name,
+                                                     UnloadSceneOptions options = UnloadSceneOptions::None);
+    // Reads every known scene file; true when all are sound, else every problem in `errors`.
+    bool ValidateAll(std::vector<std::string>& errors) const;
+
+    // The frame's scene step: completes the requests made in earlier frames, in order.
+    void Update();
+    bool HasPending() const { return !pending.empty(); }
+
+    Event<Scene&, LoadSceneMode> SceneLoaded;
+    Event<Scene&> SceneUnloaded;
+
+private:
+    struct Request {
+        bool unload;
+        std::string name;
+        LoadSceneMode mode;
+        unsigned long frame;
+        std::shared_ptr<AsyncOperation> op;
+    };
+    void CompleteLoad(Request& r);
+    void CompleteUnload(Request& r);
+    std::string PathOf(std::string_view name) const;
+    static void Fail(AsyncOperation& op, std::string error);
+
+    World& world;
+    std::string folder;
+    std::vector<std::string> names;
+    std::vector<Request> pending;
+};
+
+}  // namespace engine

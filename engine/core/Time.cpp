@@ -1,0 +1,25 @@
+#include "engine/core/Time.h"
+
+namespace engine {
+
+void Time::SetFixedDeltaTime(float seconds) {
+    if (seconds > 0.0001f) fixedDeltaTime = seconds;
+}
+
+void Time::SetTimeScale(float scale) { timeScale = scale < 0 ? 0 : scale; }
+
+void Time::SetMaximumDeltaTime(float seconds) {
+    if (seconds > 0) maximumDeltaTime = seconds;
+}
+
+void Time::Reset() {
+    deltaTime = unscaledDeltaTime = 0;
+    gameTime = unscaledTime = realtimeSinceStartup = 0;
+    fixedDeltaTime = 0.02f;
+    timeScale = 1;
+    maximumDeltaTime = 0.333f;
+    frameCount = 0;
+    inFixedStep = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the game and plays it: in a window where there is a display,
+# otherwise the headless demo. Extra arguments go to the game.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+scripts/build.sh build
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${GRUTH_HEADLESS:-0}" != 1 ]; then
+  exec build/gruth "$@"
+else
+  echo "run: no display, running the headless demo"
+  exec build/gruth --headless --frames 600 --dt 0.016 "$@"
+fi

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test. With CI=true (or --all) it also runs
+# the suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+jobs="$(nproc)"
+all=0
+if [ "${CI:-}" = true ] || [ "${1:-}" = --all ]; then all=1; fi
+
+echo "== release build and tests"
+scripts/build.sh build
+ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
+
+if [ "$all" = 1 ]; then
+  echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
+  scripts/build.sh build-asan -DGRUTH_SANITIZE=address,undefined -DGRUTH_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
+fi
+echo "== all tests passed"

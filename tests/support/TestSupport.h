@@ -1,0 +1,45 @@
+#pragma once
+// Helpers shared by the tests: a headless engine with an exact clock, a
+// scratch folder, fixture scene folders.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+
+namespace testing_support {
+
+// A fresh, empty folder under the system's temp folder, removed on destruction.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::string& Path() const { return path; }
+    std::string File(const std::string& name) const { return path + "/" + name; }
+    void Write(const std::string& name, const std::string& text) const;
+
+private:
+    std::string path;
+};
+
+std::string FixturePath(const std::string& relative);
+
+// A headless engine whose frames are exactly `dt` seconds long.
+class TestEngine {
+public:
+    explicit TestEngine(const std::string& scenesFolder = FixturePath("scenes"), double dt = 0.02);
+    ~TestEngine();
+    engine::Engine& Get() { return *engine; }
+    engine::World& World() { return engine->GetWorld(); }
+    void Frames(int n);
+    // Requests a load and runs frames until it is done (at most `limit`).
+    engine::Scene* Load(const std::string& name, engine::LoadSceneMode mode = engine::LoadSceneMode::Single,
+                        int limit = 5);
+    const TempFolder& Data() const { return data; }
+
+private:
+    TempFolder data;
+    std::unique_ptr<engine::Engine> engine;
+};
+
+}  // namespace testing_support
