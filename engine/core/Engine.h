@@ -12,6 +12,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/EngineSystem.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"

@@ -1,5 +1,8 @@
 #include "engine/core/Reflection.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <map>
 
 namespace engine {
@@ -71,6 +74,16 @@ std::string Expected(const char* what, const Json& v) {
     std::string shown = v.dump();
     if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
     return std::string("expected ") + what + ", got " + shown;
+}
+
+std::string TypeName(std::type_index type) {
+    if (const ComponentTypeInfo* info = TypeRegistry::Find(type)) return info->name;
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : type.name();
+    std::free(readable);
+    if (name.rfind("engine::", 0) == 0) name = name.substr(8);
+    return name;
 }
 
 bool ReadFloats(const Json& v, float* out, size_t n, size_t optionalTail) {

@@ -279,6 +279,8 @@ private:
 
 namespace detail {
 std::string Expected(const char* what, const Json& v);
+// A readable name for a type: its scene-file name when registered, else its C++ name.
+std::string TypeName(std::type_index type);
 bool ReadFloats(const Json& v, float* out, size_t n, size_t optionalTail = 0);
 }  // namespace detail
 
@@ -465,7 +467,7 @@ struct FieldTraits<Handle<T>> {
                 }
             }
         }
-        return "id " + v.dump() + " does not name a " + std::string(typeid(T).name());
+        return "id " + v.dump() + " does not name a " + detail::TypeName(typeid(T));
     }
     static Json Write(const Handle<T>& h, const RefContext& refs) {
         T* t = h.Get();

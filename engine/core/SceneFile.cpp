@@ -22,7 +22,11 @@ public:
 class LiveRefs final : public RefContext {
 public:
     Object* Resolve(int64_t) const override { return nullptr; }
-    Json IdOf(const Object* target) const override { return target->SlotIndex(); }
+    Json IdOf(const Object* target) const override {
+        // A transform has no id of its own in a file: its object's id names it.
+        if (auto* t = dynamic_cast<const Transform*>(target)) return t->Owner().SlotIndex();
+        return target->SlotIndex();
+    }
 };
 
 struct PendingComponent {

@@ -1,0 +1,78 @@
+// The executable: a clean headless run, a bad flag, a bad scene file.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+
+#include "tests/support/TestSupport.h"
+
+using testing_support::TempFolder;
+
+namespace {
+
+struct Result {
+    int code;
+    std::string output;
+};
+
+// Runs the game with arguments that the test itself wrote (never outside input).
+Result RunGame(const std::string& args) {
+    std::string cmd = std::string(GRUTH_BINARY) + " " + args + " 2>&1";
+    Result r{-1, {}};
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 512> buf;
+    while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) r.output.append(buf.data(), n);
+    int status = ::pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(CommandLine, AHeadlessRunOfExactFramesExitsCleanlyAndDumpsTheState) {
+    TempFolder data;
+    Result r = RunGame("--headless --frames 600 --dt 0.016 --data-dir " + data.Path() + " --dump-state " +
+                       data.File("state.json"));
+    EXPECT_EQ(r.code, 0) << r.output;
+    std::ifstream state(data.File("state.json"));
+    std::string text((std::istreambuf_iterator<char>(state)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"frame\": 600"), std::string::npos) << text.substr(0, 200);
+}
+
+TEST(CommandLine, BadFlagsAreRefusedByName) {
+    struct Case {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"--bogus", "unknown option '--bogus'"},
+        {"--frames", "--frames needs a value"},
+        {"--frames ten", "--frames needs a whole number"},
+        {"--dt -1", "--dt needs seconds"},
+        {"--headless=yes", "--headless takes no value"},
+        {"--scenes /nonexistent/folder", "scene folder '/nonexistent/folder' does not exist"},
+    };
+    for (const Case& c : cases) {
+        Result r = RunGame(std::string("--headless ") + c.args);
+        EXPECT_NE(r.code, 0) << c.args;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
+    }
+    Result help = RunGame("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.output.find("--dump-state"), std::string::npos);
+}
+
+TEST(CommandLine, ABrokenSceneFileStopsTheGameNamingWhereTheProblemIs) {
+    TempFolder scenes, data;
+    scenes.Write("FirstScene.json", R"({"objects": [{"id": 1, "name": "Cam"}]})");
+    scenes.Write("Broken.json",
+                 R"({"objects": [{"id": 7, "name": "Lamp", "components": [{"type": "NoSuchThing", "fields": {}}]}]})");
+    Result r = RunGame("--headless --frames 3 --scenes " + scenes.Path() + " --data-dir " + data.Path());
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.output.find("Broken.json: object 'Lamp' (id 7): component 'NoSuchThing': unknown component type"),
+              std::string::npos)
+        << r.output;
+}
+
+}  // namespace
