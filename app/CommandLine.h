@@ -14,6 +14,10 @@ struct CommandLine {
     std::string scenesDir;           // empty: the game's own scenes
     std::string dumpState;           // live state as JSON at exit
     std::string startScene;          // empty: the first scene of the game
+    int width = 1280;                // window size in points
+    int height = 720;
+    bool fullscreen = false;
+    std::string screenshot;          // PNG of the last frame (--frames N, default 1), then quit
 
     // Parses argv; on failure returns false and sets `error`.
     bool Parse(int argc, const char* const* argv, std::string& error);

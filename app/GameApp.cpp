@@ -7,6 +7,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
+#include "engine/platform/PlatformSystem.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/ui/UiSystem.h"
 
 using namespace engine;
 
@@ -36,12 +40,43 @@ int RunGame(const CommandLine& options) {
         std::cerr << "gruth: scene folder '" << scenesDir << "' does not exist\n";
         return 2;
     }
+    if (!options.screenshot.empty() && options.headless) {
+        std::cerr << "gruth: --screenshot needs a window; leave out --headless\n";
+        return 2;
+    }
+    // Declared before the engine so the GL context outlives the renderer.
+    std::unique_ptr<Window> window;
     EngineOptions eo;
     eo.dataFolder = options.dataDir;
     eo.sceneFolder = scenesDir;
     eo.headless = options.headless;
     if (options.dt) eo.clock = std::make_unique<SteppingClock>(*options.dt);
     Engine engine(std::move(eo));
+
+    // Headless: UI state without pixels. Windowed: the pump first (its pointer
+    // events reach the UI in the same input step), the renderer last.
+    auto ui = std::make_unique<UiSystem>(options.width, options.height);
+    UiSystem* uiSystem = ui.get();
+    GlRenderer* renderer = nullptr;
+    if (!options.headless) {
+        std::string error;
+        window = Window::Open({"Gruth", options.width, options.height, options.fullscreen, true}, error);
+        if (!window) {
+            std::cerr << "gruth: " << error << " (use --headless to run without a window)\n";
+            return 5;
+        }
+        auto gl = std::make_unique<GlRenderer>(*window, uiSystem);
+        if (!gl->Ready()) {
+            std::cerr << "gruth: the renderer cannot start: " << gl->Error() << "\n";
+            return 5;
+        }
+        renderer = gl.get();
+        engine.AddSystem(std::make_unique<PlatformSystem>(*window, uiSystem, renderer));
+        engine.AddSystem(std::move(ui));
+        engine.AddSystem(std::move(gl));
+    } else {
+        engine.AddSystem(std::move(ui));
+    }
 
     // Every scene file is checked before the first frame: a broken one stops the game here.
     std::vector<std::string> errors;
@@ -57,11 +92,20 @@ int RunGame(const CommandLine& options) {
     }
     Log::Info("Starting in scene " + first);
     engine.Scenes().LoadSceneAsync(first, LoadSceneMode::Single);
-    engine.Run(options.frames);
+    unsigned long frames = options.frames;
+    if (!options.screenshot.empty()) {
+        if (frames == 0) frames = 1;
+        renderer->RequestScreenshot(options.screenshot, frames);
+    }
+    engine.Run(frames);
 
     int code = 0;
     if (!options.dumpState.empty() && !WriteState(options.dumpState, engine.GetWorld())) {
         std::cerr << "gruth: could not write the state to " << options.dumpState << "\n";
+        code = 4;
+    }
+    if (renderer && !options.screenshot.empty() && renderer->LastScreenshot() != options.screenshot) {
+        std::cerr << "gruth: no screenshot was saved to " << options.screenshot << "\n";
         code = 4;
     }
     engine.Shutdown();
