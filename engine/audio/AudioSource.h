@@ -49,6 +49,8 @@ public:
     float PlaybackTime() const;
     // The loudness actually used: Volume clamped to 0..1.
     float EffectiveVolume() const;
+    // This source's voice on the audio device; 0 before its first Play.
+    int Voice() const { return voice; }
 
     // A fully positional sound at full volume on a temporary object that removes
     // itself when the clip has played. No clip: nothing is created, nothing heard.
