@@ -18,6 +18,8 @@ struct CommandLine {
     int height = 720;
     bool fullscreen = false;
     std::string screenshot;          // PNG of the last frame (--frames N, default 1), then quit
+    std::string inputScript;         // timed input to play (see engine/input/InputScript.h)
+    std::string recordAudio;         // WAV file that receives the sound mix
 
     // Parses argv; on failure returns false and sets `error`.
     bool Parse(int argc, const char* const* argv, std::string& error);

@@ -1,4 +1,5 @@
 #include "app/GameApp.h"
+#include "app/MediaServices.h"
 
 #include <filesystem>
 #include <fstream>
@@ -52,6 +53,11 @@ int RunGame(const CommandLine& options) {
     eo.headless = options.headless;
     if (options.dt) eo.clock = std::make_unique<SteppingClock>(*options.dt);
     Engine engine(std::move(eo));
+    std::vector<std::string> serviceErrors;
+    if (!AddMediaServices(engine, options, serviceErrors)) {
+        for (const std::string& e : serviceErrors) std::cerr << "gruth: " << e << "\n";
+        return 2;
+    }
 
     // Headless: UI state without pixels. Windowed: the pump first (its pointer
     // events reach the UI in the same input step), the renderer last.
