@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
+#include "engine/platform/DesktopControls.h"
 #include "engine/platform/PlatformSystem.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
@@ -76,8 +77,18 @@ int RunGame(const CommandLine& options) {
             std::cerr << "gruth: the renderer cannot start: " << gl->Error() << "\n";
             return 5;
         }
+        ControlBindings bindings;
+        if (!ControlBindings::Load(ControlBindings::DefaultFile(), bindings, error)) {
+            std::cerr << "gruth: " << error << "\n";
+            return 2;
+        }
         renderer = gl.get();
-        engine.AddSystem(std::make_unique<PlatformSystem>(*window, uiSystem, renderer));
+        auto platform = std::make_unique<PlatformSystem>(window.get(), uiSystem, renderer);
+        auto desktop = std::make_unique<DesktopControls>(std::move(bindings), window.get(), true);
+        DesktopControls* controls = desktop.get();
+        platform->AddListener([controls](const SDL_Event& e) { controls->Handle(e); });
+        engine.AddSystem(std::move(platform));
+        engine.AddSystem(std::move(desktop));
         engine.AddSystem(std::move(ui));
         engine.AddSystem(std::move(gl));
     } else {

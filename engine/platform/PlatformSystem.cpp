@@ -11,11 +11,21 @@
 
 namespace engine {
 
-PlatformSystem::PlatformSystem(Window& w, UiSystem* u, GlRenderer* r) : window(w), ui(u), renderer(r) {
-    if (ui) {
+PlatformSystem::PlatformSystem(Window* w, UiSystem* u, GlRenderer* r) : window(w), ui(u), renderer(r) {
+    if (ui && window) {
         int dw = 0, dh = 0;
-        window.DrawableSize(dw, dh);
+        window->DrawableSize(dw, dh);
         ui->SetScreenSize(dw, dh);
+    }
+}
+
+void PlatformSystem::Sizes(int& ww, int& wh, int& dw, int& dh) const {
+    if (window) {
+        SDL_GetWindowSize(window->Handle(), &ww, &wh);
+        window->DrawableSize(dw, dh);
+    } else {
+        ww = dw = ui ? ui->ScreenWidth() : 1;
+        wh = dh = ui ? ui->ScreenHeight() : 1;
     }
 }
 
@@ -35,8 +45,8 @@ void PlatformSystem::Pointer(int phase, int id, float x, float y) {
 
 void PlatformSystem::Handle(const SDL_Event& e) {
     int ww = 1, wh = 1, dw = 1, dh = 1;
-    SDL_GetWindowSize(window.Handle(), &ww, &wh);
-    window.DrawableSize(dw, dh);
+    Sizes(ww, wh, dw, dh);
+    bool captured = window && window->MouseCaptured();
     // Mouse coordinates are in window points; the UI works in drawable pixels.
     float sx = ww > 0 ? static_cast<float>(dw) / ww : 1, sy = wh > 0 ? static_cast<float>(dh) / wh : 1;
     switch (e.type) {
@@ -47,11 +57,11 @@ void PlatformSystem::Handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Touches also arrive as mouse events; the finger events below handle them.
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !window.MouseCaptured())
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !captured)
                 Pointer(e.type == SDL_MOUSEBUTTONDOWN ? 0 : 2, 0, e.button.x * sx, e.button.y * sy);
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK) && !window.MouseCaptured())
+            if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK) && !captured)
                 Pointer(1, 0, e.motion.x * sx, e.motion.y * sy);
             break;
         case SDL_FINGERDOWN:

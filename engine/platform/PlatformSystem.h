@@ -20,7 +20,8 @@ class GlRenderer;
 
 class PlatformSystem : public EngineSystem {
 public:
-    PlatformSystem(Window& window, UiSystem* ui, GlRenderer* renderer);
+    // `window` may be null (tests): sizes then come from the UI's screen size.
+    PlatformSystem(Window* window, UiSystem* ui, GlRenderer* renderer);
     std::string Name() const override { return "platform"; }
 
     using Listener = std::function<void(const SDL_Event&)>;
@@ -36,7 +37,8 @@ public:
 private:
     void Pointer(int phase, int id, float x, float y);
 
-    Window& window;
+    void Sizes(int& ww, int& wh, int& dw, int& dh) const;
+    Window* window;
     UiSystem* ui;
     GlRenderer* renderer;
     std::vector<Listener> listeners;
