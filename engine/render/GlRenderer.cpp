@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <sstream>
@@ -16,7 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
-#include "engine/render/Assets.h"
+#include "engine/core/Assets.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -35,7 +36,7 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-std::string ShaderFolder() { return RenderAssetRoot() + "/render"; }
+std::string ShaderFolder() { return Assets::Root() + "/render"; }
 
 glm::mat4 ModelOf(const Transform& t) {
     float m[16];
@@ -122,6 +123,15 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glBindVertexArray(0);
     g.count = static_cast<GLsizei>(mesh->indices.size());
+    Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    for (size_t i = 0; i < n; ++i) {
+        Vector3 p{mesh->positions[i * 3], mesh->positions[i * 3 + 1], mesh->positions[i * 3 + 2]};
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    g.center = n ? (lo + hi) * 0.5f : Vector3{};
+    for (size_t i = 0; i < n; ++i)
+        g.radius = std::max(g.radius, Vector3::Distance(g.center, {mesh->positions[i * 3], mesh->positions[i * 3 + 1], mesh->positions[i * 3 + 2]}));
     return meshes.emplace(mesh.get(), g).first->second;
 }
 
@@ -234,8 +244,9 @@ void GlRenderer::DrawScene(int w, int h) {
     }
 
     // The lights this level can afford: every directional one, then the nearest others.
-    std::vector<Light*> lights;
-    std::vector<std::pair<float, Light*>> local;
+    lights.clear();
+    std::vector<std::pair<float, Light*>>& local = localLights;
+    local.clear();
     for (Light* l : Light::All()) {
         if (!l->IsActiveAndEnabled() || l->Intensity <= 0) continue;
         if (l->LightType == Light::Type::Directional) {
@@ -303,12 +314,9 @@ void GlRenderer::DrawScene(int w, int h) {
             C[0] = l.Color.r * l.Intensity, C[1] = l.Color.g * l.Intensity, C[2] = l.Color.b * l.Intensity, C[3] = std::cos(half);
             inner[i] = std::cos(half * 0.75f);
         }
-        glUniform1i(scene.Uniform("uLightCount"), static_cast<GLint>(lights.size()));
-        glUniform4fv(scene.Uniform("uLightPos"), MaxShaderLights, pos);
-        glUniform4fv(scene.Uniform("uLightDir"), MaxShaderLights, dir);
-        glUniform4fv(scene.Uniform("uLightColor"), MaxShaderLights, col);
-        glUniform1fv(scene.Uniform("uLightCosInner"), MaxShaderLights, inner);
-        glUniform1i(scene.Uniform("uShadowLight"), shadowIndex);
+        GLint uLightCount = scene.Uniform("uLightCount"), uLightPos = scene.Uniform("uLightPos");
+        GLint uLightDir = scene.Uniform("uLightDir"), uLightColor = scene.Uniform("uLightColor");
+        GLint uLightInner = scene.Uniform("uLightCosInner"), uShadowLight = scene.Uniform("uShadowLight");
         glUniform1i(scene.Uniform("uShadowFilter"), q.shadowFilter ? 1 : 0);
         glUniform2f(scene.Uniform("uShadowTexel"), shadowSize ? 1.0f / shadowSize : 0, shadowSize ? 1.0f / shadowSize : 0);
         glUniform1i(scene.Uniform("uTexture"), 0);
@@ -319,23 +327,80 @@ void GlRenderer::DrawScene(int w, int h) {
 
         GLint uModel = scene.Uniform("uModel"), uNormal = scene.Uniform("uNormalMatrix");
         GLint uColor = scene.Uniform("uColor"), uEmission = scene.Uniform("uEmission"), uHasTex = scene.Uniform("uHasTexture");
+        // What can be seen: inside the view, nearer than where the fog is opaque
+        // (there a pixel is the fog colour, which the clear already gave it).
+        // Nearest first, so hidden pixels fail the depth test before they are shaded.
+        glm::vec4 planes[6];
+        for (int i = 0; i < 3; ++i) {
+            planes[i * 2] = glm::row(viewProj, 3) + glm::row(viewProj, i);
+            planes[i * 2 + 1] = glm::row(viewProj, 3) - glm::row(viewProj, i);
+        }
+        float fogEnd = env.Fog && env.FogDensity > 0 ? 2.5f / env.FogDensity : 1e30f;
+        Vector3 eye{camPos[0], camPos[1], camPos[2]};
+        draws.clear();
         for (MeshRenderer* r : MeshRenderer::All()) {
             if (!r->IsActiveAndEnabled()) continue;
             auto mesh = r->GetMesh();
             if (!mesh || mesh->indices.empty()) continue;
             GpuMesh& g = Upload(mesh);
+            const Transform& t = r->GetTransform();
+            Vector3 c = t.TransformPoint(g.center);
+            Vector3 s3 = t.LossyScale();
+            float radius = g.radius * std::max({std::abs(s3.x), std::abs(s3.y), std::abs(s3.z)});
+            float d = Vector3::Distance(c, eye);
+            if (d - radius > fogEnd) continue;
+            bool outside = false;
+            for (const glm::vec4& p : planes)
+                outside = outside || glm::dot(glm::vec3(p), glm::vec3(c.x, c.y, c.z)) + p.w < -radius * glm::length(glm::vec3(p));
+            if (outside) continue;
+            // Each object is shaded only by the lights whose reach touches it.
+            uint32_t mask = 0;
+            for (size_t i = 0; i < lights.size(); ++i) {
+                const Light& l = *lights[i];
+                if (l.LightType == Light::Type::Directional ||
+                    Vector3::Distance(l.GetTransform().Position(), c) < l.Range + radius)
+                    mask |= 1u << i;
+            }
+            draws.push_back({r, &g, d, mask});
+        }
+        std::sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CCW);  // clockwise in our left-handed frame turns counter-clockwise in OpenGL's
+        for (const Draw& d : draws) {
+            MeshRenderer* r = d.renderer;
             glm::mat4 model = ModelOf(r->GetTransform());
             glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
             glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
             glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
+            float dp[MaxShaderLights * 4], dd[MaxShaderLights * 4], dc[MaxShaderLights * 4], di[MaxShaderLights];
+            int count = 0, shadowSlot = -1;
+            for (size_t i = 0; i < lights.size(); ++i) {
+                if (!(d.lightMask & (1u << i))) continue;
+                if (static_cast<int>(i) == shadowIndex) shadowSlot = count;
+                std::copy_n(pos + i * 4, 4, dp + count * 4);
+                std::copy_n(dir + i * 4, 4, dd + count * 4);
+                std::copy_n(col + i * 4, 4, dc + count * 4);
+                di[count] = inner[i];
+                ++count;
+            }
+            glUniform1i(uLightCount, count);
+            if (count > 0) {
+                glUniform4fv(uLightPos, count, dp);
+                glUniform4fv(uLightDir, count, dd);
+                glUniform4fv(uLightColor, count, dc);
+                glUniform1fv(uLightInner, count, di);
+            }
+            glUniform1i(uShadowLight, shadowSlot);
             glUniform4f(uColor, r->Color.r, r->Color.g, r->Color.b, r->Color.a);
             glUniform3f(uEmission, r->Emission.r, r->Emission.g, r->Emission.b);
             bool textured = !r->Texture.Empty();
             glUniform1i(uHasTex, textured ? 1 : 0);
-            glBindTexture(GL_TEXTURE_2D, textured ? uiRenderer->Textures().File(RenderAssetFile(r->Texture)) : uiRenderer->Textures().White());
-            glBindVertexArray(g.vao);
-            glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+            glBindTexture(GL_TEXTURE_2D, textured ? uiRenderer->Textures().File(Assets::File(r->Texture)) : uiRenderer->Textures().White());
+            glBindVertexArray(d.mesh->vao);
+            glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
         }
+        glDisable(GL_CULL_FACE);
         glBindVertexArray(0);
     }
 

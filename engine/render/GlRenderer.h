@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/render/Mesh.h"
@@ -21,6 +22,7 @@ namespace engine {
 class Window;
 class UiSystem;
 class Light;
+class MeshRenderer;
 
 class GlRenderer : public EngineSystem {
 public:
@@ -47,6 +49,14 @@ private:
         std::shared_ptr<const Mesh> mesh;
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei count = 0;
+        Vector3 center;  // bounding sphere in the mesh's own space
+        float radius = 0;
+    };
+    struct Draw {
+        MeshRenderer* renderer;
+        GpuMesh* mesh;
+        float distance;
+        uint32_t lightMask;  // which of the frame's lights reach it
     };
     struct Target {
         GLuint fbo = 0, color = 0, depth = 0;
@@ -67,6 +77,9 @@ private:
     Shader scene, shadow;
     std::unique_ptr<UiRenderer> uiRenderer;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::vector<Draw> draws;
+    std::vector<Light*> lights;
+    std::vector<std::pair<float, Light*>> localLights;
     Target msaaTarget, resolveTarget;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;

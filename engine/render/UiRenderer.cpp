@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "engine/render/Assets.h"
+#include "engine/core/Assets.h"
 #include "engine/render/Utf8.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -97,7 +97,7 @@ UiRenderer::Atlas* UiRenderer::AtlasFor(const std::string& file, int px) {
 
 void UiRenderer::DrawText(const Text& text, const UiRect& r, float scale, Color color) {
     int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(text.FontSize) * scale)), 4, 256);
-    Atlas* a = AtlasFor(RenderAssetFile(text.Font), px);
+    Atlas* a = AtlasFor(Assets::File(text.Font), px);
     if (!a) return;
     Use(a->texture, true);
     FontAtlas& f = *a->atlas;
@@ -181,10 +181,10 @@ void UiRenderer::Draw(const std::vector<UiDrawItem>& items, int w, int h) {
         }
         GLuint tex = textures.White();
         if (auto* img = dynamic_cast<const Image*>(item.graphic)) {
-            if (!img->Sprite.Empty()) tex = textures.File(RenderAssetFile(img->Sprite));
+            if (!img->Sprite.Empty()) tex = textures.File(Assets::File(img->Sprite));
         } else if (auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
             if (raw->Pixels()) tex = textures.Pixels(raw->Pixels());
-            else if (!raw->Texture.Empty()) tex = textures.File(RenderAssetFile(raw->Texture));
+            else if (!raw->Texture.Empty()) tex = textures.File(Assets::File(raw->Texture));
         }
         Use(tex, false);
         Quad(px.x, px.y, px.XMax(), px.YMax(), 0, 0, 1, 1, c);
