@@ -99,4 +99,33 @@ const Glyph& FontAtlas::Get(uint32_t cp) {
     return glyphs.emplace(cp, g).first->second;
 }
 
+void LayoutLines(FontAtlas& f, const std::vector<uint32_t>& cps, float maxWidth, std::vector<TextLine>& lines) {
+    lines.clear();
+    size_t start = 0, lastSpace = SIZE_MAX;
+    float width = 0, widthAtSpace = 0;
+    for (size_t i = 0; i <= cps.size(); ++i) {
+        if (i == cps.size() || cps[i] == '\n') {
+            lines.push_back({start, i, width});
+            start = i + 1;
+            width = 0;
+            lastSpace = SIZE_MAX;
+            continue;
+        }
+        uint32_t cp = cps[i];
+        float adv = f.Get(cp).advance;
+        if (cp == ' ') {
+            lastSpace = i;
+            widthAtSpace = width;
+        }
+        if (width + adv > maxWidth && lastSpace != SIZE_MAX && cp != ' ') {
+            lines.push_back({start, lastSpace, widthAtSpace});
+            start = lastSpace + 1;
+            width = 0;
+            for (size_t k = start; k < i; ++k) width += f.Get(cps[k]).advance;
+            lastSpace = SIZE_MAX;
+        }
+        width += adv;
+    }
+}
+
 }  // namespace engine

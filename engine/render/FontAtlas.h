@@ -53,4 +53,14 @@ private:
     bool dirty = true;
 };
 
+// A line of laid-out text: code points [begin, end) and its width in pixels.
+struct TextLine {
+    size_t begin, end;
+    float width;
+};
+
+// Breaks `text` into lines at '\n' and, past `maxWidth` pixels, at the last space.
+// A word longer than the width stays whole on its own line.
+void LayoutLines(FontAtlas& font, const std::vector<uint32_t>& text, float maxWidth, std::vector<TextLine>& out);
+
 }  // namespace engine

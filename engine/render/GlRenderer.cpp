@@ -366,7 +366,7 @@ void GlRenderer::DrawScene(int w, int h) {
         std::sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        glFrontFace(GL_CCW);  // clockwise in our left-handed frame turns counter-clockwise in OpenGL's
+        glFrontFace(GL_CCW);  // meshes wind counter-clockwise seen from outside
         for (const Draw& d : draws) {
             MeshRenderer* r = d.renderer;
             glm::mat4 model = ModelOf(r->GetTransform());

@@ -43,7 +43,7 @@ void Mesh::ComputeNormals() {
     normals.assign(positions.size(), 0);
     auto at = [this](uint32_t i) { return Vector3{positions[i * 3], positions[i * 3 + 1], positions[i * 3 + 2]}; };
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {
-        // Clockwise seen from outside in our left-handed space: this cross product points out.
+        // Counter-clockwise seen from outside, in our left-handed frame: this cross product points out.
         Vector3 n = Vector3::Cross(at(indices[t + 2]) - at(indices[t]), at(indices[t + 1]) - at(indices[t]));
         for (size_t k = 0; k < 3; ++k) {
             uint32_t i = indices[t + k];

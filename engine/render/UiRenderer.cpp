@@ -102,40 +102,10 @@ void UiRenderer::DrawText(const Text& text, const UiRect& r, float scale, Color 
     Use(a->texture, true);
     FontAtlas& f = *a->atlas;
     DecodeUtf8(text.GetText(), codepoints);
-    // Lines: break at '\n' and wrap at spaces past the rectangle's width.
-    struct Line {
-        size_t begin, end;
-        float width;
-    };
-    std::vector<Line> lines;
-    size_t start = 0, lastSpace = SIZE_MAX;
-    float width = 0, widthAtSpace = 0;
-    for (size_t i = 0; i <= codepoints.size(); ++i) {
-        if (i == codepoints.size() || codepoints[i] == '\n') {
-            lines.push_back({start, i, width});
-            start = i + 1;
-            width = 0;
-            lastSpace = SIZE_MAX;
-            continue;
-        }
-        uint32_t cp = codepoints[i];
-        float adv = f.Get(cp).advance;
-        if (cp == ' ') {
-            lastSpace = i;
-            widthAtSpace = width;
-        }
-        if (width + adv > r.width && lastSpace != SIZE_MAX && cp != ' ') {
-            lines.push_back({start, lastSpace, widthAtSpace});
-            start = lastSpace + 1;
-            width = 0;
-            for (size_t k = start; k < i; ++k) width += f.Get(codepoints[k]).advance;
-            lastSpace = SIZE_MAX;
-        }
-        width += adv;
-    }
+    LayoutLines(f, codepoints, r.width, lines);
     float total = f.LineHeight() * static_cast<float>(lines.size());
     float y = r.y + (r.height - total) * AnchorDown(text.Alignment) + f.Ascent();
-    for (const Line& line : lines) {
+    for (const TextLine& line : lines) {
         float x = r.x + (r.width - line.width) * AnchorX(text.Alignment);
         for (size_t i = line.begin; i < line.end; ++i) {
             Glyph g = f.Get(codepoints[i]);

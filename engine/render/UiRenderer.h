@@ -51,6 +51,7 @@ private:
     std::map<std::string, std::shared_ptr<FontFace>> faces;
     std::map<std::pair<std::string, int>, Atlas> atlases;
     std::vector<uint32_t> codepoints;
+    std::vector<TextLine> lines;
 };
 
 }  // namespace engine
