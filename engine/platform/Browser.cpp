@@ -8,6 +8,7 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 extern char** environ;
@@ -34,6 +35,10 @@ bool Browser::OpenUrl(const std::string& url) {
     if (!IsOpenable(url)) {
         Log::Error("Not opening '" + url + "': only http and https addresses are opened");
         return false;
+    }
+    if (Application::IsHeadless()) {  // tests and simulations: say what would open, start nothing
+        Log::Info("Headless: not opening " + url);
+        return true;
     }
     char prog[] = "xdg-open";
     std::string arg = url;

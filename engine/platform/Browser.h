@@ -12,6 +12,7 @@ public:
     // Whether `url` is an http or https address without spaces or control characters.
     static bool IsOpenable(std::string_view url);
     // Starts the browser; false (and a log line) when the address is refused or nothing could be started.
+    // Headless runs only log the address.
     static bool OpenUrl(const std::string& url);
 };
 

@@ -73,6 +73,7 @@ void PlatformSystem::Handle(const SDL_Event& e) {
         }
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat && renderer) renderer->RequestScreenshot(ScreenshotFile());
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat && window) window->SetFullscreen(!window->Fullscreen());
             break;
         default: break;
     }

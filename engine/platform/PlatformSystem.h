@@ -1,9 +1,9 @@
 #pragma once
 // The SDL event pump, run in the frame's input step: closing the window
 // quits, a resize lays the UI out for the new size, mouse and touch become UI
-// pointer events (what the UI does not take drives the on-screen controls),
-// F12 saves a screenshot to the data folder, and every other event goes to
-// the listeners (keyboard and controller bindings).
+// pointer events (the on-screen joystick and touchpad among them), F12 saves
+// a screenshot to the data folder, F11 switches full screen, and every event
+// goes to the listeners (keyboard and controller bindings).
 #include <functional>
 #include <string>
 #include <vector>

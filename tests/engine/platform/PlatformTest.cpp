@@ -28,9 +28,12 @@ TEST(Browser, OnlyPlainHttpAndHttpsAddressesAreOpened) {
         {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(Browser::IsOpenable(c.url), c.ok) << c.url;
+    testing_support::TestEngine headless;
     LogCapture log;
     EXPECT_FALSE(Browser::OpenUrl("file:///etc/passwd"));
     EXPECT_TRUE(log.Contains("only http and https addresses are opened"));
+    EXPECT_TRUE(Browser::OpenUrl("https://example.org/more"));
+    EXPECT_TRUE(log.Contains("Headless: not opening https://example.org/more"));
 }
 
 TEST(CommandLine, WindowFlags) {
