@@ -41,7 +41,8 @@ public:
         t.Field("MaxDistance", &AudioSource::MaxDistance).Range(0.01, 100000);
     }
 
-    // Plays Clip from its start (restarting it if it plays). Without a clip nothing is heard.
+    // Plays Clip from its start (restarting it if it plays). Without a clip, or
+    // while the source is disabled or its object inactive, nothing is heard.
     void Play();
     void Stop();
     bool IsPlaying() const;

@@ -80,7 +80,7 @@ TEST(WavFile, DecodesEverySampleFormatToSixteenBits) {
 
 TEST(WavFile, RefusesWhatItCannotPlay) {
     auto noData = Wav(1, 1, 8000, 16, {});
-    noData.resize(noData.size() - 8);  // drop the data chunk header
+    noData.erase(noData.end() - 8, noData.end());  // drop the data chunk header
     const std::vector<std::pair<std::vector<uint8_t>, std::string>> cases = {
         {{'R', 'I', 'F', 'F'}, "not a RIFF WAVE"},
         {Wav(2, 1, 8000, 4, {0, 0}), "neither PCM nor float"},

@@ -117,6 +117,8 @@ TEST(AudioNull, PlayRestartsAndStopsWithItsObject) {
     EXPECT_NEAR(s->PlaybackTime(), 0, 1e-6f) << "Play starts from the beginning";
     s->Owner().SetActive(false);
     EXPECT_FALSE(s->IsPlaying());
+    s->Play();
+    EXPECT_FALSE(s->IsPlaying()) << "an inactive object plays nothing";
     s->Owner().SetActive(true);
     s->Clip = nullptr;
     s->Play();
