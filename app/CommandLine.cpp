@@ -56,6 +56,16 @@ const std::vector<Flag>& Flags() {
          [](CommandLine& c, const std::string& v, std::string&) { return c.scenesDir = v, true; }},
         {"--scene", "NAME", "start in this scene instead of the game's first",
          [](CommandLine& c, const std::string& v, std::string&) { return c.startScene = v, true; }},
+        {"--seed", "N", "seed the random stream with N (repeatable runs)",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             unsigned long n = 0;
+             if (ParseCount(v, n) && n <= 0xffffffffUL) {
+                 c.seed = static_cast<uint32_t>(n);
+                 return true;
+             }
+             e = "--seed needs a whole number, got '" + v + "'";
+             return false;
+         }},
         {"--dump-state", "FILE", "write the live state of every open scene to FILE at exit",
          [](CommandLine& c, const std::string& v, std::string&) { return c.dumpState = v, true; }},
     };

@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <random>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneFile.h"
 
 using namespace engine;
@@ -42,6 +44,7 @@ int RunGame(const CommandLine& options) {
     eo.headless = options.headless;
     if (options.dt) eo.clock = std::make_unique<SteppingClock>(*options.dt);
     Engine engine(std::move(eo));
+    Random::InitState(options.seed ? *options.seed : std::random_device{}());
 
     // Every scene file is checked before the first frame: a broken one stops the game here.
     std::vector<std::string> errors;
