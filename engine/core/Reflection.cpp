@@ -38,6 +38,12 @@ const FieldInfo* ComponentTypeInfo::FindField(std::string_view fieldName) const 
     return nullptr;
 }
 
+const MethodInfo* ComponentTypeInfo::FindMethod(std::string_view methodName) const {
+    for (const MethodInfo& m : methods)
+        if (m.name == methodName) return &m;
+    return nullptr;
+}
+
 void TypeRegistry::Add(std::unique_ptr<ComponentTypeInfo> info) {
     Registry& r = TheRegistry();
     r.byName[info->name] = info.get();

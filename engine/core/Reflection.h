@@ -30,6 +30,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -80,6 +81,34 @@ struct FieldInfo {
 template <typename T>
 struct FieldTraits;  // specialised below for each supported type
 
+// Methods a scene may call by name (button presses, slider changes, panel
+// events): `t.Method("Restart", &T::Restart)`. A method takes nothing or one
+// bool, int, float or string.
+enum class MethodArg { None, Bool, Int, Float, String };
+using MethodValue = std::variant<std::monostate, bool, int, float, std::string>;
+
+struct MethodInfo {
+    std::string name;
+    MethodArg arg = MethodArg::None;
+    // Calls the method on `target` (an object of the registered type) with `value`,
+    // which holds the kind `arg` names (monostate for None).
+    std::function<void(Object* target, const MethodValue& value)> call;
+};
+
+namespace detail {
+template <typename A>
+constexpr MethodArg MethodArgOf() {
+    using D = std::remove_cvref_t<A>;
+    if constexpr (std::is_same_v<D, bool>) return MethodArg::Bool;
+    else if constexpr (std::is_same_v<D, int>) return MethodArg::Int;
+    else if constexpr (std::is_same_v<D, float>) return MethodArg::Float;
+    else {
+        static_assert(std::is_same_v<D, std::string>, "a scene-callable method takes bool, int, float or string");
+        return MethodArg::String;
+    }
+}
+}  // namespace detail
+
 // Optional: names for an enum's values, e.g.
 //   template <> struct engine::EnumNames<Mode> { static constexpr const char* names[] = {"A", "B"}; };
 template <typename E>
@@ -94,7 +123,29 @@ concept Reflectable = requires { &T::Reflect; };
 template <typename T>
 class TypeBuilder {
 public:
-    explicit TypeBuilder(std::vector<FieldInfo>& out) : fields(out) {}
+    explicit TypeBuilder(std::vector<FieldInfo>& out, std::vector<MethodInfo>* methodsOut = nullptr)
+        : fields(out), methods(methodsOut) {}
+
+    // A method the scene may call by name; see MethodInfo.
+    template <typename C>
+    TypeBuilder& Method(std::string name, void (C::*method)()) {
+        static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
+        if (methods)
+            methods->push_back({std::move(name), MethodArg::None, [method](Object* o, const MethodValue&) {
+                                    (static_cast<T*>(o)->*method)();
+                                }});
+        return *this;
+    }
+    template <typename C, typename A>
+    TypeBuilder& Method(std::string name, void (C::*method)(A)) {
+        static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
+        using D = std::remove_cvref_t<A>;
+        if (methods)
+            methods->push_back({std::move(name), detail::MethodArgOf<A>(), [method](Object* o, const MethodValue& v) {
+                                    if (const D* arg = std::get_if<D>(&v)) (static_cast<T*>(o)->*method)(*arg);
+                                }});
+        return *this;
+    }
 
     template <typename C, typename M>
     TypeBuilder& Field(std::string name, M C::*member) {
@@ -139,8 +190,14 @@ public:
     TypeBuilder& Inherit() {
         static_assert(std::is_base_of_v<B, T>);
         std::vector<FieldInfo> base;
-        TypeBuilder<B> bb(base);
+        std::vector<MethodInfo> baseMethods;
+        TypeBuilder<B> bb(base, methods ? &baseMethods : nullptr);
         B::Reflect(bb);
+        for (MethodInfo& m : baseMethods) {
+            auto call = std::move(m.call);
+            m.call = [call](Object* o, const MethodValue& v) { call(static_cast<B*>(static_cast<T*>(o)), v); };
+            methods->push_back(std::move(m));
+        }
         for (FieldInfo& f : base) {
             auto up = [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); };
             auto cup = [](const void* p) -> const void* { return static_cast<const B*>(static_cast<const T*>(p)); };
@@ -162,6 +219,7 @@ public:
 
 private:
     std::vector<FieldInfo>& fields;
+    std::vector<MethodInfo>* methods;
 };
 
 struct ComponentTypeInfo {
@@ -170,7 +228,9 @@ struct ComponentTypeInfo {
     uint32_t callbacks = 0;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
     const FieldInfo* FindField(std::string_view fieldName) const;
+    const MethodInfo* FindMethod(std::string_view methodName) const;
 };
 
 class TypeRegistry {
@@ -184,7 +244,7 @@ public:
         info->callbacks = Component::CallbacksOf<T>();
         info->create = [] { return std::unique_ptr<Component>(new T()); };
         if constexpr (Reflectable<T>) {
-            TypeBuilder<T> b(info->fields);
+            TypeBuilder<T> b(info->fields, &info->methods);
             T::Reflect(b);
         }
         Add(std::move(info));

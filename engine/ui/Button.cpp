@@ -1,0 +1,56 @@
+#include "engine/ui/Button.h"
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+namespace {
+std::vector<Button*>& Registry() {
+    static std::vector<Button*> all;
+    return all;
+}
+}  // namespace
+
+bool Button::Press() {
+    if (!Usable() || IsDestroying()) return false;
+    OnClick.Invoke();
+    return true;
+}
+
+void Button::PointerUp(Vector2 p, const UiRect& rect, bool inside) {
+    bool wasPressed = pressed;
+    Selectable::PointerUp(p, rect, inside);
+    if (wasPressed && inside) Press();
+}
+
+Button* Button::Find(std::string_view name) {
+    Button* named = nullptr;
+    for (Button* b : Registry()) {
+        if (b->Owner().Name() != name) continue;
+        if (b->Usable()) return b;
+        if (!named) named = b;
+    }
+    return named;
+}
+
+bool Button::PressByName(std::string_view name) {
+    Button* b = Find(name);
+    return b && b->Press();
+}
+
+void Button::Awake() {
+    Selectable::Awake();
+    Registry().push_back(this);
+}
+
+void Button::OnDestroy() { std::erase(Registry(), this); }
+
+void Button::Reflect(TypeBuilder<Button>& t) {
+    t.Inherit<Selectable>();
+    t.Field("OnClick", &Button::OnClick);
+}
+
+GRUTH_COMPONENT(Button);
+
+}  // namespace engine

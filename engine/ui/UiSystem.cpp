@@ -1,0 +1,137 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+UiSystem::UiSystem(int w, int h) : screenW(std::max(1, w)), screenH(std::max(1, h)) {}
+
+void UiSystem::SetScreenSize(int w, int h) {
+    screenW = std::max(1, w);
+    screenH = std::max(1, h);
+}
+
+void UiSystem::UpdateLayout() {
+    drawList.clear();
+    sorted.clear();
+    for (Canvas* c : Canvas::All()) {
+        // A canvas under another canvas is part of that one's tree.
+        Transform* parent = c->GetTransform().Parent();
+        if (parent && parent->Owner().GetComponentInParent<Canvas>()) continue;
+        if (c->IsActiveAndEnabled() && !c->IsDestroying()) sorted.push_back(c);
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Canvas* a, const Canvas* b) { return a->SortOrder < b->SortOrder; });
+    float w = static_cast<float>(screenW), h = static_cast<float>(screenH);
+    for (Canvas* c : sorted) LayoutObject(c->Owner(), c->RootRect(w, h), *c, c->ScaleFactor(w, h));
+}
+
+void UiSystem::LayoutObject(GameObject& go, const UiRect& parent, const Canvas& canvas, float scale) {
+    if (!go.ActiveInHierarchy() || go.IsDestroying()) return;
+    UiRect r = parent;
+    bool isCanvasRoot = &go == &canvas.Owner();
+    if (!isCanvasRoot) {
+        if (auto* nested = go.GetComponent<Canvas>(); nested && !nested->Enabled()) return;
+    }
+    auto* rt = go.GetComponent<RectTransform>();
+    if (rt) {
+        if (!isCanvasRoot) r = rt->Compute(parent);
+        rt->SetComputedRect(r);
+    }
+    for (auto& comp : go.Components()) {
+        auto* g = dynamic_cast<Graphic*>(comp.get());
+        if (g && g->Enabled()) drawList.push_back({g, &canvas, r, scale});
+    }
+    Transform& t = go.GetTransform();
+    if (auto* group = go.GetComponent<LayoutGroup>(); group && group->Enabled()) {
+        std::vector<RectTransform*>& kids = scratchChildren;
+        kids.clear();
+        for (int i = 0; i < t.ChildCount(); ++i) {
+            GameObject& child = t.GetChild(i)->Owner();
+            if (!child.ActiveSelf()) continue;
+            if (auto* crt = child.GetComponent<RectTransform>()) kids.push_back(crt);
+        }
+        group->Arrange(r, kids);
+    }
+    for (int i = 0; i < t.ChildCount(); ++i) LayoutObject(t.GetChild(i)->Owner(), r, canvas, scale);
+}
+
+const UiDrawItem* UiSystem::HitTest(float x, float y, Vector2& canvasPoint) {
+    for (auto it = drawList.rbegin(); it != drawList.rend(); ++it) {
+        if (!it->graphic->RaycastTarget) continue;
+        Vector2 p = ToCanvas(x, y, it->scale);
+        if (it->rect.Contains(p)) {
+            canvasPoint = p;
+            return &*it;
+        }
+    }
+    return nullptr;
+}
+
+bool UiSystem::IsOverUi(float x, float y) {
+    Vector2 p;
+    return HitTest(x, y, p) != nullptr;
+}
+
+UiSystem::Capture* UiSystem::Find(int id) {
+    for (Capture& c : captures)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+UiRect UiSystem::RectOf(Selectable& s) const {
+    if (auto* rt = s.GetComponent<RectTransform>()) return rt->Rect();
+    if (Graphic* g = s.TargetGraphic.Get())
+        if (auto* rt = g->GetComponent<RectTransform>()) return rt->Rect();
+    return {};
+}
+
+bool UiSystem::HandlePointer(const PointerEvent& e) {
+    Capture* cap = Find(e.id);
+    if (e.phase == PointerPhase::Down) {
+        if (cap) {  // a down without its up (a lost window focus): end the old press first
+            PointerEvent up{PointerPhase::Up, e.id, e.x, e.y};
+            HandlePointer(up);
+        }
+        Vector2 p;
+        const UiDrawItem* hit = HitTest(e.x, e.y, p);
+        if (!hit) {
+            captures.push_back({e.id, nullptr, 1, false});
+            if (passThrough) passThrough(e);
+            return false;
+        }
+        Selectable* sel = hit->graphic->Owner().GetComponentInParent<Selectable>();
+        if (sel && !sel->Usable()) sel = nullptr;
+        captures.push_back({e.id, sel, hit->scale, true});
+        if (sel) sel->PointerDown(p, RectOf(*sel));
+        return true;
+    }
+    if (!cap) return false;  // moves of a pointer that is not down (mouse hover)
+    bool ui = cap->ui;
+    if (!ui) {
+        if (passThrough) passThrough(e);
+    } else if (Selectable* sel = cap->target.Get()) {
+        Vector2 p = ToCanvas(e.x, e.y, cap->scale);
+        UiRect r = RectOf(*sel);
+        if (e.phase == PointerPhase::Move) sel->PointerDrag(p, r);
+        else sel->PointerUp(p, r, r.Contains(p) && sel->Usable());
+    }
+    if (e.phase == PointerPhase::Up) std::erase_if(captures, [&e](const Capture& c) { return c.id == e.id; });
+    return ui;
+}
+
+void UiSystem::ProcessInput() {
+    // Listeners may queue more input; handle what was there at the start.
+    pending.swap(queue);
+    for (const PointerEvent& e : pending) {
+        // A press may have opened or closed a panel: lay out again before the next one lands.
+        if (e.phase == PointerPhase::Down) UpdateLayout();
+        HandlePointer(e);
+    }
+    pending.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// Lays out every canvas for the screen, keeps the list of what to draw in
+// order, and turns pointer input (mouse and touch, in screen pixels with the
+// origin at the upper left) into button presses and slider drags. It works the
+// same with and without a window: headless it lays out for a fixed screen size.
+// Pointer input that lands on no UI goes to the pass-through listener (the
+// on-screen joystick and touchpad).
+#include <functional>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Handle.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+struct UiDrawItem {
+    Graphic* graphic;
+    const Canvas* canvas;
+    UiRect rect;  // canvas units
+    float scale;  // pixels per canvas unit
+};
+
+enum class PointerPhase { Down, Move, Up };
+
+struct PointerEvent {
+    PointerPhase phase;
+    int id;      // mouse 0; touches their finger ids + 1
+    float x, y;  // pixels, origin upper left
+};
+
+class UiSystem : public EngineSystem {
+public:
+    explicit UiSystem(int screenWidth = 1280, int screenHeight = 720);
+    std::string Name() const override { return "ui"; }
+
+    void SetScreenSize(int width, int height);
+    int ScreenWidth() const { return screenW; }
+    int ScreenHeight() const { return screenH; }
+
+    // Queued and handled in the frame's input step, in order.
+    void QueuePointer(PointerEvent e) { queue.push_back(e); }
+    // Handles one pointer event now; returns whether the UI took it.
+    bool HandlePointer(const PointerEvent& e);
+    // Whether a pointer at this pixel would land on UI that catches it.
+    bool IsOverUi(float x, float y);
+
+    // What the UI does not take goes here.
+    void SetPassThrough(std::function<void(const PointerEvent&)> fn) { passThrough = std::move(fn); }
+
+    // Lays out every canvas and rebuilds the draw list.
+    void UpdateLayout();
+    const std::vector<UiDrawItem>& DrawList() const { return drawList; }
+
+    void ProcessInput() override;
+    void AfterLateUpdate() override { UpdateLayout(); }
+
+private:
+    struct Capture {
+        int id;
+        Handle<Selectable> target;  // null: taken by UI that does nothing with it
+        float scale;
+        bool ui;  // false: owned by the pass-through listener
+    };
+    void LayoutObject(GameObject& go, const UiRect& parent, const Canvas& canvas, float scale);
+    const UiDrawItem* HitTest(float x, float y, Vector2& canvasPoint);
+    Capture* Find(int id);
+    UiRect RectOf(Selectable& s) const;
+    Vector2 ToCanvas(float x, float y, float scale) const { return {x / scale, (static_cast<float>(screenH) - y) / scale}; }
+
+    int screenW, screenH;
+    std::vector<PointerEvent> queue, pending;
+    std::vector<Capture> captures;
+    std::vector<UiDrawItem> drawList;
+    std::vector<Canvas*> sorted;
+    std::vector<RectTransform*> scratchChildren;
+    std::function<void(const PointerEvent&)> passThrough;
+};
+
+}  // namespace engine
