@@ -30,13 +30,16 @@ void TempFolder::Write(const std::string& name, const std::string& text) const {
 
 std::string FixturePath(const std::string& relative) { return std::string(GRUTH_FIXTURES_DIR) + "/" + relative; }
 
-TestEngine::TestEngine(const std::string& scenesFolder, double dt) {
+TestEngine::TestEngine(const std::string& scenesFolder, double dt)
+    : TestEngine(scenesFolder, std::make_unique<engine::SteppingClock>(dt)) {}
+
+TestEngine::TestEngine(const std::string& scenesFolder, std::unique_ptr<engine::IClock> clock) {
     engine::Log::SetEcho(false);
     engine::EngineOptions o;
     o.dataFolder = data.Path();
     o.sceneFolder = scenesFolder;
     o.headless = true;
-    o.clock = std::make_unique<engine::SteppingClock>(dt);
+    o.clock = std::move(clock);
     o.logToFile = false;
     engine = std::make_unique<engine::Engine>(std::move(o));
 }
