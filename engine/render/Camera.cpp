@@ -1,24 +1,65 @@
 #include "engine/render/Camera.h"
 
-namespace engine {
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <vector>
 
-void Camera::Reflect(TypeBuilder<Camera>& t) {
-    t.Field("FieldOfView", &Camera::FieldOfView).Range(1, 179);
-    t.Field("NearClipPlane", &Camera::NearClipPlane).Range(0.001, 100);
-    t.Field("FarClipPlane", &Camera::farClipPlane).Range(0.01, 100000);
-    t.Field("Depth", &Camera::Depth);
+#include "engine/core/GameObject.h"
+
+namespace engine {
+namespace {
+std::vector<Camera*>& Registry() {
+    static std::vector<Camera*> all;
+    return all;
+}
+}  // namespace
+
+void Camera::SetFieldOfView(float degrees) {
+    if (std::isfinite(degrees)) fieldOfView = std::clamp(degrees, 1.0f, 179.0f);
 }
 
-void Camera::SetFarClipPlane(float distance) { farClipPlane = distance > NearClipPlane ? distance : NearClipPlane + 0.01f; }
+void Camera::SetNearClipPlane(float d) {
+    if (std::isfinite(d) && d > 0) nearClip = std::min(d, farClip * 0.999f);
+}
+
+void Camera::SetFarClipPlane(float d) {
+    if (std::isfinite(d) && d > 0) farClip = std::max(d, nearClip * 1.001f);
+}
+
+void Camera::ViewMatrix(float out[16]) const {
+    float world[16];
+    GetTransform().LocalToWorld(world);
+    glm::mat4 m = glm::make_mat4(world);
+    // Drop scale: the eye is a position and a rotation.
+    for (int c = 0; c < 3; ++c) m[c] = glm::vec4(glm::normalize(glm::vec3(m[c])), 0);
+    // Our +Z forward becomes OpenGL's -Z forward.
+    glm::mat4 v = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::inverse(m);
+    std::copy_n(glm::value_ptr(v), 16, out);
+}
+
+void Camera::ProjectionMatrix(float aspect, float out[16]) const {
+    glm::mat4 p = glm::perspective(glm::radians(fieldOfView), aspect > 0 ? aspect : 1.0f, nearClip, farClip);
+    std::copy_n(glm::value_ptr(p), 16, out);
+}
 
 Camera* Camera::Main() {
-    Camera* best = nullptr;
-    for (Scene* s : World::Current().OpenScenes())
-        for (auto& o : s->Objects()) {
-            if (!o->ActiveInHierarchy()) continue;
-            if (auto* c = o->GetComponent<Camera>(); c && c->Enabled() && (!best || c->Depth > best->Depth)) best = c;
-        }
-    return best;
+    for (Camera* c : Registry())
+        if (c->IsActiveAndEnabled() && !c->IsDestroying()) return c;
+    return nullptr;
+}
+
+void Camera::Awake() { Registry().push_back(this); }
+void Camera::OnDestroy() { std::erase(Registry(), this); }
+
+void Camera::Reflect(TypeBuilder<Camera>& t) {
+    t.Field("FieldOfView", &Camera::fieldOfView).Range(1, 179);
+    t.Field("NearClipPlane", &Camera::nearClip);
+    t.Field("FarClipPlane", &Camera::farClip);
+    t.Field("BackgroundColor", &Camera::BackgroundColor);
+    t.Method("SetFarClipPlane", &Camera::SetFarClipPlane);
+    t.Method("SetFieldOfView", &Camera::SetFieldOfView);
 }
 
 GRUTH_COMPONENT(Camera);

@@ -1,27 +1,38 @@
 #pragma once
-// A camera: field of view (vertical, degrees), near and far clipping distances.
-// The renderer draws from the enabled camera on an active object with the
-// highest Depth.
+// The eye the 3D view is drawn from: the Transform's position and forward,
+// a vertical field of view in degrees and the near and far clipping distances.
+// The first enabled camera on an active object is the main one.
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 
 namespace engine {
 
 class Camera : public Component {
 public:
-    float FieldOfView = 60;
-    float NearClipPlane = 0.1f;
-    float Depth = 0;
+    engine::Color BackgroundColor{0.01f, 0.01f, 0.015f, 1};
 
-    float FarClipPlane() const { return farClipPlane; }
+    float FieldOfView() const { return fieldOfView; }
+    void SetFieldOfView(float degrees);
+    float NearClipPlane() const { return nearClip; }
+    void SetNearClipPlane(float distance);
+    float FarClipPlane() const { return farClip; }
     void SetFarClipPlane(float distance);
 
-    // The camera the view is drawn from, or null.
+    // Column-major matrices for OpenGL (looking down -Z after the change of handedness).
+    void ViewMatrix(float out[16]) const;
+    void ProjectionMatrix(float aspect, float out[16]) const;
+
     static Camera* Main();
 
+    void Awake() override;
+    void OnDestroy() override;
     static void Reflect(TypeBuilder<Camera>& t);
 
 private:
-    float farClipPlane = 1000;
+    float fieldOfView = 60;
+    float nearClip = 0.1f;
+    float farClip = 1000;
 };
 
 }  // namespace engine

@@ -1,31 +1,115 @@
 #include "engine/render/QualitySettings.h"
 
 #include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
-struct State {
-    int level = 0;
-    std::vector<std::string> names{"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
-    Event<int, bool> changed;
+
+struct Table {
+    std::vector<QualityLevel> levels;
+    int current = 0;
+    bool loaded = false;
 };
-State& S() {
-    static State s;
-    return s;
+
+Table table;
+
+// The table, read from the default file the first time it is asked for.
+Table& TheTable() {
+    if (!table.loaded) {
+        table.loaded = true;
+        std::string error;
+        if (!QualitySettings::Load(QualitySettings::DefaultFile(), error)) {
+            Log::Error("Quality levels: " + error + "; using one plain level");
+            table.levels = {QualityLevel{"Default"}};
+            table.current = 0;
+        }
+    }
+    return table;
 }
+
+bool ReadLevel(const nlohmann::json& j, QualityLevel& q, std::string& error) {
+    if (!j.is_object()) return error = "a level must be an object", false;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        const auto& v = it.value();
+        bool ok = true;
+        if (k == "name") ok = v.is_string() && (q.name = v.get<std::string>(), true);
+        else if (k == "renderScale") ok = v.is_number() && (q.renderScale = v.get<float>(), q.renderScale >= 0.25f && q.renderScale <= 1);
+        else if (k == "msaa") ok = v.is_number_integer() && (q.msaa = v.get<int>(), q.msaa == 0 || q.msaa == 2 || q.msaa == 4 || q.msaa == 8);
+        else if (k == "maxLights") ok = v.is_number_integer() && (q.maxLights = v.get<int>(), q.maxLights >= 0 && q.maxLights <= 8);
+        else if (k == "shadows") ok = v.is_boolean() && (q.shadows = v.get<bool>(), true);
+        else if (k == "shadowMapSize") ok = v.is_number_integer() && (q.shadowMapSize = v.get<int>(), q.shadowMapSize >= 0 && q.shadowMapSize <= 8192);
+        else if (k == "shadowFilter") ok = v.is_boolean() && (q.shadowFilter = v.get<bool>(), true);
+        else if (k == "vSync") ok = v.is_boolean() && (q.vSync = v.get<bool>(), true);
+        else return error = "unknown key '" + k + "'", false;
+        if (!ok) return error = "bad value for '" + k + "': " + v.dump(), false;
+    }
+    if (q.name.empty()) return error = "a level needs a name", false;
+    if (q.shadows && q.shadowMapSize < 64) return error = "level '" + q.name + "' has shadows but no shadowMapSize", false;
+    return true;
+}
+
 }  // namespace
 
-int QualitySettings::GetQualityLevel() { return S().level; }
+std::string QualitySettings::DefaultFile() { return std::string(GRUTH_SOURCE_DIR) + "/assets/render/quality.json"; }
 
-void QualitySettings::SetQualityLevel(int level, bool applyExpensiveChanges) {
-    State& s = S();
-    s.level = std::clamp(level, 0, std::max(0, LevelCount() - 1));
-    s.changed.Invoke(s.level, applyExpensiveChanges);
+bool QualitySettings::Parse(const std::string& text, std::string& error) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return error = "not a JSON object", false;
+    if (!doc.contains("levels") || !doc["levels"].is_array() || doc["levels"].empty())
+        return error = "'levels' must be a non-empty list", false;
+    std::vector<QualityLevel> levels;
+    for (size_t i = 0; i < doc["levels"].size(); ++i) {
+        QualityLevel q;
+        if (!ReadLevel(doc["levels"][i], q, error)) return error = "level " + std::to_string(i) + ": " + error, false;
+        levels.push_back(q);
+    }
+    int def = static_cast<int>(levels.size()) - 1;
+    if (doc.contains("default")) {
+        if (!doc["default"].is_number_integer() || doc["default"].get<int64_t>() < 0 ||
+            doc["default"].get<int64_t>() >= static_cast<int64_t>(levels.size()))
+            return error = "'default' must be the index of a level", false;
+        def = doc["default"].get<int>();
+    }
+    table.loaded = true;
+    table.levels = std::move(levels);
+    table.current = def;
+    error.clear();
+    return true;
 }
 
-int QualitySettings::LevelCount() { return static_cast<int>(S().names.size()); }
-const std::vector<std::string>& QualitySettings::Names() { return S().names; }
-void QualitySettings::SetNames(std::vector<std::string> names) { S().names = std::move(names); }
-Event<int, bool>& QualitySettings::Changed() { return S().changed; }
+bool QualitySettings::Load(const std::string& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return error = "cannot read " + file, false;
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!Parse(text.str(), error)) return error = file + ": " + error, false;
+    return true;
+}
+
+int QualitySettings::GetQualityLevel() { return TheTable().current; }
+
+void QualitySettings::SetQualityLevel(int index, bool) {
+    Table& t = TheTable();
+    t.current = std::clamp(index, 0, static_cast<int>(t.levels.size()) - 1);
+}
+
+const QualityLevel& QualitySettings::Current() {
+    Table& t = TheTable();
+    return t.levels[static_cast<size_t>(t.current)];
+}
+
+std::vector<std::string> QualitySettings::Names() {
+    std::vector<std::string> out;
+    for (const QualityLevel& q : TheTable().levels) out.push_back(q.name);
+    return out;
+}
+
+int QualitySettings::Count() { return static_cast<int>(TheTable().levels.size()); }
 
 }  // namespace engine

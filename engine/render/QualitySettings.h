@@ -1,24 +1,39 @@
 #pragma once
-// The engine's graphics quality level: an index into the table of levels.
-// The renderer listens for changes and applies what a level costs.
+// The engine's table of graphics quality levels, cheapest first, read from
+// assets/render/quality.json. Each level sets the render scale, multisampling,
+// how many lights shade a pixel, shadow maps and vsync; the renderer reads the
+// current level every frame, so a change shows (and costs) at once.
 #include <string>
 #include <vector>
 
-#include "engine/core/Event.h"
-
 namespace engine {
+
+struct QualityLevel {
+    std::string name;
+    float renderScale = 1;   // 0.25 .. 1 of the window's pixels
+    int msaa = 0;            // samples: 0, 2, 4 or 8
+    int maxLights = 8;       // 0 .. 8 point and spot lights per pixel
+    bool shadows = false;
+    int shadowMapSize = 0;   // texels per side
+    bool shadowFilter = false;
+    bool vSync = false;
+};
 
 class QualitySettings {
 public:
     static int GetQualityLevel();
-    // Out-of-range levels are clamped to the table. `applyExpensiveChanges`:
-    // rebuild what costs time to change (shadow maps, multisampling) now.
-    static void SetQualityLevel(int level, bool applyExpensiveChanges = true);
-    static int LevelCount();
-    static const std::vector<std::string>& Names();
-    static void SetNames(std::vector<std::string> names);
-    // Raised after the level changed: (new level, apply expensive changes now).
-    static Event<int, bool>& Changed();
+    // Clamps to the table. `applyExpensiveChanges` is accepted for callers that
+    // expect it; every change applies from the next frame on.
+    static void SetQualityLevel(int index, bool applyExpensiveChanges = true);
+    static const QualityLevel& Current();
+    static std::vector<std::string> Names();
+    static int Count();
+
+    // Replaces the table with the one in `file`; on failure keeps the old one and
+    // returns false with the reason in `error`.
+    static bool Load(const std::string& file, std::string& error);
+    static bool Parse(const std::string& text, std::string& error);
+    static std::string DefaultFile();
 };
 
 }  // namespace engine

@@ -46,7 +46,10 @@ void UiSystem::LayoutObject(GameObject& go, const UiRect& parent, const Canvas& 
         if (g && g->Enabled()) drawList.push_back({g, &canvas, r, scale});
     }
     Transform& t = go.GetTransform();
-    if (auto* group = go.GetComponent<LayoutGroup>(); group && group->Enabled()) {
+    LayoutGroup* group = nullptr;
+    for (auto& comp : go.Components())
+        if (auto* g = dynamic_cast<LayoutGroup*>(comp.get()); g && g->Enabled() && !group) group = g;
+    if (group) {
         std::vector<RectTransform*>& kids = scratchChildren;
         kids.clear();
         for (int i = 0; i < t.ChildCount(); ++i) {

@@ -5,10 +5,10 @@
 
 using namespace engine;
 
-void QualityLevel::Reflect(TypeBuilder<QualityLevel>& t) {
-    t.Field("qualitySettingsLevel", &QualityLevel::qualitySettingsLevel);
-    t.Field("viewDistance", &QualityLevel::viewDistance).Range(20, 200);
-    t.Field("targetFramerate", &QualityLevel::targetFramerate).Range(20, 90);
+void QualityLevel::Reflect(TypeBuilder<::QualityLevel>& t) {
+    t.Field("qualitySettingsLevel", &::QualityLevel::qualitySettingsLevel);
+    t.Field("viewDistance", &::QualityLevel::viewDistance).Range(20, 200);
+    t.Field("targetFramerate", &::QualityLevel::targetFramerate).Range(20, 90);
 }
 
 namespace {
@@ -19,15 +19,15 @@ public:
 };
 }  // namespace
 
-std::shared_ptr<QualityLevel> QualityLevel::Load(const AssetPath& path) {
+std::shared_ptr<::QualityLevel> QualityLevel::Load(const AssetPath& path) {
     std::string text;
     if (!Assets::ReadText(path, text)) {
         Log::Error("Quality preset '" + path.path + "' cannot be read");
         return nullptr;
     }
     Json doc = Json::parse(text, nullptr, false);
-    auto level = std::make_shared<QualityLevel>();
-    std::string err = doc.is_discarded() ? "not valid JSON" : FieldTraits<QualityLevel>::Read(*level, doc, NoRefs());
+    auto level = std::make_shared<::QualityLevel>();
+    std::string err = doc.is_discarded() ? "not valid JSON" : FieldTraits<::QualityLevel>::Read(*level, doc, NoRefs());
     if (!err.empty()) {
         Log::Error("Quality preset '" + path.path + "': " + err);
         return nullptr;

@@ -45,8 +45,8 @@ BenchRun Benchmark(const std::string& fields, std::map<int, double> fps) {
     TempFolder dir;
     dir.Write("TestGraphicScene.json", BenchScene(fields));
     dir.Write("MainGameScene.json", R"({"objects": []})");
-    TestEngine env(dir.Path(), std::make_unique<LevelClock>(std::move(fps)));
     QualitySettings::SetQualityLevel(0);
+    TestEngine env(dir.Path(), std::make_unique<LevelClock>(std::move(fps)));
     LogCapture log;
     env.Load("TestGraphicScene");
     env.Frames(200);

@@ -1,0 +1,49 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Assets.h"
+
+namespace engine {
+namespace {
+std::vector<MeshRenderer*>& Registry() {
+    static std::vector<MeshRenderer*> all;
+    return all;
+}
+}  // namespace
+
+std::shared_ptr<const Mesh> MeshRenderer::GetMesh() {
+    if (mesh_) return mesh_;
+    if (!MeshFile.Empty() && !fileTried) {
+        fileTried = true;  // a broken file is reported once, then the primitive stands in
+        std::string error;
+        mesh_ = Mesh::Load(RenderAssetFile(MeshFile), error);
+        if (mesh_) return mesh_;
+        Log::Error("MeshRenderer on '" + Name() + "': " + error);
+    }
+    switch (Shape) {
+        case Primitive::Cube: return Mesh::Cube();
+        case Primitive::Sphere: return Mesh::Sphere();
+        case Primitive::Capsule: return Mesh::Capsule();
+        case Primitive::Plane: return Mesh::Plane();
+        case Primitive::Quad: return Mesh::Quad();
+        default: return nullptr;
+    }
+}
+
+const std::vector<MeshRenderer*>& MeshRenderer::All() { return Registry(); }
+void MeshRenderer::Awake() { Registry().push_back(this); }
+void MeshRenderer::OnDestroy() { std::erase(Registry(), this); }
+
+void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
+    t.Field("Shape", &MeshRenderer::Shape);
+    t.Field("MeshFile", &MeshRenderer::MeshFile);
+    t.Field("Color", &MeshRenderer::Color);
+    t.Field("Texture", &MeshRenderer::Texture);
+    t.Field("Emission", &MeshRenderer::Emission);
+    t.Field("CastShadows", &MeshRenderer::CastShadows);
+    t.Method("SetEnabled", &MeshRenderer::SetEnabled);
+}
+
+GRUTH_COMPONENT(MeshRenderer);
+
+}  // namespace engine

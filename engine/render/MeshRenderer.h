@@ -1,0 +1,45 @@
+#pragma once
+// Draws a mesh at its object's Transform with a simple lit material: a base
+// colour (times an optional texture) and an emission colour that glows
+// without light.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class MeshRenderer : public Component {
+public:
+    enum class Primitive { None, Cube, Sphere, Capsule, Plane, Quad };
+
+    Primitive Shape = Primitive::Cube;
+    AssetPath MeshFile;  // mesh data; used instead of Shape when set
+    engine::Color Color = engine::Color::White();
+    AssetPath Texture;
+    engine::Color Emission = engine::Color::Black();
+    bool CastShadows = true;
+
+    // The mesh drawn: one set from code, else the file, else the primitive (null: nothing).
+    std::shared_ptr<const Mesh> GetMesh();
+    void SetMesh(std::shared_ptr<const Mesh> mesh) { mesh_ = std::move(mesh); }
+
+    static const std::vector<MeshRenderer*>& All();
+    void Awake() override;
+    void OnDestroy() override;
+    static void Reflect(TypeBuilder<MeshRenderer>& t);
+
+private:
+    std::shared_ptr<const Mesh> mesh_;
+    bool fileTried = false;
+};
+
+template <>
+struct EnumNames<MeshRenderer::Primitive> {
+    static constexpr const char* names[] = {"None", "Cube", "Sphere", "Capsule", "Plane", "Quad"};
+};
+
+}  // namespace engine
