@@ -19,7 +19,7 @@ namespace {
 // The scene the game opens with.
 std::string FirstScene(const SceneManager& scenes, const std::string& requested) {
     if (!requested.empty()) return requested;
-    for (const char* preferred : {"FirstScene", "Sample"})
+    for (const char* preferred : {"FirstScene"})
         if (scenes.Knows(preferred)) return preferred;
     return scenes.SceneNames().empty() ? std::string() : scenes.SceneNames().front();
 }
