@@ -12,17 +12,19 @@ std::string& RootFolder() {
 }  // namespace
 
 const std::string& Assets::Root() { return RootFolder(); }
-void Assets::SetRoot(std::string folder) { RootFolder() = std::move(folder); }
 
-std::string Assets::Resolve(const std::string& relative) {
-    if (relative.empty() || !IsSafeAssetPath(relative)) return {};
-    return RootFolder() + "/" + relative;
+void Assets::SetRoot(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    RootFolder() = std::move(folder);
 }
 
-std::string Assets::Resolve(const AssetPath& path) { return Resolve(path.path); }
+std::string Assets::File(const AssetPath& asset) {
+    if (asset.Empty() || !IsSafeAssetPath(asset.path)) return {};
+    return RootFolder() + "/" + asset.path;
+}
 
-bool Assets::ReadText(const AssetPath& path, std::string& out) {
-    std::string file = Resolve(path);
+bool Assets::ReadText(const AssetPath& asset, std::string& out) {
+    std::string file = File(asset);
     if (file.empty()) return false;
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;

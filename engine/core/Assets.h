@@ -1,6 +1,7 @@
 #pragma once
-// Where the game's asset files are: scene-set AssetPaths are relative to this
-// folder (the game's own assets unless set otherwise, e.g. by tests).
+// Where asset paths point: files under one assets folder (the game's own
+// assets/ by default). An AssetPath is checked when it is read from a scene;
+// this turns it into a file name.
 #include <string>
 
 #include "engine/core/Reflection.h"
@@ -10,12 +11,12 @@ namespace engine {
 class Assets {
 public:
     static const std::string& Root();
+    // Tests point this at their fixtures.
     static void SetRoot(std::string folder);
-    // The file an asset path names; empty for an empty or unsafe path.
-    static std::string Resolve(const AssetPath& path);
-    static std::string Resolve(const std::string& relative);
+    // The file an asset path names, or "" when the path is empty or unsafe.
+    static std::string File(const AssetPath& asset);
     // The whole file, or false when it cannot be read.
-    static bool ReadText(const AssetPath& path, std::string& out);
+    static bool ReadText(const AssetPath& asset, std::string& out);
 };
 
 }  // namespace engine

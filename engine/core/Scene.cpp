@@ -4,6 +4,11 @@
 
 namespace engine {
 
+Scene::Scene(std::string name_, std::string path_, int handle_)
+    : name(std::move(name_)), path(std::move(path_)), handle(handle_) {}
+
+Scene::~Scene() = default;
+
 std::vector<GameObject*> Scene::RootObjects() const {
     std::vector<GameObject*> out;
     for (auto& o : objects)

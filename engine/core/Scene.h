@@ -10,7 +10,9 @@ class GameObject;
 
 class Scene {
 public:
-    Scene(std::string name_, std::string path_, int handle_) : name(std::move(name_)), path(std::move(path_)), handle(handle_) {}
+    // Out of line: the object list needs GameObject complete.
+    Scene(std::string name_, std::string path_, int handle_);
+    ~Scene();
 
     const std::string& Name() const { return name; }
     const std::string& Path() const { return path; }

@@ -1,0 +1,54 @@
+#pragma once
+// Decoded sound: 16-bit PCM samples, interleaved, one or two channels.
+// Loaded from WAV (PCM 8/16/24/32-bit or 32-bit float) or Ogg Vorbis files;
+// Load caches by asset path, so every source of a clip shares one copy.
+// Clips with more than two channels, more than 10 minutes of sound or a rate
+// outside 8 000 to 192 000 Hz are refused.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Reflection.h"
+
+namespace engine {
+
+class AudioClip;
+using AudioClipRef = std::shared_ptr<const AudioClip>;
+
+class AudioClip {
+public:
+    // The clip an asset path names, decoded once and then shared. Null with `error` set on failure.
+    static AudioClipRef Load(const AssetPath& asset, std::string* error = nullptr);
+    static AudioClipRef LoadFile(const std::string& file, std::string* error = nullptr);
+    static AudioClipRef FromSamples(std::string name, std::vector<int16_t> samples, int channels, int sampleRate);
+    // Drops clips no one holds any more from the cache.
+    static void TrimCache();
+
+    const std::string& Name() const { return name; }
+    const AssetPath& Path() const { return path; }
+    int Channels() const { return channels; }
+    int SampleRate() const { return sampleRate; }
+    size_t Frames() const { return samples.size() / static_cast<size_t>(channels); }
+    // Seconds.
+    float Length() const { return static_cast<float>(Frames()) / static_cast<float>(sampleRate); }
+    const std::vector<int16_t>& Samples() const { return samples; }
+
+private:
+    std::string name;
+    AssetPath path;
+    int channels = 1;
+    int sampleRate = 44100;
+    std::vector<int16_t> samples;
+};
+
+// Scenes name clips by asset path; a clip that cannot be loaded fails the scene load.
+template <>
+struct FieldTraits<AudioClipRef> {
+    static constexpr bool HasRefs = false;
+    static std::string Name() { return "audio clip"; }
+    static std::string Read(AudioClipRef& out, const Json& v, const RefContext&);
+    static Json Write(const AudioClipRef& clip, const RefContext&);
+};
+
+}  // namespace engine

@@ -1,0 +1,241 @@
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/WavFile.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+// A clip's samples in an OpenAL buffer; 3D voices need a mono one.
+struct ClipBuffers {
+    std::weak_ptr<const AudioClip> clip;
+    ALuint native = 0;
+    ALuint mono = 0;
+};
+
+ALuint MakeBuffer(const AudioClip& clip, bool mono) {
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    const auto& s = clip.Samples();
+    if (clip.Channels() == 2 && mono) {
+        std::vector<int16_t> down(s.size() / 2);
+        for (size_t i = 0; i < down.size(); ++i) down[i] = static_cast<int16_t>((s[2 * i] + s[2 * i + 1]) / 2);
+        alBufferData(buffer, AL_FORMAT_MONO16, down.data(), static_cast<ALsizei>(down.size() * 2), clip.SampleRate());
+    } else {
+        alBufferData(buffer, clip.Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, s.data(),
+                     static_cast<ALsizei>(s.size() * 2), clip.SampleRate());
+    }
+    return buffer;
+}
+
+// A recording keeps at most 30 minutes of stereo sound.
+constexpr size_t MaxRecordedSamples = size_t{OpenAlAudioDevice::RecordingRate} * 2 * 60 * 30;
+
+}  // namespace
+
+struct OpenAlAudioDevice::Impl {
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    bool loopback = false;
+    std::string wavFile;
+    PcmData recorded;
+    std::vector<int16_t> scratch;
+    LPALCRENDERSAMPLESSOFT render = nullptr;
+    double pendingFrames = 0;
+    std::unordered_map<int, ALuint> voices;
+    std::unordered_map<int, AudioClipRef> voiceClips;
+    std::unordered_map<const AudioClip*, ClipBuffers> buffers;
+    int nextId = 1;
+    unsigned advances = 0;
+
+    ALuint BufferFor(const AudioClipRef& clip, bool mono) {
+        ClipBuffers& b = buffers[clip.get()];
+        if (b.clip.expired() && (b.native || b.mono)) {  // the address was reused by a new clip
+            alDeleteBuffers(1, &b.native);
+            alDeleteBuffers(1, &b.mono);
+            b = {};
+        }
+        b.clip = clip;
+        bool wantMono = mono && clip->Channels() == 2;
+        ALuint& slot = wantMono ? b.mono : b.native;
+        if (!slot) slot = MakeBuffer(*clip, wantMono);
+        return slot;
+    }
+
+    void DropUnusedBuffers() {
+        for (auto it = buffers.begin(); it != buffers.end();) {
+            if (it->second.clip.expired()) {
+                alDeleteBuffers(1, &it->second.native);
+                alDeleteBuffers(1, &it->second.mono);
+                it = buffers.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+};
+
+OpenAlAudioDevice::OpenAlAudioDevice() : impl(std::make_unique<Impl>()) {}
+
+std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(std::string& error) {
+    std::unique_ptr<OpenAlAudioDevice> d(new OpenAlAudioDevice());
+    d->impl->device = alcOpenDevice(nullptr);
+    if (!d->impl->device) return error = "no sound device could be opened", nullptr;
+    d->impl->context = alcCreateContext(d->impl->device, nullptr);
+    if (!d->impl->context || !alcMakeContextCurrent(d->impl->context))
+        return error = "the sound device refused a mixing context", nullptr;
+    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    return d;
+}
+
+std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenRecording(const std::string& wavFile, std::string& error) {
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return error = "OpenAL has no loopback device", nullptr;
+    std::unique_ptr<OpenAlAudioDevice> d(new OpenAlAudioDevice());
+    Impl& m = *d->impl;
+    m.loopback = true;
+    m.wavFile = wavFile;
+    m.recorded.channels = 2;
+    m.recorded.sampleRate = RecordingRate;
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    m.render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!open || !m.render) return error = "OpenAL has no loopback device", nullptr;
+    m.device = open(nullptr);
+    if (!m.device) return error = "the loopback device could not be opened", nullptr;
+    const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+                            ALC_FREQUENCY, RecordingRate, ALC_HRTF_SOFT, ALC_FALSE, 0};
+    m.context = alcCreateContext(m.device, attrs);
+    if (!m.context || !alcMakeContextCurrent(m.context))
+        return error = "the loopback device refused 16-bit stereo at 44100 Hz", nullptr;
+    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    return d;
+}
+
+OpenAlAudioDevice::~OpenAlAudioDevice() {
+    Impl& m = *impl;
+    if (m.context) {
+        alcMakeContextCurrent(m.context);
+        for (auto& [id, source] : m.voices) alDeleteSources(1, &source);
+        m.voices.clear();
+        m.voiceClips.clear();
+        m.DropUnusedBuffers();
+        for (auto& [clip, b] : m.buffers) {
+            alDeleteBuffers(1, &b.native);
+            alDeleteBuffers(1, &b.mono);
+        }
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(m.context);
+    }
+    if (m.device) alcCloseDevice(m.device);
+}
+
+std::string OpenAlAudioDevice::Name() const {
+    if (impl->loopback) return "recording to " + impl->wavFile;
+    const ALCchar* name = alcGetString(impl->device, ALC_DEVICE_SPECIFIER);
+    return std::string("OpenAL ") + (name ? name : "device");
+}
+
+int OpenAlAudioDevice::CreateVoice() {
+    ALuint source = 0;
+    alGetError();
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR) return 0;
+    int id = impl->nextId++;
+    impl->voices[id] = source;
+    return id;
+}
+
+void OpenAlAudioDevice::DestroyVoice(int voice) {
+    auto it = impl->voices.find(voice);
+    if (it == impl->voices.end()) return;
+    alSourceStop(it->second);
+    alSourcei(it->second, AL_BUFFER, 0);
+    alDeleteSources(1, &it->second);
+    impl->voices.erase(it);
+    impl->voiceClips.erase(voice);
+}
+
+void OpenAlAudioDevice::Play(int voice, const AudioClipRef& clip, const VoiceParams& params) {
+    auto it = impl->voices.find(voice);
+    if (it == impl->voices.end()) return;
+    alSourceStop(it->second);
+    alSourcei(it->second, AL_BUFFER, 0);
+    impl->voiceClips.erase(voice);
+    if (!clip || clip->Frames() == 0) return;
+    alSourcei(it->second, AL_BUFFER, static_cast<ALint>(impl->BufferFor(clip, !params.relative)));
+    impl->voiceClips[voice] = clip;
+    Update(voice, params);
+    alSourcePlay(it->second);
+}
+
+void OpenAlAudioDevice::Stop(int voice) {
+    if (auto it = impl->voices.find(voice); it != impl->voices.end()) alSourceStop(it->second);
+}
+
+void OpenAlAudioDevice::Update(int voice, const VoiceParams& p) {
+    auto it = impl->voices.find(voice);
+    if (it == impl->voices.end()) return;
+    ALuint s = it->second;
+    alSourcef(s, AL_GAIN, p.gain);
+    alSourcei(s, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+    alSourcei(s, AL_SOURCE_RELATIVE, p.relative ? AL_TRUE : AL_FALSE);
+    alSource3f(s, AL_POSITION, p.position.x, p.position.y, p.position.z);
+    alSourcef(s, AL_REFERENCE_DISTANCE, p.referenceDistance);
+    alSourcef(s, AL_MAX_DISTANCE, p.maxDistance);
+}
+
+bool OpenAlAudioDevice::IsPlaying(int voice) {
+    auto it = impl->voices.find(voice);
+    if (it == impl->voices.end()) return false;
+    ALint state = AL_STOPPED;
+    alGetSourcei(it->second, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+}
+
+float OpenAlAudioDevice::PlaybackTime(int voice) {
+    auto it = impl->voices.find(voice);
+    if (it == impl->voices.end()) return 0;
+    ALfloat t = 0;
+    alGetSourcef(it->second, AL_SEC_OFFSET, &t);
+    return t;
+}
+
+void OpenAlAudioDevice::SetListener(Vector3 position, Vector3 at, Vector3 up) {
+    const ALfloat orientation[] = {at.x, at.y, at.z, up.x, up.y, up.z};
+    alListener3f(AL_POSITION, position.x, position.y, position.z);
+    alListenerfv(AL_ORIENTATION, orientation);
+}
+
+void OpenAlAudioDevice::Advance(double realSeconds) {
+    Impl& m = *impl;
+    if (++m.advances % 600 == 0) m.DropUnusedBuffers();
+    if (!m.loopback) return;
+    m.pendingFrames += realSeconds * RecordingRate;
+    auto frames = static_cast<ALCsizei>(std::floor(m.pendingFrames));
+    if (frames <= 0) return;
+    m.pendingFrames -= frames;
+    size_t at = m.recorded.samples.size();
+    if (at >= MaxRecordedSamples) {  // past the cap the mix still runs, so voices keep their timing
+        m.scratch.resize(static_cast<size_t>(frames) * 2);
+        m.render(m.device, m.scratch.data(), frames);
+        return;
+    }
+    m.recorded.samples.resize(at + static_cast<size_t>(frames) * 2);
+    m.render(m.device, m.recorded.samples.data() + at, frames);
+}
+
+bool OpenAlAudioDevice::Finish(std::string& error) {
+    if (!impl->loopback) return true;
+    if (WavFile::Write(impl->wavFile, impl->recorded)) return true;
+    error = "could not write the recording to " + impl->wavFile;
+    return false;
+}
+
+}  // namespace engine
