@@ -29,7 +29,8 @@ std::string FixturePath(const std::string& relative);
 // A headless engine whose frames are exactly `dt` seconds long.
 class TestEngine {
 public:
-    explicit TestEngine(const std::string& scenesFolder, double dt = 0.02);
+    // No folder: an engine with no scene files, for tests that build their objects in code.
+    explicit TestEngine(const std::string& scenesFolder = FixturePath("scenes"), double dt = 0.02);
     TestEngine(const std::string& scenesFolder, std::unique_ptr<engine::IClock> clock);
     ~TestEngine();
     engine::Engine& Get() { return *engine; }
