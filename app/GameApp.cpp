@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "app/Services.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -45,6 +47,9 @@ int RunGame(const CommandLine& options) {
     if (options.dt) eo.clock = std::make_unique<SteppingClock>(*options.dt);
     Engine engine(std::move(eo));
     Random::InitState(options.seed ? *options.seed : std::random_device{}());
+    ServiceOptions services;
+    services.headless = options.headless;
+    InstallServices(engine, std::move(services));
 
     // Every scene file is checked before the first frame: a broken one stops the game here.
     std::vector<std::string> errors;

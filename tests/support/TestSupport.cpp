@@ -5,6 +5,7 @@
 #include <atomic>
 #include <fstream>
 
+#include "app/Services.h"
 #include "engine/core/Log.h"
 
 namespace testing_support {
@@ -26,6 +27,13 @@ TempFolder::~TempFolder() {
 void TempFolder::Write(const std::string& name, const std::string& text) const {
     std::filesystem::create_directories(std::filesystem::path(File(name)).parent_path());
     std::ofstream(File(name), std::ios::binary | std::ios::trunc) << text;
+}
+
+engine::GameObject* FindObject(engine::World& world, const std::string& name) {
+    for (engine::Scene* s : world.OpenScenes())
+        for (auto& o : s->Objects())
+            if (o->Name() == name && !o->IsDestroying()) return o.get();
+    return nullptr;
 }
 
 std::string FixturePath(const std::string& relative) { return std::string(GRUTH_FIXTURES_DIR) + "/" + relative; }
@@ -56,4 +64,11 @@ engine::Scene* TestEngine::Load(const std::string& name, engine::LoadSceneMode m
     return op->IsDone() && !op->Failed() ? engine->GetWorld().FindScene(name) : nullptr;
 }
 
+}  // namespace testing_support
+
+namespace testing_support {
+TestEngine& TestEngine::WithServices() {
+    InstallServices(*engine, ServiceOptions{});
+    return *this;
+}
 }  // namespace testing_support

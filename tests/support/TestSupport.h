@@ -26,6 +26,9 @@ private:
 
 std::string FixturePath(const std::string& relative);
 
+// The first object of that name in any open scene, active or not (World::Find sees only active ones).
+engine::GameObject* FindObject(engine::World& world, const std::string& name);
+
 // A headless engine whose frames are exactly `dt` seconds long.
 class TestEngine {
 public:
@@ -40,6 +43,8 @@ public:
     engine::Scene* Load(const std::string& name, engine::LoadSceneMode mode = engine::LoadSceneMode::Single,
                         int limit = 5);
     const TempFolder& Data() const { return data; }
+    // Adds the game's headless services (input, UI, physics, navigation, animators, null audio).
+    TestEngine& WithServices();
 
 private:
     TempFolder data;
