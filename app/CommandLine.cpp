@@ -66,6 +66,18 @@ const std::vector<Flag>& Flags() {
              e = "--seed needs a whole number, got '" + v + "'";
              return false;
          }},
+        {"--input", "FILE", "play the timed input script FILE (keys, axes, button presses)",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             if (!v.empty()) return c.inputScript = v, true;
+             e = "--input needs a file name";
+             return false;
+         }},
+        {"--record-audio", "FILE", "mix the sound into the WAV file FILE instead of a sound card",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             if (!v.empty()) return c.recordAudio = v, true;
+             e = "--record-audio needs a file name";
+             return false;
+         }},
         {"--dump-state", "FILE", "write the live state of every open scene to FILE at exit",
          [](CommandLine& c, const std::string& v, std::string&) { return c.dumpState = v, true; }},
     };

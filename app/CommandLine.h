@@ -16,6 +16,8 @@ struct CommandLine {
     std::string dumpState;           // live state as JSON at exit
     std::string startScene;          // empty: the first scene of the game
     std::optional<uint32_t> seed;    // the random stream's seed; default: from the system
+    std::string inputScript;         // timed input to play (see engine/input/InputScript.h)
+    std::string recordAudio;         // WAV file that receives the sound mix
 
     // Parses argv; on failure returns false and sets `error`.
     bool Parse(int argc, const char* const* argv, std::string& error);

@@ -47,9 +47,11 @@ int RunGame(const CommandLine& options) {
     if (options.dt) eo.clock = std::make_unique<SteppingClock>(*options.dt);
     Engine engine(std::move(eo));
     Random::InitState(options.seed ? *options.seed : std::random_device{}());
-    ServiceOptions services;
-    services.headless = options.headless;
-    InstallServices(engine, std::move(services));
+    std::vector<std::string> serviceErrors;
+    if (!InstallServices(engine, options, serviceErrors)) {
+        for (const std::string& e : serviceErrors) std::cerr << "gruth: " << e << "\n";
+        return 2;
+    }
 
     // Every scene file is checked before the first frame: a broken one stops the game here.
     std::vector<std::string> errors;

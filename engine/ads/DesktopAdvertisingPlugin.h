@@ -1,8 +1,9 @@
 #pragma once
 // The desktop stand-in for the mobile advertising SDK. It serves the game's
 // own "house" adverts: a load succeeds after LoadDelay seconds; a shown advert
-// covers the screen (the UI layer draws CurrentAdvert() and calls PressClose
-// when its close control is used).
+// covers the screen: the UI layer finds the plugin with
+// dynamic_cast<DesktopAdvertisingPlugin*>(&Advertising::Plugin()), draws
+// CurrentAdvert() and calls PressClose when its close control is used.
 //
 //   interstitial: Opened; closable at once; Closed when closed. With
 //                 AutoClose it closes itself after InterstitialSeconds.

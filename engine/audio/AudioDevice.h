@@ -35,6 +35,9 @@ public:
     // Seconds into the clip.
     virtual float PlaybackTime(int voice) = 0;
     virtual void SetListener(Vector3 position, Vector3 at, Vector3 up) = 0;
+    // The frame's changes between these two take effect together.
+    virtual void BeginChanges() {}
+    virtual void EndChanges() {}
     // Called once a frame with the frame's real duration.
     virtual void Advance(double /*realSeconds*/) {}
     // Quitting: recordings are written out here.
@@ -89,6 +92,8 @@ public:
     bool IsPlaying(int voice) override;
     float PlaybackTime(int voice) override;
     void SetListener(Vector3 position, Vector3 at, Vector3 up) override;
+    void BeginChanges() override;
+    void EndChanges() override;
     void Advance(double realSeconds) override;
     bool Finish(std::string& error) override;
 

@@ -70,6 +70,8 @@ void AudioSource::Detach() {
 }
 
 void AudioSource::Play() {
+    // A switched-off source stays silent: nothing would stop it again.
+    if (!IsActiveAndEnabled()) return;
     AudioDevice& device = Device();
     if (voiceDevice != &device) {
         Detach();

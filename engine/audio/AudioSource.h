@@ -41,7 +41,8 @@ public:
         t.Field("MaxDistance", &AudioSource::MaxDistance).Range(0.01, 100000);
     }
 
-    // Plays Clip from its start (restarting it if it plays). Without a clip nothing is heard.
+    // Plays Clip from its start (restarting it if it plays). Without a clip, or
+    // while the source is disabled or its object inactive, nothing is heard.
     void Play();
     void Stop();
     bool IsPlaying() const;
@@ -49,6 +50,8 @@ public:
     float PlaybackTime() const;
     // The loudness actually used: Volume clamped to 0..1.
     float EffectiveVolume() const;
+    // This source's voice on the audio device; 0 before its first Play.
+    int Voice() const { return voice; }
 
     // A fully positional sound at full volume on a temporary object that removes
     // itself when the clip has played. No clip: nothing is created, nothing heard.

@@ -38,6 +38,7 @@ void AudioSystem::ReleaseVoices() {
 }
 
 void AudioSystem::AfterLateUpdate() {
+    device->BeginChanges();
     if (AudioListener* l = AudioListener::Current()) {
         Transform& t = l->GetTransform();
         device->SetListener(ToDeviceSpace(t.Position()), ToDeviceSpace(t.Forward()), ToDeviceSpace(t.Up()));
@@ -49,6 +50,7 @@ void AudioSystem::AfterLateUpdate() {
         s->pushed = p;
         device->Update(s->voice, p);
     }
+    device->EndChanges();
     device->Advance(Time::UnscaledDeltaTime());
 }
 

@@ -59,7 +59,8 @@ void NullAudioDevice::Update(int voice, const VoiceParams& params) {
 bool NullAudioDevice::IsPlaying(int voice) {
     Voice* v = Find(voice);
     if (!v || !v->playing) return false;
-    if (!v->params.loop && Time::UnscaledTimeD() - v->startedAt >= v->clip->Length()) v->playing = false;
+    // A microsecond of slack: frame lengths are sums of floats.
+    if (!v->params.loop && Time::UnscaledTimeD() - v->startedAt + 1e-6 >= v->clip->Length()) v->playing = false;
     return v->playing;
 }
 

@@ -50,11 +50,26 @@ struct OpenAlAudioDevice::Impl {
     std::vector<int16_t> scratch;
     LPALCRENDERSAMPLESSOFT render = nullptr;
     double pendingFrames = 0;
-    std::unordered_map<int, ALuint> voices;
+    struct VoiceState {
+        ALuint source = 0;
+        VoiceParams sent;
+        bool fresh = true;  // nothing sent yet
+    };
+    std::unordered_map<int, VoiceState> voices;
+    LPALDEFERUPDATESSOFT deferUpdates = nullptr;
+    LPALPROCESSUPDATESSOFT processUpdates = nullptr;
     std::unordered_map<int, AudioClipRef> voiceClips;
     std::unordered_map<const AudioClip*, ClipBuffers> buffers;
     int nextId = 1;
     unsigned advances = 0;
+
+    void SetUpContext() {
+        alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+        if (alIsExtensionPresent("AL_SOFT_deferred_updates")) {
+            deferUpdates = reinterpret_cast<LPALDEFERUPDATESSOFT>(alGetProcAddress("alDeferUpdatesSOFT"));
+            processUpdates = reinterpret_cast<LPALPROCESSUPDATESSOFT>(alGetProcAddress("alProcessUpdatesSOFT"));
+        }
+    }
 
     ALuint BufferFor(const AudioClipRef& clip, bool mono) {
         ClipBuffers& b = buffers[clip.get()];
@@ -92,7 +107,7 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(std::string& error) {
     d->impl->context = alcCreateContext(d->impl->device, nullptr);
     if (!d->impl->context || !alcMakeContextCurrent(d->impl->context))
         return error = "the sound device refused a mixing context", nullptr;
-    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    d->impl->SetUpContext();
     return d;
 }
 
@@ -114,7 +129,7 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenRecording(const std::s
     m.context = alcCreateContext(m.device, attrs);
     if (!m.context || !alcMakeContextCurrent(m.context))
         return error = "the loopback device refused 16-bit stereo at 44100 Hz", nullptr;
-    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    d->impl->SetUpContext();
     return d;
 }
 
@@ -122,7 +137,7 @@ OpenAlAudioDevice::~OpenAlAudioDevice() {
     Impl& m = *impl;
     if (m.context) {
         alcMakeContextCurrent(m.context);
-        for (auto& [id, source] : m.voices) alDeleteSources(1, &source);
+        for (auto& [id, v] : m.voices) alDeleteSources(1, &v.source);
         m.voices.clear();
         m.voiceClips.clear();
         m.DropUnusedBuffers();
@@ -148,16 +163,16 @@ int OpenAlAudioDevice::CreateVoice() {
     alGenSources(1, &source);
     if (alGetError() != AL_NO_ERROR) return 0;
     int id = impl->nextId++;
-    impl->voices[id] = source;
+    impl->voices[id].source = source;
     return id;
 }
 
 void OpenAlAudioDevice::DestroyVoice(int voice) {
     auto it = impl->voices.find(voice);
     if (it == impl->voices.end()) return;
-    alSourceStop(it->second);
-    alSourcei(it->second, AL_BUFFER, 0);
-    alDeleteSources(1, &it->second);
+    alSourceStop(it->second.source);
+    alSourcei(it->second.source, AL_BUFFER, 0);
+    alDeleteSources(1, &it->second.source);
     impl->voices.erase(it);
     impl->voiceClips.erase(voice);
 }
@@ -165,37 +180,44 @@ void OpenAlAudioDevice::DestroyVoice(int voice) {
 void OpenAlAudioDevice::Play(int voice, const AudioClipRef& clip, const VoiceParams& params) {
     auto it = impl->voices.find(voice);
     if (it == impl->voices.end()) return;
-    alSourceStop(it->second);
-    alSourcei(it->second, AL_BUFFER, 0);
+    ALuint source = it->second.source;
+    alSourceStop(source);
+    alSourcei(source, AL_BUFFER, 0);
     impl->voiceClips.erase(voice);
     if (!clip || clip->Frames() == 0) return;
-    alSourcei(it->second, AL_BUFFER, static_cast<ALint>(impl->BufferFor(clip, !params.relative)));
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(impl->BufferFor(clip, !params.relative)));
     impl->voiceClips[voice] = clip;
     Update(voice, params);
-    alSourcePlay(it->second);
+    alSourcePlay(source);
 }
 
 void OpenAlAudioDevice::Stop(int voice) {
-    if (auto it = impl->voices.find(voice); it != impl->voices.end()) alSourceStop(it->second);
+    if (auto it = impl->voices.find(voice); it != impl->voices.end()) alSourceStop(it->second.source);
 }
 
 void OpenAlAudioDevice::Update(int voice, const VoiceParams& p) {
     auto it = impl->voices.find(voice);
     if (it == impl->voices.end()) return;
-    ALuint s = it->second;
-    alSourcef(s, AL_GAIN, p.gain);
-    alSourcei(s, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
-    alSourcei(s, AL_SOURCE_RELATIVE, p.relative ? AL_TRUE : AL_FALSE);
-    alSource3f(s, AL_POSITION, p.position.x, p.position.y, p.position.z);
-    alSourcef(s, AL_REFERENCE_DISTANCE, p.referenceDistance);
-    alSourcef(s, AL_MAX_DISTANCE, p.maxDistance);
+    // Only what changed: each call takes OpenAL's lock.
+    Impl::VoiceState& v = it->second;
+    ALuint s = v.source;
+    const VoiceParams& o = v.sent;
+    bool all = v.fresh;
+    if (all || p.gain != o.gain) alSourcef(s, AL_GAIN, p.gain);
+    if (all || p.loop != o.loop) alSourcei(s, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+    if (all || p.relative != o.relative) alSourcei(s, AL_SOURCE_RELATIVE, p.relative ? AL_TRUE : AL_FALSE);
+    if (all || !(p.position == o.position)) alSource3f(s, AL_POSITION, p.position.x, p.position.y, p.position.z);
+    if (all || p.referenceDistance != o.referenceDistance) alSourcef(s, AL_REFERENCE_DISTANCE, p.referenceDistance);
+    if (all || p.maxDistance != o.maxDistance) alSourcef(s, AL_MAX_DISTANCE, p.maxDistance);
+    v.sent = p;
+    v.fresh = false;
 }
 
 bool OpenAlAudioDevice::IsPlaying(int voice) {
     auto it = impl->voices.find(voice);
     if (it == impl->voices.end()) return false;
     ALint state = AL_STOPPED;
-    alGetSourcei(it->second, AL_SOURCE_STATE, &state);
+    alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
 }
 
@@ -203,7 +225,7 @@ float OpenAlAudioDevice::PlaybackTime(int voice) {
     auto it = impl->voices.find(voice);
     if (it == impl->voices.end()) return 0;
     ALfloat t = 0;
-    alGetSourcef(it->second, AL_SEC_OFFSET, &t);
+    alGetSourcef(it->second.source, AL_SEC_OFFSET, &t);
     return t;
 }
 
@@ -211,6 +233,14 @@ void OpenAlAudioDevice::SetListener(Vector3 position, Vector3 at, Vector3 up) {
     const ALfloat orientation[] = {at.x, at.y, at.z, up.x, up.y, up.z};
     alListener3f(AL_POSITION, position.x, position.y, position.z);
     alListenerfv(AL_ORIENTATION, orientation);
+}
+
+void OpenAlAudioDevice::BeginChanges() {
+    if (impl->deferUpdates) impl->deferUpdates();
+}
+
+void OpenAlAudioDevice::EndChanges() {
+    if (impl->processUpdates) impl->processUpdates();
 }
 
 void OpenAlAudioDevice::Advance(double realSeconds) {

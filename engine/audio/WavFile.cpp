@@ -52,14 +52,10 @@ int16_t ToInt16(const uint8_t* p, const Format& f) {
     }
 }
 
-void Put32(std::vector<uint8_t>& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+// Writes `v` little-endian at `at`.
+void Put(uint8_t* at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
 }
-void Put16(std::vector<uint8_t>& b, uint16_t v) {
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
-void PutTag(std::vector<uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
 
 }  // namespace
 
@@ -98,24 +94,26 @@ std::string WavFile::Decode(const std::vector<uint8_t>& bytes, PcmData& out) {
 
 bool WavFile::Write(const std::string& file, const PcmData& pcm) {
     auto dataBytes = static_cast<uint32_t>(pcm.samples.size() * 2);
-    std::vector<uint8_t> b;
-    b.reserve(44 + dataBytes);
-    PutTag(b, "RIFF");
-    Put32(b, 36 + dataBytes);
-    PutTag(b, "WAVE");
-    PutTag(b, "fmt ");
-    Put32(b, 16);
-    Put16(b, FormatPcm);
-    Put16(b, static_cast<uint16_t>(pcm.channels));
-    Put32(b, static_cast<uint32_t>(pcm.sampleRate));
-    Put32(b, static_cast<uint32_t>(pcm.sampleRate * pcm.channels * 2));
-    Put16(b, static_cast<uint16_t>(pcm.channels * 2));
-    Put16(b, 16);
-    PutTag(b, "data");
-    Put32(b, dataBytes);
-    for (int16_t s : pcm.samples) Put16(b, static_cast<uint16_t>(s));
+    auto channels = static_cast<uint32_t>(pcm.channels);
+    auto rate = static_cast<uint32_t>(pcm.sampleRate);
+    uint8_t header[44];
+    std::memcpy(header, "RIFF", 4);
+    Put(header + 4, 36 + dataBytes, 4);
+    std::memcpy(header + 8, "WAVEfmt ", 8);
+    Put(header + 16, 16, 4);
+    Put(header + 20, FormatPcm, 2);
+    Put(header + 22, channels, 2);
+    Put(header + 24, rate, 4);
+    Put(header + 28, rate * channels * 2, 4);
+    Put(header + 32, channels * 2, 2);
+    Put(header + 34, 16, 2);
+    std::memcpy(header + 36, "data", 4);
+    Put(header + 40, dataBytes, 4);
+    std::vector<uint8_t> body(dataBytes);
+    for (size_t i = 0; i < pcm.samples.size(); ++i) Put(body.data() + 2 * i, static_cast<uint16_t>(pcm.samples[i]), 2);
     std::ofstream f(file, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    f.write(reinterpret_cast<const char*>(header), sizeof header);
+    f.write(reinterpret_cast<const char*>(body.data()), static_cast<std::streamsize>(body.size()));
     return static_cast<bool>(f);
 }
 

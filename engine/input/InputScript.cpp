@@ -106,8 +106,8 @@ bool InputScript::LoadFile(const std::string& file, std::vector<std::string>& er
 bool InputScript::Due(const Event& e) const {
     switch (e.when) {
         case When::Frame: return static_cast<double>(Time::FrameCount()) >= e.at;
-        case When::RealTime: return Time::UnscaledTimeD() + 1e-9 >= e.at;
-        case When::GameTime: return Time::GameTimeD() + 1e-9 >= e.at;
+        case When::RealTime: return Time::UnscaledTimeD() + 1e-6 >= e.at;
+        case When::GameTime: return Time::GameTimeD() + 1e-6 >= e.at;
     }
     return false;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The input step: runs the input script (if any) and applies everything fed
 // since the last frame to the keyboard and the touch controls, so Update sees
-// it. A platform system that pumps window events should be added before this
-// one, so its events count in the same frame.
+// it. A platform system may pump its window events before or after this one
+// in the same step: what it feeds is applied at the latest when game code
+// first asks, so it still counts in this frame.
 #include <optional>
 
 #include "engine/core/EngineSystem.h"

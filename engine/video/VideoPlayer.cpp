@@ -91,7 +91,7 @@ void VideoPlayer::OnEnable() {
 void VideoPlayer::Update() {
     if (!playing || Time::FrameCount() == startFrame) return;
     time += Time::UnscaledDeltaTime();
-    if (time + 1e-9 < length) {
+    if (time + 1e-6 < length) {  // a microsecond of slack: frame lengths are sums of floats
         if (DecodeFrames() && decoder->DecodeUntil(time, frame)) ++frameSerial;
         return;
     }

@@ -68,7 +68,10 @@ engine::Scene* TestEngine::Load(const std::string& name, engine::LoadSceneMode m
 
 namespace testing_support {
 TestEngine& TestEngine::WithServices() {
-    InstallServices(*engine, ServiceOptions{});
+    CommandLine headless;
+    headless.headless = true;
+    std::vector<std::string> errors;
+    InstallServices(*engine, headless, errors);
     return *this;
 }
 }  // namespace testing_support
