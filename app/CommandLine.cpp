@@ -56,6 +56,8 @@ const std::vector<Flag>& Flags() {
          [](CommandLine& c, const std::string& v, std::string&) { return c.scenesDir = v, true; }},
         {"--scene", "NAME", "start in this scene instead of the game's first",
          [](CommandLine& c, const std::string& v, std::string&) { return c.startScene = v, true; }},
+        {"--autostart", nullptr, "start the run as soon as the game scene is set up (and again after each restart)",
+         [](CommandLine& c, const std::string&, std::string&) { return c.autostart = true; }},
         {"--seed", "N", "seed the random stream with N (repeatable runs)",
          [](CommandLine& c, const std::string& v, std::string& e) {
              unsigned long n = 0;

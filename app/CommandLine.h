@@ -15,6 +15,7 @@ struct CommandLine {
     std::string scenesDir;           // empty: the game's own scenes
     std::string dumpState;           // live state as JSON at exit
     std::string startScene;          // empty: the first scene of the game
+    bool autostart = false;          // start the run as soon as the game scene is set up
     std::optional<uint32_t> seed;    // the random stream's seed; default: from the system
     std::string inputScript;         // timed input to play (see engine/input/InputScript.h)
     std::string recordAudio;         // WAV file that receives the sound mix

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneFile.h"
+#include "game/flow/GameplayManager.h"
 
 using namespace engine;
 
@@ -46,6 +47,7 @@ int RunGame(const CommandLine& options) {
     eo.headless = options.headless;
     if (options.dt) eo.clock = std::make_unique<SteppingClock>(*options.dt);
     Engine engine(std::move(eo));
+    GameplayManager::SetAutoStart(options.autostart);
     Random::InitState(options.seed ? *options.seed : std::random_device{}());
     std::vector<std::string> serviceErrors;
     if (!InstallServices(engine, options, serviceErrors)) {

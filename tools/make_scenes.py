@@ -38,8 +38,19 @@ def rect(anchor_min=(0.5, 0.5), anchor_max=(0.5, 0.5), pos=(0, 0), size=(100, 10
                                                 "Pivot": list(pivot)}}
 
 
-def box(ids, name, pos, size, color, rot=(0, 0, 0), emission=None):
+def box(ids, name, pos, size, color, rot=(0, 0, 0), emission=None, solid=True):
     fields = {"Shape": "Cube", "Color": list(color)}
+    if emission:
+        fields["Emission"] = list(emission)
+    comps = [{"type": "MeshRenderer", "fields": fields}]
+    if solid:
+        comps.append({"type": "BoxCollider"})
+    return obj(ids, name, pos, rot, size, comps=comps)
+
+
+def mesh(ids, name, pos, size, color, shape="Cube", rot=(0, 0, 0), emission=None):
+    """A visible part without a collider (figures, props)."""
+    fields = {"Shape": shape, "Color": list(color)}
     if emission:
         fields["Emission"] = list(emission)
     return obj(ids, name, pos, rot, size, comps=[{"type": "MeshRenderer", "fields": fields}])
@@ -130,10 +141,13 @@ def main_location():
     ids = Ids()
     objects = []
     # A corridor along +Z (x from -1.5 to 1.5, z from 0 to 24) with two rooms on each side.
-    objects.append(box(ids, "Floor", (0, -0.1, 12), (26, 0.2, 26), FLOOR))
+    objects.append(obj(ids, "Navigation", comps=[{"type": "NavMeshBuildSettings", "fields": {
+        "AgentRadius": 0.35, "AgentHeight": 1.9, "AgentClimb": 0.3, "AgentSlope": 40}}]))
     objects.append(box(ids, "Ceiling", (0, 3.1, 12), (26, 0.2, 26), CEIL))
     corridor_doors = [("west", 6, 1.2), ("west", 18, 1.2), ("east", 6, 1.2), ("east", 18, 1.2), ("south", 0, 1.4)]
-    house = obj(ids, "House", children=room_walls(ids, "Corridor", -1.5, 0, 1.5, 24, corridor_doors))
+    house = obj(ids, "House", comps=[{"type": "NavMeshStatic"}],
+                children=[box(ids, "Floor", (0, -0.1, 12), (26, 0.2, 26), FLOOR)] +
+                room_walls(ids, "Corridor", -1.5, 0, 1.5, 24, corridor_doors))
     rooms = [("Kitchen", -12, 0, -1.5, 12, [("east", 6, 1.2)]),
              ("Bedroom", -12, 12, -1.5, 24, [("east", 18, 1.2)]),
              ("Bathroom", 1.5, 0, 12, 12, [("west", 6, 1.2)]),
@@ -165,14 +179,173 @@ def main_location():
     write("MainLocation", objects)
 
 
+def ui_rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return rect(anchor_min, anchor_max, pos, size, pivot)
+
+
+def button(ids, name, label, target, method, anchor, size=(140, 140), active=True, oid=None, image_id=None):
+    img = {"type": "Image", "fields": {"Color": [0.15, 0.12, 0.12, 0.7]}}
+    if image_id is not None:
+        img["id"] = image_id
+    return obj(ids, name, oid=oid, active=active, comps=[
+        ui_rect(anchor, anchor, size=size), img,
+        {"type": "Button", "id": ids(), "fields": {"OnClick": [{"target": target, "method": method}]}}],
+        children=[obj(ids, name + " label", comps=[ui_rect((0, 0), (1, 1)), {"type": "Text", "fields": {
+            "Text": label, "FontSize": 34, "Alignment": "MiddleCenter", "Color": [0.85, 0.8, 0.75, 1]}}])])
+
+
+SOUNDS = [("ItemSimple", "item_simple"), ("ItemComplex", "item_complex"), ("HeIsNear", "he_is_near"),
+          ("HeartBeat", "heart_beat"), ("Laugh", "laugh"), ("DoorOpen", "door_open"),
+          ("DoorUnlock", "door_unlock"), ("DoorClosed", "door_closed"), ("MenuSelect", "menu_select"),
+          ("Buy", "buy"), ("Dead", "dead"), ("HitMachete", "hit_machete")]
+
+SKIN = (0.55, 0.5, 0.45, 1)
+CLOTH = (0.18, 0.14, 0.12, 1)
+BLADE = (0.6, 0.62, 0.65, 1)
+
+
+def gruth_figure(ids):
+    """A tall, gaunt figure built from primitives; the animator moves Body/Arm*, Leg*."""
+    body = obj(ids, "Body", (0, 1.15, 0), children=[
+        mesh(ids, "Torso", (0, 0, 0), (0.55, 0.8, 0.3), CLOTH),
+        obj(ids, "Head", (0, 0.62, 0), children=[
+            mesh(ids, "Skull", (0, 0, 0), (0.32, 0.38, 0.32), SKIN, shape="Sphere"),
+            mesh(ids, "Eye L", (-0.07, 0.04, 0.15), (0.05, 0.03, 0.02), (0.9, 0.1, 0.05, 1), emission=(0.8, 0.05, 0.02)),
+            mesh(ids, "Eye R", (0.07, 0.04, 0.15), (0.05, 0.03, 0.02), (0.9, 0.1, 0.05, 1), emission=(0.8, 0.05, 0.02))]),
+        obj(ids, "ArmL", (-0.36, 0.32, 0), children=[mesh(ids, "ArmL mesh", (0, -0.38, 0), (0.13, 0.8, 0.13), CLOTH)]),
+        obj(ids, "ArmR", (0.36, 0.32, 0), children=[
+            mesh(ids, "ArmR mesh", (0, -0.38, 0), (0.13, 0.8, 0.13), CLOTH),
+            obj(ids, "Machete", (0, -0.78, 0.05), (90, 0, 0), children=[
+                mesh(ids, "Handle", (0, 0, 0), (0.05, 0.05, 0.18), (0.15, 0.08, 0.04, 1)),
+                mesh(ids, "Blade", (0, 0.02, 0.4), (0.03, 0.12, 0.65), BLADE)])]),
+    ])
+    legs = [obj(ids, "LegL", (-0.14, 0.75, 0), children=[mesh(ids, "LegL mesh", (0, -0.37, 0), (0.16, 0.75, 0.16), CLOTH)]),
+            obj(ids, "LegR", (0.14, 0.75, 0), children=[mesh(ids, "LegR mesh", (0, -0.37, 0), (0.16, 0.75, 0.16), CLOTH)])]
+    return [body] + legs
+
+
 def main_game_scene():
     ids = Ids()
-    camera = obj(ids, "GameCamera", (0, 1.6, 1), comps=[
-        {"type": "Camera", "fields": {"FieldOfView": 65, "NearClipPlane": 0.05, "FarClipPlane": 35}},
-        {"type": "MainCamera"}],
-        children=[obj(ids, "Flashlight", (0.2, -0.2, 0.1), comps=[
-            {"type": "Light", "fields": {"Type": "Spot", "Color": [1.0, 0.95, 0.8], "Intensity": 2.5, "Range": 14, "SpotAngle": 40}}])])
-    write("MainGameScene", [camera])
+    ids.n = 100
+    # Ids that other objects refer to.
+    CAM, CAM_C, MOUNT, PLAYER_C, JOY, GRUTH_C, LOOK, RANDOM_C, GM = 1, 2, 3, 4, 5, 6, 7, 8, 9
+    GAMEPLAY_UI, DEAD, DAMAGE_IMG, DARK_IMG, SOUND_SRC, INTERACT_M, INT_IMG, INT_BTN, SENSOR_CAP = 10, 11, 12, 13, 14, 15, 16, 17, 18
+    poses = [ids() for _ in range(4)]
+    points = [ids() for _ in range(5)]
+
+    camera = obj(ids, "GameCamera", oid=CAM, comps=[
+        {"type": "Camera", "id": CAM_C, "fields": {"FieldOfView": 65, "NearClipPlane": 0.05, "FarClipPlane": 35,
+                                                  "BackgroundColor": [0.005, 0.005, 0.008, 1]}},
+        {"type": "MainCamera", "fields": {"cameraComponent": CAM_C}},
+        {"type": "AudioListener"}],
+        children=[
+            obj(ids, "Flashlight", (0.15, -0.15, 0.1), comps=[{"type": "Light", "fields": {
+                "Type": "Spot", "Color": [1.0, 0.93, 0.78], "Intensity": 2.5, "Range": 14, "SpotAngle": 38}}]),
+            obj(ids, "InteractionSensor", (0, 0, 0.05), layer=2, comps=[
+                {"type": "Rigidbody", "fields": {"IsKinematic": True, "UseGravity": False}},
+                {"type": "CapsuleCollider", "id": SENSOR_CAP, "fields": {"IsTrigger": True, "Radius": 0.25, "Direction": 2}},
+                {"type": "InteractionSensor", "fields": {"capsuleCollider": SENSOR_CAP, "layerMask": ~((1 << 2) | (1 << 8))}}])])
+
+    player = obj(ids, "Player", (0, 0.02, 1.5), layer=8, comps=[
+        {"type": "CharacterController", "fields": {"Radius": 0.35, "Height": 1.8, "Center": [0, 0.9, 0], "StepOffset": 0.3}},
+        {"type": "Player", "id": PLAYER_C, "fields": {"Joystick": JOY}}],
+        children=[obj(ids, "CameraMount", (0, 1.6, 0), oid=MOUNT)])
+
+    gruth = obj(ids, "gruth", (7, 0.02, 19), (0, 200, 0), comps=[
+        {"type": "NavMeshAgent", "fields": {"Radius": 0.35, "Height": 1.9, "Acceleration": 20, "AngularSpeed": 360}},
+        {"type": "Rigidbody", "fields": {"IsKinematic": True, "UseGravity": False, "FreezeRotation": True}},
+        {"type": "CapsuleCollider", "fields": {"Radius": 0.35, "Height": 1.9, "Center": [0, 0.95, 0]}},
+        {"type": "Animator", "fields": {"ControllerAsset": "anim/gruth.json"}},
+        {"type": "Gruth", "id": GRUTH_C, "fields": {"WalkSpeed": 2.5, "RunSpeed": 5.5, "LookPoint": LOOK, "RandomPoints": RANDOM_C}},
+        {"type": "RandomPoints", "id": RANDOM_C, "fields": {"points": points}}],
+        children=gruth_figure(ids) + [obj(ids, "LookPoint", (0, 1.75, 0), oid=LOOK)])
+
+    search = obj(ids, "SearchPoints", children=[
+        obj(ids, n, p, oid=i) for i, (n, p) in zip(points, [
+            ("Kitchen", (-7, 0, 5)), ("Bedroom", (-7, 0, 18)), ("Bathroom", (6, 0, 6)),
+            ("Study", (6, 0, 16)), ("Corridor end", (0, 0, 22))])])
+
+    camera_poses = obj(ids, "CameraPoses", children=[
+        obj(ids, "Pose 0", (0, 2.2, -1), (10, 0, 0), oid=poses[0]),
+        obj(ids, "Pose 1 pause", (0, 2.6, 0.5), (25, 0, 0), oid=poses[1]),
+        obj(ids, "Pose 2 settings", (-10, 2.5, 1.5), (20, 35, 0), oid=poses[2]),
+        obj(ids, "Pose 3 main menu", (2.5, 1.4, -4), (8, -20, 0), oid=poses[3])])
+
+    hud = obj(ids, "GameplayUI", oid=GAMEPLAY_UI, active=False, comps=[ui_rect((0, 0), (1, 1))], children=[
+        obj(ids, "Joystick", comps=[ui_rect((0.13, 0.22), (0.13, 0.22), size=(260, 260)),
+                                    {"type": "Image", "fields": {"Color": [0.3, 0.3, 0.3, 0.35]}},
+                                    {"type": "Joystick", "id": JOY, "fields": {"ControlName": "Joystick"}}]),
+        obj(ids, "Touchpad", comps=[ui_rect((0.5, 0), (1, 1)), {"type": "Touchpad", "fields": {"ControlName": "Touchpad"}}]),
+        button(ids, "CrouchButton", "C", PLAYER_C, "ChangePose", (0.9, 0.2)),
+        button(ids, "InteractionButton", "E", INTERACT_M, "Interact", (0.9, 0.42), active=False, oid=ids(), image_id=INT_IMG),
+    ])
+    # The interaction button's component id is the one just made inside button().
+    int_button = hud["children"][3]
+    INT_BTN = int_button["components"][2]["id"]
+    dead = obj(ids, "DeadPanel", oid=DEAD, active=False, comps=[ui_rect((0, 0), (1, 1))], children=[
+        obj(ids, "DeadText", comps=[ui_rect((0.5, 0.62), (0.5, 0.62), size=(900, 160)), {"type": "Text", "fields": {
+            "Text": "YOU DIED", "FontSize": 110, "Alignment": "MiddleCenter", "Color": [0.6, 0.03, 0.02, 1]}}]),
+        button(ids, "RestartButton", "Try again", GM, "Restart", (0.5, 0.35), size=(360, 110))])
+    damage = obj(ids, "DamagePanel", active=False, comps=[ui_rect((0, 0), (1, 1)),
+        {"type": "Image", "id": DAMAGE_IMG, "fields": {"Color": [0.5, 0.0, 0.0, 0.45], "RaycastTarget": False}}])
+    dark = obj(ids, "DarkPanel", active=False, comps=[ui_rect((0, 0), (1, 1)),
+        {"type": "Image", "id": DARK_IMG, "fields": {"Color": [0, 0, 0, 0], "RaycastTarget": False}}])
+    canvas = obj(ids, "GameCanvas", comps=[{"type": "Canvas", "fields": {"SortOrder": 10}}],
+                 children=[hud, damage, dark, dead])
+
+    manager = obj(ids, "GameplayManager", comps=[{"type": "GameplayManager", "id": GM, "fields": {
+        "mainCamera": CAM_C, "playerCameraPos": MOUNT, "CameraPoses": poses, "Player": PLAYER_C, "Gruth": GRUTH_C,
+        "deadPanel": DEAD, "gameplayUI": GAMEPLAY_UI, "damagePanel": DAMAGE_IMG, "darkPanel": DARK_IMG}}])
+    interaction = obj(ids, "InteractionManager", comps=[{"type": "InteractionManager", "id": INTERACT_M, "fields": {
+        "InteractionButtonImage": INT_IMG, "InteractionButton": INT_BTN, "DefaultTakeSprite": ""}}])
+    sound = obj(ids, "SoundManager", comps=[
+        {"type": "AudioSource", "id": SOUND_SRC},
+        {"type": "SoundManager", "fields": {"defaultSource": SOUND_SRC, "presets": [
+            {"Type": t, "Clip": f"sounds/{f}.wav"} for t, f in SOUNDS]}}])
+    write("MainGameScene", [manager, camera, player, gruth, search, camera_poses, canvas, interaction, sound])
+
+
+def gruth_animator():
+    """Idle, walk, run and attack for the figure above, driven by CurrentState and attack_fast."""
+    def swing(path, amp, period, opposite=False):
+        # One full swing forward and back over `period` seconds; `opposite` starts the other way.
+        sign = -1 if opposite else 1
+        values = [0, amp, 0, -amp, 0]
+        return {"Path": path, "Keys": [{"Time": round(period * i / 4, 3), "Rotation": [sign * v, 0, 0]}
+                                       for i, v in enumerate(values)]}
+    def still(*paths):
+        return [{"Path": p, "Keys": [{"Rotation": [0, 0, 0]}]} for p in paths]
+    limbs = ("Body/ArmL", "Body/ArmR", "LegL", "LegR")
+    controller = {
+        "Parameters": [{"Name": "CurrentState", "Type": "Int"}, {"Name": "attack_fast", "Type": "Trigger"}],
+        "States": [
+            {"Name": "Idle", "Loop": True, "Curves": still(*limbs) + [
+                {"Path": "Body", "Keys": [{"Time": 0, "Rotation": [4, 0, 0]}, {"Time": 1.5, "Rotation": [7, 0, 0]}, {"Time": 3, "Rotation": [4, 0, 0]}]}]},
+            {"Name": "Walk", "Loop": True, "Curves": [swing("Body/ArmL", 25, 1.1), swing("Body/ArmR", 25, 1.1, True),
+                                                       swing("LegL", 28, 1.1, True), swing("LegR", 28, 1.1)]},
+            {"Name": "Run", "Loop": True, "Curves": [swing("Body/ArmL", 55, 0.6), swing("Body/ArmR", 55, 0.6, True),
+                                                      swing("LegL", 50, 0.6, True), swing("LegR", 50, 0.6),
+                                                      {"Path": "Body", "Keys": [{"Rotation": [15, 0, 0]}]}]},
+            {"Name": "Attack", "Curves": [
+                {"Path": "Body/ArmR", "Keys": [{"Time": 0, "Rotation": [0, 0, 0]}, {"Time": 0.25, "Rotation": [-160, 0, 0]},
+                                               {"Time": 0.45, "Rotation": [40, 0, 0]}]},
+                {"Path": "Body", "Keys": [{"Time": 0, "Rotation": [0, 0, 0]}, {"Time": 0.45, "Rotation": [20, 0, 0]}]}]}],
+        "Transitions": [
+            {"From": "Any", "To": "Attack", "Duration": 0.05, "Conditions": [{"Parameter": "attack_fast", "Mode": "If"}]},
+            {"From": "Any", "To": "Attack", "Duration": 0.05, "Conditions": [{"Parameter": "CurrentState", "Mode": "Equals", "Threshold": 3}]},
+            {"From": "Idle", "To": "Walk", "Duration": 0.2, "Conditions": [{"Parameter": "CurrentState", "Mode": "Equals", "Threshold": 1}]},
+            {"From": "Idle", "To": "Run", "Duration": 0.15, "Conditions": [{"Parameter": "CurrentState", "Mode": "Equals", "Threshold": 2}]},
+            {"From": "Walk", "To": "Run", "Duration": 0.15, "Conditions": [{"Parameter": "CurrentState", "Mode": "Equals", "Threshold": 2}]},
+            {"From": "Walk", "To": "Idle", "Duration": 0.2, "Conditions": [{"Parameter": "CurrentState", "Mode": "Equals", "Threshold": 0}]},
+            {"From": "Run", "To": "Walk", "Duration": 0.2, "Conditions": [{"Parameter": "CurrentState", "Mode": "Equals", "Threshold": 1}]},
+            {"From": "Run", "To": "Idle", "Duration": 0.2, "Conditions": [{"Parameter": "CurrentState", "Mode": "Equals", "Threshold": 0}]},
+            {"From": "Attack", "To": "Idle", "Duration": 0.2, "HasExitTime": True, "ExitTime": 1,
+             "Conditions": [{"Parameter": "CurrentState", "Mode": "Equals", "Threshold": 0}]}]}
+    path = os.path.join(OUT, "..", "anim", "gruth.json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(controller, f, indent=1)
+        f.write("\n")
 
 
 def test_graphic_scene():
@@ -195,5 +368,6 @@ if __name__ == "__main__":
     first_scene()
     main_location()
     main_game_scene()
+    gruth_animator()
     test_graphic_scene()
     print("scenes written to", os.path.normpath(OUT))

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMesh.h"
 #include "game/flow/GameplayManager.h"
@@ -148,6 +149,7 @@ void Gruth::RunProcess() {
 }
 
 void Gruth::AttackProcess() {
+    Log::Info("Gruth attacks");
     if (NavMeshAgent* a = agent.Get()) a->SetVelocity(Vector3::Zero());
     if (Rigidbody* body = GetComponent<Rigidbody>()) {
         body->SetVelocity(Vector3::Zero());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/enemy/Gruth.h"
 #include "game/player/Player.h"
@@ -42,7 +43,13 @@ void GameplayManager::Start() {
     if (autoStart) StartGame();
 }
 
+Routine GameplayManager::StartNextFrame() {
+    co_await NextFrame();  // real frames: the time scale is 0 in the menu
+    StartGame();
+}
+
 void GameplayManager::StartGame() {
+    Log::Info("Run started");
     gameRunning = true;
     ResetCamera();
     if (::Gruth* g = Gruth.Get()) g->StartGame();
@@ -96,6 +103,9 @@ void GameplayManager::Restart() {
     if (::Player* p = Player.Get()) p->dead = false;
     Time::SetTimeScale(0);
     SetToCameraPose(3);
+    Log::Info("Run restarted");
+    // Without a main menu to press start in, the next run begins on the next frame.
+    if (autoStart) StartRoutine(StartNextFrame());
 }
 
 void GameplayManager::ShowDamagePanel() {

@@ -47,6 +47,7 @@ private:
     void ResetCamera();
     void PutCameraUnder(engine::Transform* mount);
     engine::Routine HideDamagePanel();
+    engine::Routine StartNextFrame();
 
     engine::Vector3 playerStartPos;
     engine::Quaternion playerStartRot;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Primitive.h"
@@ -166,6 +167,7 @@ void Player::PreDeadEffect() {
 }
 
 void Player::EnableDeadWindow() {
+    Log::Info("Dead window shown");
     if (GameplayManager* gm = GameplayManager::Instance(); gm && gm->deadPanel) gm->deadPanel->SetActive(true);
     if (engine::Joystick* j = Joystick.Get(); j && !j->Enabled()) j->SetEnabled(true);
 }
