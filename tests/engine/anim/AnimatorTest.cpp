@@ -56,7 +56,7 @@ TEST_F(AnimatorTest, ParametersAreAddressedByHashedNames) {
     EXPECT_FALSE(chest->GetBool(missing));
     chest->SetInteger(opened, 5);
     EXPECT_TRUE(chest->GetBool(opened));
-    EXPECT_EQ(logs.Lines().size(), 2u);
+    EXPECT_EQ(logs.Errors().size(), 2u);
 }
 
 TEST_F(AnimatorTest, ChestLidOpensOnOpenedAndSnapsShutOnReset) {
