@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
@@ -56,7 +57,9 @@ TEST_F(AnimatorTest, ParametersAreAddressedByHashedNames) {
     EXPECT_FALSE(chest->GetBool(missing));
     chest->SetInteger(opened, 5);
     EXPECT_TRUE(chest->GetBool(opened));
-    EXPECT_EQ(logs.Errors().size(), 2u);
+    long complaints = std::count_if(logs.Lines().begin(), logs.Lines().end(),
+                                    [](const LogLine& l) { return l.level != LogLevel::Info; });
+    EXPECT_EQ(complaints, 2);
 }
 
 TEST_F(AnimatorTest, ChestLidOpensOnOpenedAndSnapsShutOnReset) {
