@@ -7,6 +7,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 
 using namespace engine;
 
@@ -42,6 +45,10 @@ int RunGame(const CommandLine& options) {
     eo.headless = options.headless;
     if (options.dt) eo.clock = std::make_unique<SteppingClock>(*options.dt);
     Engine engine(std::move(eo));
+    // World services need no device: the same backends run windowed and headless.
+    engine.AddSystem(std::make_unique<PhysicsSystem>());
+    engine.AddSystem(std::make_unique<NavSystem>());
+    engine.AddSystem(std::make_unique<AnimatorSystem>());
 
     // Every scene file is checked before the first frame: a broken one stops the game here.
     std::vector<std::string> errors;
