@@ -97,7 +97,7 @@ TEST_F(PhysicsTest, ExitComesAtOnceWhenEitherSideIsHiddenDisabledOrDestroyed) {
             EXPECT_EQ(Count("Zone enter Item"), 2) << "shown again inside: a new entry";
         }
         Destroy(zone);
-        Destroy(item);
+        if (way != Way::DestroyOther) Destroy(item);
         eng.Frames(1);
     }
 }
