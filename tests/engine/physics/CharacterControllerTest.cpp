@@ -122,3 +122,39 @@ TEST_F(PhysicsTest, ControllerDoesNotWalkUpSlopesSteeperThanItsLimit) {
     Walk(cc, {0, Press, 0.1f}, 60);
     EXPECT_LT(cc->GetTransform().Position().y, 0.35f);
 }
+
+TEST_F(PhysicsTest, LayerMatrixDecidesWhatBlocksWhat) {
+    struct Case {
+        bool ignore;
+        bool blocked;
+    };
+    for (Case c : {Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(c.ignore);
+        Physics::ResetLayerCollisions();
+        if (c.ignore) Physics::IgnoreLayerCollision(8, 9);
+        testing_support::TestEngine local;
+        local.Get().AddSystem(std::make_unique<PhysicsSystem>());
+        auto box = [&](const char* name, Vector3 pos, Vector3 size, int layer) {
+            GameObject* go = local.World().CreateGameObject(name);
+            go->GetTransform().SetPosition(pos);
+            go->SetLayer(layer);
+            go->AddComponent<BoxCollider>()->Size = size;
+            return go;
+        };
+        box("Floor", {0, -0.5f, 0}, {40, 1, 40}, 0);
+        box("Wall", {0, 1.5f, 3}, {20, 3, 1}, 9);
+        GameObject* crate = box("Crate", {5, 3, 3}, {0.5f, 0.5f, 0.5f}, 8);  // off the walker's line
+        crate->AddComponent<Rigidbody>();
+        GameObject* p = local.World().CreateGameObject("Player");
+        p->SetLayer(8);
+        auto* cc = p->AddComponent<CharacterController>();
+        cc->Center = {0, 1, 0};
+        for (int i = 0; i < 60; ++i) {
+            cc->Move({0, -1, 0.1f});
+            local.Frames(1);
+        }
+        EXPECT_EQ(p->GetTransform().Position().z < 3, c.blocked);
+        EXPECT_EQ(crate->GetTransform().Position().y > 2.9f, c.blocked) << "the crate rests on the wall or falls into it";
+    }
+    Physics::ResetLayerCollisions();
+}
