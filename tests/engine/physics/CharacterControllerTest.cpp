@@ -158,3 +158,26 @@ TEST_F(PhysicsTest, LayerMatrixDecidesWhatBlocksWhat) {
     }
     Physics::ResetLayerCollisions();
 }
+
+TEST_F(PhysicsTest, ControllerWalksUpStairsAndAlongAWallOfPieces) {
+    Floor();
+    for (int i = 0; i < 6; ++i) {  // six 0.2 m steps, 0.5 m deep, from z = 2.5
+        float top = 0.2f * static_cast<float>(i + 1);
+        Box("Step", {0, top / 2, 5.0f + 0.5f * static_cast<float>(i)}, {4, top, 5});
+    }
+    for (int i = 0; i < 10; ++i) Box("Piece", {-6.0f + static_cast<float>(i), 1.5f, -3.0f}, {1, 3, 1});
+    CharacterController* cc = Walker({0, 0.05f, 0});
+    Walk(cc, {0, Press, 0.1f}, 80);
+    Vector3 p = cc->GetTransform().Position();
+    EXPECT_NEAR(p.y, 1.2f, 0.03f) << "on the top step";
+    EXPECT_NEAR(p.z, 8.0f, 0.05f) << "never held up on the way";
+    EXPECT_TRUE(cc->IsGrounded());
+
+    // Seams between wall pieces do not snag a slide along them (face at z = -2.5).
+    cc->GetTransform().SetPosition({-5.5f, 0.05f, -2.0f});
+    eng.Frames(1);
+    Walk(cc, {0.1f, Press, -0.1f}, 60);
+    p = cc->GetTransform().Position();
+    EXPECT_NEAR(p.x, 0.5f, 0.05f);
+    EXPECT_NEAR(p.z, -2.5f + cc->Radius, 0.02f);
+}
