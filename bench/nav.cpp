@@ -108,7 +108,8 @@ void BM_AgentUpdate(benchmark::State& state) {
         nav->Animate(0.02f);
         allocations += bench_alloc::count.load() - before;
         ++updates;
-        if (!agent->HasPath()) {
+        // Arrived (a chased target is never quite reached: near it counts).
+        if (!agent->HasPath() || agent->RemainingDistance() < 0.5f) {
             state.PauseTiming();
             leg = 1 - leg;
             ++arrivals;
