@@ -31,7 +31,7 @@ bool NavMesh::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance,
     const float center[3] = {source.x, source.y, source.z};
     float nearest[3];
     if (dtStatusFailed(nav->Query()->findNearestPoly(center, extents, &filter, &ref, nearest)) || !ref) return false;
-    Vector3 p{nearest[0], nearest[1], nearest[2]};
+    Vector3 p{nearest[0], nearest[1] + nav->SurfaceOffset(), nearest[2]};
     float d = Vector3::Distance(p, source);
     if (!p.IsFinite() || d > maxDistance) return false;
     unsigned char area = 0;

@@ -110,7 +110,7 @@ bool NavMeshAgent::Place(Vector3 feet, NavSystem& nav) {
     state->corridor.reset(ref, nearest);
     state->placed = true;
     state->meshVersion = nav.MeshVersion();
-    state->lastFeet = ToVector(nearest);
+    state->lastFeet = ToVector(nearest) + Vector3{0, nav.SurfaceOffset(), 0};
     state->hasPath = false;
     return true;
 }
@@ -177,7 +177,7 @@ void NavMeshAgent::Advance(float dt, NavSystem& nav) {
         if (!Place(feet, nav)) return;
         if (s.wantPath) Plan(nav);
     } else if (Vector3::Distance(feet, s.lastFeet) > 1e-4f) {
-        Vec to(feet);
+        Vec to(feet - Vector3{0, nav.SurfaceOffset(), 0});
         s.corridor.movePosition(to.v, nav.Query(), &s.filter);
         s.lastFeet = feet;
     }
@@ -219,7 +219,7 @@ void NavMeshAgent::Follow(float dt, NavSystem& nav, Vector3& feet) {
         Vec to(pos + step);
         s.corridor.movePosition(to.v, nav.Query(), &s.filter);
     }
-    feet = ToVector(s.corridor.getPos());
+    feet = ToVector(s.corridor.getPos()) + Vector3{0, nav.SurfaceOffset(), 0};
     s.lastFeet = feet;
     GetTransform().SetPosition(feet + Vector3{0, BaseOffset, 0});
     Vector3 flat = Flat(velocity);

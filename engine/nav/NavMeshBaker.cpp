@@ -110,6 +110,10 @@ NavMeshPtr BakeNavMesh(const NavGeometry& geo, const NavBakeConfig& config, std:
     int nv = static_cast<int>(geo.vertices.size() / 3);
     int nt = static_cast<int>(geo.TriangleCount());
     rcCalcBounds(geo.vertices.data(), nv, cfg.bmin, cfg.bmax);
+    // Recast rounds surfaces up to whole cells; half a cell of room below puts a
+    // surface half a cell up, never a rounding-noise whole cell. Agents and queries
+    // take the half cell off again (NavSystem::SurfaceOffset).
+    cfg.bmin[1] -= cfg.ch * 0.5f;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     if (static_cast<long>(cfg.width) * cfg.height > 4096L * 4096L) {
         error = "the geometry is too large for one navigation tile at this cell size";

@@ -36,6 +36,7 @@ struct DtNavMeshDeleter {
 using NavMeshPtr = std::unique_ptr<dtNavMesh, DtNavMeshDeleter>;
 
 // Null with the reason in `error` when nothing walkable came out or Recast failed.
+// The mesh lies half a cell height above the surfaces it was baked from.
 NavMeshPtr BakeNavMesh(const NavGeometry& geometry, const NavBakeConfig& config, std::string& error);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // The navigation mesh and its agents. When a scene with a NavMeshBuildSettings
 // component loads, the mesh is baked again from every open scene; agents are
 // advanced each frame on game time (paused with the time scale).
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ public:
     bool HasMesh() const { return mesh != nullptr; }
     int PolygonCount() const;
     const NavBakeConfig& Config() const { return config; }
+    // Add to a mesh point's height to get the surface it stands for.
+    float SurfaceOffset() const { return -0.5f * std::max(config.cellHeight, 0.01f); }
 
     dtNavMeshQuery* Query() const { return query; }
     // A filter for an area mask, with the current area costs.

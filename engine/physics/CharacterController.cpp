@@ -137,6 +137,7 @@ uint32_t CharacterController::Move(Vector3 motion) {
     Vector3 pos = start;
     Mover m{*sys, b, *this, std::max(SkinWidth, 1e-4f), std::cos(Mathf::Clamp(SlopeLimit, 0.0f, 90.0f) * Mathf::Deg2Rad)};
     m.Depenetrate(pos);
+    const Vector3 freed = pos;  // where the move really starts
 
     Vector3 horizontal{motion.x, 0, motion.z};
     float rise = std::max(motion.y, 0.0f);
@@ -163,9 +164,9 @@ uint32_t CharacterController::Move(Vector3 motion) {
     m.Slide(pos, horizontal);
     bool steep = false;
     bool onGround = m.Fall(pos, climbed + drop, steep);
-    if (!onGround && steep && climbed > 0 && pos.y > start.y + 1e-3f) {
+    if (!onGround && steep && climbed > 0 && pos.y > freed.y + 1e-3f) {
         // The step lifted us onto a slope too steep to walk: move at ground level instead.
-        pos = start;
+        pos = freed;
         m.flags = CollisionNone;
         m.Slide(pos, horizontal);
         onGround = m.Fall(pos, drop, steep);

@@ -19,7 +19,8 @@ public:
         t.Field("Vertices", &MeshCollider::Vertices);
         t.Field("Triangles", &MeshCollider::Triangles);
     }
-    // Replaces the mesh; indices out of range drop their triangle.
+    // Replaces the mesh; indices out of range drop their triangle. Direct edits of
+    // the fields take effect when the collider is next enabled.
     void SetMesh(std::vector<Vector3> vertices, std::vector<int> triangles);
     // Triangles whose three indices are all valid.
     int ValidTriangleCount() const;

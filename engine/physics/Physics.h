@@ -11,7 +11,10 @@
 //   - layer 2 is "Ignore Raycast": it is left out of DefaultRaycastLayers;
 //   - ray casts pass through trigger volumes unless asked to hit them, so
 //     an invisible zone never blocks a line of sight;
-//   - a ray that starts inside a collider does not hit that collider.
+//   - a ray that starts inside a collider does not hit that collider;
+//   - rays reach at most 100 km;
+//   - queries see colliders where the last physics step (or
+//     PhysicsSystem::SyncTransforms) put them.
 #include <cstdint>
 #include <limits>
 

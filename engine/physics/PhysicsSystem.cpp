@@ -9,6 +9,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/RayShapes.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -92,23 +93,70 @@ struct PenetrationCallback final : btCollisionWorld::ContactResultCallback {
     }
 };
 
-struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
+// Walks the broadphase along the ray and tests each candidate exactly:
+// primitives analytically, meshes through Bullet.
+struct RayWalker final : btBroadphaseRayCallback {
+    Vector3 origin, dir;
+    float length;
     uint32_t mask;
     bool triggers;
     const PhysicsBody* ignore;
-    RayCallback(const btVector3& from, const btVector3& to, uint32_t m, bool t, const PhysicsBody* i)
-        : ClosestRayResultCallback(from, to), mask(m), triggers(t), ignore(i) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        PhysicsBody* b = BodyOf(proxy);
-        if (!b || b == ignore || (b->trigger && !triggers)) return false;
-        return (mask >> (b->layer & 31)) & 1u;
+    float best;
+    Vector3 bestNormal;
+    PhysicsBody* bestBody = nullptr;
+
+    RayWalker(Vector3 o, Vector3 d, float len, uint32_t m, bool t, const PhysicsBody* i)
+        : origin(o), dir(d), length(len), mask(m), triggers(t), ignore(i), best(len) {
+        for (int k = 0; k < 3; ++k) {
+            float c = k == 0 ? d.x : (k == 1 ? d.y : d.z);
+            m_rayDirectionInverse[k] = c == 0 ? BT_LARGE_FLOAT : 1.0f / c;
+            m_signs[k] = m_rayDirectionInverse[k] < 0.0f;
+        }
+        m_lambda_max = len;
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        if (r.m_hitFraction <= 0) return m_closestHitFraction;  // the ray starts inside it
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        PhysicsBody* b = BodyOf(proxy);
+        if (!b || b == ignore || (b->trigger && !triggers) || !((mask >> (b->layer & 31)) & 1u)) return true;
+        const btTransform& tr = b->object->getWorldTransform();
+        Vector3 center = FromBt(tr.getOrigin());
+        Quaternion rot = FromBt(tr.getRotation());
+        float t = 0;
+        Vector3 n;
+        bool hit = false;
+        switch (b->desc.kind) {
+            case ColliderShape::Box:
+                hit = rayshapes::Box(origin, dir, best, center, rot,
+                                     FromBt(static_cast<const btBoxShape&>(*b->shape).getHalfExtentsWithMargin()), t, n);
+                break;
+            case ColliderShape::Sphere: hit = rayshapes::Sphere(origin, dir, best, center, b->desc.radius, t, n); break;
+            case ColliderShape::Capsule: {
+                Vector3 axis = b->desc.axis == 0 ? Vector3::Right() : (b->desc.axis == 2 ? Vector3::Forward() : Vector3::Up());
+                Vector3 half = rot * axis * b->desc.halfHeight;
+                hit = rayshapes::Capsule(origin, dir, best, center - half, center + half, b->desc.radius, t, n);
+                break;
+            }
+            case ColliderShape::Mesh: {
+                btVector3 from = ToBt(origin), to = ToBt(origin + dir * best);
+                btCollisionWorld::ClosestRayResultCallback cb(from, to);
+                btTransform a(btQuaternion::getIdentity(), from), z(btQuaternion::getIdentity(), to);
+                btCollisionWorld::rayTestSingle(a, z, b->object.get(), b->shape.get(), tr, cb);
+                if (cb.hasHit() && cb.m_closestHitFraction > 0) {
+                    hit = true;
+                    t = cb.m_closestHitFraction * best;
+                    n = FromBt(cb.m_hitNormalWorld);
+                }
+                break;
+            }
+        }
+        if (hit && t < best) {
+            best = t;
+            bestNormal = n;
+            bestBody = b;
+        }
+        return true;
     }
 };
-
 
 }  // namespace
 
@@ -595,19 +643,16 @@ bool PhysicsSystem::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, 
     Vector3 dir = direction.Normalized();
     if (dir.SqrMagnitude() == 0) return false;
     float length = std::min(maxDistance, MaxRayLength);
-    btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-    RayCallback cb(from, to, static_cast<uint32_t>(layerMask), hitTriggers, ignore);
-    impl->world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return false;
-    PhysicsBody* b = BodyOf(cb.m_collisionObject);
-    if (!b) return false;
-    Vector3 n = FromBt(cb.m_hitNormalWorld).Normalized();
+    RayWalker walk(origin, dir, length, static_cast<uint32_t>(layerMask), hitTriggers, ignore);
+    impl->broadphase.rayTest(ToBt(origin), ToBt(origin + dir * length), walk);
+    if (!walk.bestBody) return false;
+    Vector3 n = walk.bestNormal.Normalized();
     if (Vector3::Dot(n, dir) > 0) n = -n;
-    hit.point = FromBt(cb.m_hitPointWorld);
+    hit.point = origin + dir * walk.best;
     hit.normal = n;
-    hit.distance = cb.m_closestHitFraction * length;
-    hit.collider = b->collider;
-    hit.gameObject = &b->collider->Owner();
+    hit.distance = walk.best;
+    hit.collider = walk.bestBody->collider;
+    hit.gameObject = &walk.bestBody->collider->Owner();
     return true;
 }
 

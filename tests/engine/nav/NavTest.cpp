@@ -8,6 +8,9 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
@@ -44,7 +47,7 @@ TEST_F(NavTest, AgentWalksAroundTheWallToItsDestination) {
     EXPECT_FALSE(agent->HasPath());
     EXPECT_LT(Vector3::Distance(AgentPos(), {0, 0, 4}), 0.2f);
     EXPECT_GT(maxX, 6.0f);
-    EXPECT_NEAR(AgentPos().y, 0, 0.15f) << "on the floor's surface";
+    EXPECT_NEAR(AgentPos().y, 0, 0.06f) << "on the floor's surface";
     EXPECT_NEAR(agent->Velocity().Magnitude(), 0, 1e-3f);
 }
 
@@ -109,6 +112,7 @@ TEST_F(NavTest, SamplePositionInsideAndOutsideItsRadius) {
         if (c.found) {
             EXPECT_LE(hit.distance, c.radius);
             EXPECT_NEAR(hit.position.x, c.source.x, 0.3f);
+            EXPECT_NEAR(hit.position.y, 0, 0.06f) << "the floor's own height";
         }
     }
     NavMeshHit mud;
@@ -142,4 +146,30 @@ TEST(NavBake, NothingMarkedMeansNoMeshAndAClearError) {
     EXPECT_EQ(hit.position, Vector3::Zero());
     GameObject* go = eng.World().CreateGameObject("Walker");
     EXPECT_FALSE(go->AddComponent<NavMeshAgent>()->SetDestination({1, 0, 1}));
+}
+
+// Gruth's set-up: an agent whose object also carries a dynamic body.
+TEST(NavWithPhysics, AgentWithADynamicBodyWalksTheFloorWithoutSinking) {
+    testing_support::TestEngine eng{testing_support::FixturePath("nav")};
+    eng.Get().AddSystem(std::make_unique<PhysicsSystem>());
+    auto* nav = static_cast<NavSystem*>(&eng.Get().AddSystem(std::make_unique<NavSystem>()));
+    ASSERT_NE(eng.Load("House"), nullptr);
+    ASSERT_TRUE(nav->HasMesh());
+    GameObject* gruth = eng.World().Find("gruth");
+    auto* capsule = gruth->AddComponent<CapsuleCollider>();
+    capsule->Radius = 0.4f;
+    capsule->Center = {0, 1, 0};
+    gruth->AddComponent<Rigidbody>()->FreezeRotation = true;
+    auto* agent = gruth->GetComponent<NavMeshAgent>();
+    ASSERT_TRUE(agent->SetDestination({0, 0, 4}));
+    float lowest = 10;
+    for (int i = 0; i < 400 && agent->HasPath(); ++i) {
+        eng.Frames(1);
+        lowest = std::min(lowest, gruth->GetTransform().Position().y);
+    }
+    EXPECT_LT(Vector3::Distance(gruth->GetTransform().Position(), {0, 0, 4}), 0.25f);
+    EXPECT_GT(lowest, -0.05f);
+    eng.Frames(50);
+    EXPECT_NEAR(gruth->GetTransform().Position().y, 0, 0.06f) << "rests on the floor";
+    EXPECT_LT(Quaternion::Angle(gruth->GetTransform().Rotation(), Quaternion::LookRotation(gruth->GetTransform().Forward())), 1.0f);
 }

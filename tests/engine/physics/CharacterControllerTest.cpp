@@ -122,3 +122,62 @@ TEST_F(PhysicsTest, ControllerDoesNotWalkUpSlopesSteeperThanItsLimit) {
     Walk(cc, {0, Press, 0.1f}, 60);
     EXPECT_LT(cc->GetTransform().Position().y, 0.35f);
 }
+
+TEST_F(PhysicsTest, LayerMatrixDecidesWhatBlocksWhat) {
+    struct Case {
+        bool ignore;
+        bool blocked;
+    };
+    for (Case c : {Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(c.ignore);
+        Physics::ResetLayerCollisions();
+        if (c.ignore) Physics::IgnoreLayerCollision(8, 9);
+        testing_support::TestEngine local;
+        local.Get().AddSystem(std::make_unique<PhysicsSystem>());
+        auto box = [&](const char* name, Vector3 pos, Vector3 size, int layer) {
+            GameObject* go = local.World().CreateGameObject(name);
+            go->GetTransform().SetPosition(pos);
+            go->SetLayer(layer);
+            go->AddComponent<BoxCollider>()->Size = size;
+            return go;
+        };
+        box("Floor", {0, -0.5f, 0}, {40, 1, 40}, 0);
+        box("Wall", {0, 1.5f, 3}, {20, 3, 1}, 9);
+        GameObject* crate = box("Crate", {5, 3, 3}, {0.5f, 0.5f, 0.5f}, 8);  // off the walker's line
+        crate->AddComponent<Rigidbody>();
+        GameObject* p = local.World().CreateGameObject("Player");
+        p->SetLayer(8);
+        auto* cc = p->AddComponent<CharacterController>();
+        cc->Center = {0, 1, 0};
+        for (int i = 0; i < 60; ++i) {
+            cc->Move({0, -1, 0.1f});
+            local.Frames(1);
+        }
+        EXPECT_EQ(p->GetTransform().Position().z < 3, c.blocked);
+        EXPECT_EQ(crate->GetTransform().Position().y > 2.9f, c.blocked) << "the crate rests on the wall or falls into it";
+    }
+    Physics::ResetLayerCollisions();
+}
+
+TEST_F(PhysicsTest, ControllerWalksUpStairsAndAlongAWallOfPieces) {
+    Floor();
+    for (int i = 0; i < 6; ++i) {  // six 0.2 m steps, 0.5 m deep, from z = 2.5
+        float top = 0.2f * static_cast<float>(i + 1);
+        Box("Step", {0, top / 2, 5.0f + 0.5f * static_cast<float>(i)}, {4, top, 5});
+    }
+    for (int i = 0; i < 10; ++i) Box("Piece", {-6.0f + static_cast<float>(i), 1.5f, -3.0f}, {1, 3, 1});
+    CharacterController* cc = Walker({0, 0.05f, 0});
+    Walk(cc, {0, Press, 0.1f}, 80);
+    Vector3 p = cc->GetTransform().Position();
+    EXPECT_NEAR(p.y, 1.2f, 0.03f) << "on the top step";
+    EXPECT_NEAR(p.z, 8.0f, 0.05f) << "never held up on the way";
+    EXPECT_TRUE(cc->IsGrounded());
+
+    // Seams between wall pieces do not snag a slide along them (face at z = -2.5).
+    cc->GetTransform().SetPosition({-5.5f, 0.05f, -2.0f});
+    eng.Frames(1);
+    Walk(cc, {0.1f, Press, -0.1f}, 60);
+    p = cc->GetTransform().Position();
+    EXPECT_NEAR(p.x, 0.5f, 0.05f);
+    EXPECT_NEAR(p.z, -2.5f + cc->Radius, 0.02f);
+}

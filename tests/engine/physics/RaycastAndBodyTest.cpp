@@ -125,3 +125,46 @@ TEST_F(PhysicsTest, MovedStaticColliderIsFoundWhereItIsNow) {
     eng.Frames(1);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::Forward(), 10));
 }
+
+TEST_F(PhysicsTest, RaycastFindsTheSurfaceOfEveryPrimitive) {
+    GameObject* ball = Make("Ball", {0, 0, 5});
+    ball->AddComponent<SphereCollider>()->Radius = 0.5f;
+    GameObject* pill = Make("Pill", {5, 0, 0});  // lying along x: its round end faces us
+    auto* cap = pill->AddComponent<CapsuleCollider>();
+    cap->Direction = 0;
+    cap->Height = 3;
+    cap->Radius = 0.5f;
+    GameObject* tilted = Box("Tilted", {0, 0, -5}, {2, 2, 2});
+    tilted->GetTransform().SetRotation(Quaternion::Euler(0, 45, 0));
+    GameObject* upright = Make("Upright", {0, 5, 0});
+    upright->AddComponent<CapsuleCollider>()->Height = 3;  // along y, radius 0.5
+    eng.Frames(1);
+    struct Case {
+        Vector3 from, dir;
+        const char* name;
+        float distance;
+        Vector3 normal;
+    };
+    const float diag = std::sqrt(2.0f);
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 1}, "Ball", 4.5f, {0, 0, -1}},
+        {{0.3f, 0, 0}, {0, 0, 1}, "Ball", 4.6f, {0.6f, 0, -0.8f}},
+        {{0, 0, 0}, {1, 0, 0}, "Pill", 3.5f, {-1, 0, 0}},  // 3 long end to end
+        {{5.8f, 3, 0}, {0, -1, 0}, "Pill", 2.5f, {0, 1, 0}},  // straight part from above
+        {{0, 0, 0}, {0, 0, -1}, "Tilted", 5 - diag, {0, 0, 1}},  // the box's edge faces us
+        {{0, 0, 0}, {0, 1, 0}, "Upright", 3.5f, {0, -1, 0}},
+        {{0.3f, 0, 0}, {0, 1, 0}, "Upright", 3.6f, {0.6f, -0.8f, 0}},  // off-centre into the lower cap
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(c.from, c.dir, hit, 20));
+        EXPECT_EQ(hit.gameObject->Name(), c.name);
+        EXPECT_NEAR(hit.distance, c.distance, 2e-3f);
+        if (std::string(c.name) != "Tilted") {  // edge-on: either face will do
+            EXPECT_NEAR(hit.normal.x, c.normal.x, 1e-3f);
+            EXPECT_NEAR(hit.normal.y, c.normal.y, 1e-3f);
+            EXPECT_NEAR(hit.normal.z, c.normal.z, 1e-3f);
+        }
+    }
+}
