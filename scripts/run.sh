@@ -8,6 +8,6 @@ scripts/build.sh build
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${GRUTH_HEADLESS:-0}" != 1 ]; then
   exec build/gruth "$@"
 else
-  echo "run: no display, running the headless demo"
-  exec build/gruth --headless --frames 600 --dt 0.016 "$@"
+  echo "run: no display, running the headless demo (a first launch, one run until Gruth finds you)"
+  exec build/gruth --headless --autostart --frames 3000 --dt 0.02 "$@"
 fi
