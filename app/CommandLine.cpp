@@ -28,6 +28,17 @@ bool ParseSeconds(const std::string& text, double& out) {
     return true;
 }
 
+bool ParseSize(const std::string& text, const char* flag, int& out, std::string& error) {
+    unsigned long n = 0;
+    if (ParseCount(text, n) && n >= (std::string(flag) == "--width" ? 160u : 120u) && n <= 16384) {
+        out = static_cast<int>(n);
+        return true;
+    }
+    error = std::string(flag) + " needs a size in pixels (" + (std::string(flag) == "--width" ? "160" : "120") +
+            " to 16384), got '" + text + "'";
+    return false;
+}
+
 const std::vector<Flag>& Flags() {
     static const std::vector<Flag> flags = {
         {"--help", nullptr, "show this help and exit",
@@ -67,6 +78,17 @@ const std::vector<Flag>& Flags() {
              }
              e = "--seed needs a whole number, got '" + v + "'";
              return false;
+         }},
+        {"--width", "PX", "window width (160 to 16384, default 1280)",
+         [](CommandLine& c, const std::string& v, std::string& e) { return ParseSize(v, "--width", c.width, e); }},
+        {"--height", "PX", "window height (120 to 16384, default 720)",
+         [](CommandLine& c, const std::string& v, std::string& e) { return ParseSize(v, "--height", c.height, e); }},
+        {"--fullscreen", nullptr, "fill the screen instead of a window",
+         [](CommandLine& c, const std::string&, std::string&) { return c.fullscreen = true; }},
+        {"--screenshot", "FILE", "save the last frame (see --frames) as a PNG and quit",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             if (v.empty()) return e = "--screenshot needs a file name", false;
+             return c.screenshot = v, true;
          }},
         {"--input", "FILE", "play the timed input script FILE (keys, axes, button presses)",
          [](CommandLine& c, const std::string& v, std::string& e) {

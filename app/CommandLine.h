@@ -17,6 +17,10 @@ struct CommandLine {
     std::string startScene;          // empty: the first scene of the game
     bool autostart = false;          // start the run as soon as the game scene is set up
     std::optional<uint32_t> seed;    // the random stream's seed; default: from the system
+    int width = 1280;                // window size in points
+    int height = 720;
+    bool fullscreen = false;
+    std::string screenshot;          // PNG of the last frame (--frames N, default 1), then quit
     std::string inputScript;         // timed input to play (see engine/input/InputScript.h)
     std::string recordAudio;         // WAV file that receives the sound mix
 

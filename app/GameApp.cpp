@@ -41,6 +41,12 @@ int RunGame(const CommandLine& options) {
         std::cerr << "gruth: scene folder '" << scenesDir << "' does not exist\n";
         return 2;
     }
+    if (!options.screenshot.empty() && options.headless) {
+        std::cerr << "gruth: --screenshot needs a window; leave out --headless\n";
+        return 2;
+    }
+    // Declared before the engine so the window and its GL context outlive the renderer.
+    Presentation presentation;
     EngineOptions eo;
     eo.dataFolder = options.dataDir;
     eo.sceneFolder = scenesDir;
@@ -50,10 +56,11 @@ int RunGame(const CommandLine& options) {
     GameplayManager::SetAutoStart(options.autostart);
     Random::InitState(options.seed ? *options.seed : std::random_device{}());
     std::vector<std::string> serviceErrors;
-    if (!InstallServices(engine, options, serviceErrors)) {
+    if (int failed = InstallServices(engine, options, serviceErrors, options.headless ? nullptr : &presentation)) {
         for (const std::string& e : serviceErrors) std::cerr << "gruth: " << e << "\n";
-        return 2;
+        return failed;
     }
+    GlRenderer* renderer = presentation.renderer;
 
     // Every scene file is checked before the first frame: a broken one stops the game here.
     std::vector<std::string> errors;
@@ -69,11 +76,20 @@ int RunGame(const CommandLine& options) {
     }
     Log::Info("Starting in scene " + first);
     engine.Scenes().LoadSceneAsync(first, LoadSceneMode::Single);
-    engine.Run(options.frames);
+    unsigned long frames = options.frames;
+    if (!options.screenshot.empty()) {
+        if (frames == 0) frames = 1;
+        renderer->RequestScreenshot(options.screenshot, frames);
+    }
+    engine.Run(frames);
 
     int code = 0;
     if (!options.dumpState.empty() && !WriteState(options.dumpState, engine.GetWorld())) {
         std::cerr << "gruth: could not write the state to " << options.dumpState << "\n";
+        code = 4;
+    }
+    if (renderer && !options.screenshot.empty() && renderer->LastScreenshot() != options.screenshot) {
+        std::cerr << "gruth: no screenshot was saved to " << options.screenshot << "\n";
         code = 4;
     }
     engine.Shutdown();

@@ -29,7 +29,7 @@ std::unique_ptr<Engine> BootedGame(const std::string& data, bool storedPreset) {
     CommandLine headless;
     headless.headless = true;
     std::vector<std::string> errors;
-    InstallServices(*engine, headless, errors);
+    InstallServices(*engine, headless, errors, nullptr);
     engine->Scenes().LoadSceneAsync("FirstScene");
     return engine;
 }

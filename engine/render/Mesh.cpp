@@ -26,7 +26,7 @@ std::shared_ptr<const Mesh> RoundBody(float radius, float halfGap, int slices, i
     for (uint32_t i = 0; i < static_cast<uint32_t>(stacks); ++i)
         for (uint32_t j = 0; j < static_cast<uint32_t>(slices); ++j) {
             uint32_t a = i * row + j, b = a + row;
-            m->indices.insert(m->indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+            m->indices.insert(m->indices.end(), {a, a + 1, b, a + 1, b + 1, b});
         }
     // With a gap, the strip across the equator rows is the capsule's straight side.
     return m;
@@ -43,7 +43,8 @@ void Mesh::ComputeNormals() {
     normals.assign(positions.size(), 0);
     auto at = [this](uint32_t i) { return Vector3{positions[i * 3], positions[i * 3 + 1], positions[i * 3 + 2]}; };
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {
-        Vector3 n = Vector3::Cross(at(indices[t + 1]) - at(indices[t]), at(indices[t + 2]) - at(indices[t]));
+        // Counter-clockwise seen from outside, in our left-handed frame: this cross product points out.
+        Vector3 n = Vector3::Cross(at(indices[t + 2]) - at(indices[t]), at(indices[t + 1]) - at(indices[t]));
         for (size_t k = 0; k < 3; ++k) {
             uint32_t i = indices[t + k];
             normals[i * 3] += n.x;
@@ -98,7 +99,7 @@ std::shared_ptr<const Mesh> Mesh::Plane() {
         for (uint32_t i = 0; i < n; ++i)
             for (uint32_t j = 0; j < n; ++j) {
                 uint32_t a = i * (n + 1) + j, b = a + n + 1;
-                m->indices.insert(m->indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+                m->indices.insert(m->indices.end(), {a, a + 1, b, a + 1, b + 1, b});
             }
         return m;
     }();

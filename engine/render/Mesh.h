@@ -2,7 +2,9 @@
 // Triangle meshes on the CPU: positions, normals and texture coordinates with
 // an index list. Primitives are built in code; other meshes come from JSON
 // data files ({"positions": [x,y,z,...], "normals": [...], "uvs": [u,v,...],
-// "indices": [...]}; normals and uvs optional).
+// "indices": [...]}; normals and uvs optional). Triangles wind
+// counter-clockwise as seen from outside; the renderer culls the other side, so
+// a triangle wound the other way is seen only from behind.
 #include <cstdint>
 #include <memory>
 #include <string>

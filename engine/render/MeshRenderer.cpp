@@ -1,7 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/Assets.h"
+#include "engine/core/Assets.h"
 
 namespace engine {
 namespace {
@@ -16,7 +16,7 @@ std::shared_ptr<const Mesh> MeshRenderer::GetMesh() {
     if (!MeshFile.Empty() && !fileTried) {
         fileTried = true;  // a broken file is reported once, then the primitive stands in
         std::string error;
-        mesh_ = Mesh::Load(RenderAssetFile(MeshFile), error);
+        mesh_ = Mesh::Load(Assets::File(MeshFile), error);
         if (mesh_) return mesh_;
         Log::Error("MeshRenderer on '" + Name() + "': " + error);
     }

@@ -34,6 +34,8 @@ Button* Button::Find(std::string_view name) {
     return named;
 }
 
+const std::vector<Button*>& Button::All() { return Registry(); }
+
 bool Button::PressByName(std::string_view name) {
     Button* b = Find(name);
     return b && b->Press();

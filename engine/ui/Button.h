@@ -3,6 +3,7 @@
 // script) runs OnClick while it is interactable and active. Buttons can also be
 // pressed by their object's name, for scripted input and tests.
 #include <string_view>
+#include <vector>
 
 #include "engine/ui/EventList.h"
 #include "engine/ui/Selectable.h"
@@ -19,6 +20,8 @@ public:
 
     // The first usable button whose object has this name, else the first of that name, else null.
     static Button* Find(std::string_view objectName);
+    // Every button alive, in creation order.
+    static const std::vector<Button*>& All();
     // Presses the button of that name; false when there is none or it is not usable.
     static bool PressByName(std::string_view objectName);
 

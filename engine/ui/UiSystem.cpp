@@ -3,12 +3,16 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
-UiSystem::UiSystem(int w, int h) : screenW(std::max(1, w)), screenH(std::max(1, h)) {}
+UiSystem::UiSystem(int w, int h) : screenW(std::max(1, w)), screenH(std::max(1, h)) {
+    Input::SetButtonPresser([](const std::string& name) { return Button::PressByName(name); });
+}
 
 void UiSystem::SetScreenSize(int w, int h) {
     screenW = std::max(1, w);
@@ -38,6 +42,8 @@ void UiSystem::LayoutObject(GameObject& go, const UiRect& parent, const Canvas& 
     if (!isCanvasRoot) {
         if (auto* nested = go.GetComponent<Canvas>(); nested && !nested->Enabled()) return;
     }
+    // A hidden touch control is not drawn either.
+    if (auto* control = go.GetComponent<TouchControl>(); control && !control->Visible) return;
     auto* rt = go.GetComponent<RectTransform>();
     if (rt) {
         if (!isCanvasRoot) r = rt->Compute(parent);
@@ -109,15 +115,20 @@ bool UiSystem::HandlePointer(const PointerEvent& e) {
             return false;
         }
         Selectable* sel = hit->graphic->Owner().GetComponentInParent<Selectable>();
+        TouchControl* control = sel ? nullptr : hit->graphic->Owner().GetComponentInParent<TouchControl>();
         if (sel && !sel->Usable()) sel = nullptr;
-        captures.push_back({e.id, sel, hit->scale, true});
+        if (control && !control->GivesInput()) control = nullptr;
+        captures.push_back({e.id, sel, hit->scale, true, control, e.x, e.y});
         if (sel) sel->PointerDown(p, RectOf(*sel));
+        if (control) DriveControl(captures.back(), e);
         return true;
     }
     if (!cap) return false;  // moves of a pointer that is not down (mouse hover)
     bool ui = cap->ui;
     if (!ui) {
         if (passThrough) passThrough(e);
+    } else if (cap->control) {
+        DriveControl(*cap, e);
     } else if (Selectable* sel = cap->target.Get()) {
         Vector2 p = ToCanvas(e.x, e.y, cap->scale);
         UiRect r = RectOf(*sel);
@@ -126,6 +137,25 @@ bool UiSystem::HandlePointer(const PointerEvent& e) {
     }
     if (e.phase == PointerPhase::Up) std::erase_if(captures, [&e](const Capture& c) { return c.id == e.id; });
     return ui;
+}
+
+void UiSystem::DriveControl(Capture& c, const PointerEvent& e) {
+    TouchControl* control = c.control.Get();
+    if (!control) return;
+    if (dynamic_cast<Joystick*>(control)) {
+        Vector2 v;
+        if (e.phase != PointerPhase::Up) {
+            auto* rt = control->GetComponent<RectTransform>();
+            UiRect r = rt ? rt->Rect() : UiRect{};
+            float radius = std::max(1.0f, std::min(r.width, r.height) * 0.5f);
+            v = (ToCanvas(e.x, e.y, c.scale) - r.Center()) * (1.0f / radius);
+        }
+        Input::FeedAxis(control->Name(), v);  // let go: back to the centre
+    } else if (e.phase == PointerPhase::Move) {
+        Input::FeedDragPixels(control->Name(), e.x - c.lastX, e.y - c.lastY);
+    }
+    c.lastX = e.x;
+    c.lastY = e.y;
 }
 
 void UiSystem::ProcessInput() {

@@ -3,13 +3,16 @@
 // order, and turns pointer input (mouse and touch, in screen pixels with the
 // origin at the upper left) into button presses and slider drags. It works the
 // same with and without a window: headless it lays out for a fixed screen size.
-// Pointer input that lands on no UI goes to the pass-through listener (the
-// on-screen joystick and touchpad).
+// A pointer pressed on an on-screen joystick moves it (full deflection at the
+// edge of its rectangle) until released; one dragged across a touchpad feeds
+// its drag. Pointer input that lands on no UI goes to the pass-through listener.
+// It also lets scripted input press buttons by name (Input::PressButton).
 #include <functional>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Handle.h"
+#include "engine/input/TouchControls.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -64,7 +67,10 @@ private:
         Handle<Selectable> target;  // null: taken by UI that does nothing with it
         float scale;
         bool ui;  // false: owned by the pass-through listener
+        Handle<TouchControl> control;
+        float lastX = 0, lastY = 0;
     };
+    void DriveControl(Capture& c, const PointerEvent& e);
     void LayoutObject(GameObject& go, const UiRect& parent, const Canvas& canvas, float scale);
     const UiDrawItem* HitTest(float x, float y, Vector2& canvasPoint);
     Capture* Find(int id);

@@ -71,7 +71,7 @@ TestEngine& TestEngine::WithServices() {
     CommandLine headless;
     headless.headless = true;
     std::vector<std::string> errors;
-    InstallServices(*engine, headless, errors);
+    InstallServices(*engine, headless, errors, nullptr);
     return *this;
 }
 }  // namespace testing_support

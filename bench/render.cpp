@@ -1,0 +1,155 @@
+// What a rendered frame costs at 1280 x 720 next to an empty clear-and-present
+// in the same run: 200 lit boxes, fog, the flashlight and the HUD, at each
+// quality level. Needs a display: run it under Xvfb, e.g.
+//   xvfb-run -a -s "-screen 0 1280x720x24" build/bench_render
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Gl.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+using namespace engine;
+
+namespace {
+
+struct Stage {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Engine> engine;
+    GlRenderer* renderer = nullptr;
+};
+
+Stage& TheStage() {
+    static Stage* stage = [] {
+        auto* s = new Stage();
+        Log::SetEcho(false);
+        std::string error;
+        s->window = Window::Open({"Gruth bench", 1280, 720, false, false}, error);
+        if (!s->window) {
+            std::fprintf(stderr, "bench_render: %s (run under xvfb-run)\n", error.c_str());
+            std::exit(1);
+        }
+        EngineOptions o;
+        o.dataFolder = "/tmp/gruth-bench-render";
+        o.headless = false;
+        o.clock = std::make_unique<SteppingClock>(1.0 / 60);
+        o.logToFile = false;
+        s->engine = std::make_unique<Engine>(std::move(o));
+        auto ui = std::make_unique<UiSystem>(1280, 720);
+        auto gl = std::make_unique<GlRenderer>(*s->window, ui.get());
+        if (!gl->Ready()) {
+            std::fprintf(stderr, "bench_render: %s\n", gl->Error().c_str());
+            std::exit(1);
+        }
+        s->renderer = gl.get();
+        s->engine->AddSystem(std::move(ui));
+        s->engine->AddSystem(std::move(gl));
+        return s;
+    }();
+    return *stage;
+}
+
+GameObject* Make(const char* name, Vector3 pos, Transform* parent = nullptr) {
+    GameObject* go = World::Current().CreateGameObject(name, parent);
+    go->GetTransform().SetLocalPosition(pos);
+    return go;
+}
+
+// A 10 x 20 grid of boxes down a dark corridor, the flashlight on the camera,
+// three lamps, fog, and a HUD of texts and pictures.
+void BuildScene() {
+    static bool built = false;
+    if (built) return;
+    built = true;
+    auto* air = Make("Air", {})->AddComponent<RenderSettings>();
+    air->FogDensity = 0.06f;
+    GameObject* eye = Make("Eye", {0, 1.6f, -6});
+    eye->GetTransform().SetLocalEulerAngles({10, 0, 0});
+    eye->AddComponent<Camera>()->SetFarClipPlane(80);
+    GameObject* torch = Make("Flashlight", {0.25f, -0.2f, 0}, &eye->GetTransform());
+    auto* spot = torch->AddComponent<Light>();
+    spot->LightType = Light::Type::Spot;
+    spot->Intensity = 3;
+    spot->Range = 30;
+    spot->SpotAngle = 45;
+    spot->Shadows = true;
+    for (int i = 0; i < 3; ++i) {
+        auto* lamp = Make("Lamp", {-4.0f + 4 * i, 2.5f, 6.0f + 8 * i})->AddComponent<Light>();
+        lamp->Color = {1, 0.6f, 0.3f};
+        lamp->Range = 8;
+    }
+    auto* floor = Make("Floor", {0, 0, 20})->AddComponent<MeshRenderer>();
+    floor->Shape = MeshRenderer::Primitive::Plane;
+    floor->GetTransform().SetLocalScale({3, 1, 5});
+    for (int z = 0; z < 20; ++z)
+        for (int x = 0; x < 10; ++x) {
+            auto* box = Make("Box", {-9.0f + 2 * x, 0.5f, 2.0f * z})->AddComponent<MeshRenderer>();
+            box->Color = {0.3f + 0.07f * static_cast<float>(x % 5), 0.25f, 0.2f};
+            box->GetTransform().SetLocalEulerAngles({0, 17.0f * static_cast<float>(x + z), 0});
+        }
+    GameObject* hud = Make("Hud", {});
+    hud->AddComponent<Canvas>();
+    const char* lines[] = {"FIND THE WAY OUT", "\xEF\xBF\xA0" "25", "Key found: blue", "Map 3 / 9"};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* t = Make("Text", {}, &hud->GetTransform());
+        auto* rt = t->AddComponent<RectTransform>();
+        rt->AnchorMin = rt->AnchorMax = {0.5f, 1};
+        rt->AnchoredPosition = {0, -40.0f - 60 * i};
+        rt->SizeDelta = {800, 56};
+        auto* text = t->AddComponent<Text>();
+        text->SetText(lines[i]);
+        text->FontSize = 40;
+        text->Alignment = TextAnchor::MiddleCenter;
+    }
+    for (int i = 0; i < 8; ++i) {
+        GameObject* slot = Make("Slot", {}, &hud->GetTransform());
+        auto* rt = slot->AddComponent<RectTransform>();
+        rt->AnchorMin = rt->AnchorMax = {0.5f, 0};
+        rt->AnchoredPosition = {-315.0f + 90 * i, 60};
+        rt->SizeDelta = {80, 80};
+        slot->AddComponent<Image>()->Color = {0.1f, 0.1f, 0.1f, 0.8f};
+    }
+}
+
+void BM_ClearAndPresent(benchmark::State& state) {
+    Stage& s = TheStage();
+    for (auto _ : state) {
+        s.renderer->ClearAndPresent();
+        glFinish();
+    }
+}
+BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// Arg: the quality level. The whole frame: every engine step, drawing and presenting.
+void BM_LitSceneFrame(benchmark::State& state) {
+    Stage& s = TheStage();
+    BuildScene();
+    QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
+    state.SetLabel(QualitySettings::Current().name);
+    s.engine->Frame();
+    for (auto _ : state) {
+        s.engine->Frame();
+        glFinish();
+    }
+}
+BENCHMARK(BM_LitSceneFrame)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();

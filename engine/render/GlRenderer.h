@@ -1,0 +1,93 @@
+#pragma once
+// The windowed renderer: each frame it draws the main camera's view of every
+// mesh renderer (lights, fog, the shadow map of the first shadow-casting
+// light on the levels that have shadows) into an offscreen target at the
+// level's render scale and multisampling, scales it to the window, draws the
+// UI on top, saves a screenshot when one is asked for, and presents. Pace
+// then waits for the target frame rate.
+#include <chrono>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/Shader.h"
+#include "engine/render/UiRenderer.h"
+
+namespace engine {
+
+class Window;
+class UiSystem;
+class Light;
+class MeshRenderer;
+
+class GlRenderer : public EngineSystem {
+public:
+    GlRenderer(Window& window, UiSystem* ui);
+    ~GlRenderer() override;
+    std::string Name() const override { return "renderer"; }
+    // Shaders built and ready; otherwise Error() says why.
+    bool Ready() const { return ready; }
+    const std::string& Error() const { return error; }
+
+    // Saves the picture of the frame `frame` frames from now (1: the next one) to `file`.
+    void RequestScreenshot(std::string file, unsigned long frame = 1);
+    // The last screenshot written, "" before any.
+    const std::string& LastScreenshot() const { return lastShot; }
+    // Clears and presents only (what a frame costs with nothing to draw).
+    void ClearAndPresent();
+
+    void Render() override;
+    void Pace() override;
+    void Shutdown() override;
+
+private:
+    struct GpuMesh {
+        std::shared_ptr<const Mesh> mesh;
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei count = 0;
+        Vector3 center;  // bounding sphere in the mesh's own space
+        float radius = 0;
+    };
+    struct Draw {
+        MeshRenderer* renderer;
+        GpuMesh* mesh;
+        float distance;
+        uint32_t lightMask;  // which of the frame's lights reach it
+    };
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0, samples = 0;
+    };
+    GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
+    void EnsureTarget(Target& t, int w, int h, int samples);
+    void FreeTarget(Target& t);
+    void EnsureShadowMap(int size);
+    bool ShadowPass(const Light& light, float camPos[3], float out[16]);
+    void DrawScene(int width, int height);
+    bool WriteScreenshot(const std::string& file, int width, int height);
+
+    Window& window;
+    UiSystem* ui;
+    bool ready = false;
+    std::string error;
+    Shader scene, shadow;
+    std::unique_ptr<UiRenderer> uiRenderer;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::vector<Draw> draws;
+    std::vector<Light*> lights;
+    std::vector<std::pair<float, Light*>> localLights;
+    Target msaaTarget, resolveTarget;
+    GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 0;
+    std::string shotFile;
+    unsigned long shotCountdown = 0;
+    std::string lastShot;
+    unsigned long frames = 0;
+    std::chrono::steady_clock::time_point nextFrame{};
+};
+
+}  // namespace engine

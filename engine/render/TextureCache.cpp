@@ -1,0 +1,84 @@
+#include "engine/render/TextureCache.h"
+
+#include <stb_image.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+GLuint NewTexture(bool mipmaps) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+}  // namespace
+
+TextureCache::TextureCache() {
+    white = NewTexture(false);
+    const unsigned char px[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+}
+
+TextureCache::~TextureCache() {
+    glDeleteTextures(1, &white);
+    for (auto& [k, t] : files)
+        if (t != white) glDeleteTextures(1, &t);
+    for (auto& [k, d] : dynamic) glDeleteTextures(1, &d.texture);
+}
+
+GLuint TextureCache::File(const std::string& file) {
+    auto it = files.find(file);
+    if (it != files.end()) return it->second;
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = file.empty() ? nullptr : stbi_load(file.c_str(), &w, &h, &n, 4);
+    if (!data) {
+        Log::Error("Cannot read picture '" + file + "'" + (file.empty() ? "" : std::string(": ") + stbi_failure_reason()));
+        return files[file] = white;
+    }
+    GLuint t = NewTexture(true);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    stbi_image_free(data);
+    return files[file] = t;
+}
+
+GLuint TextureCache::Pixels(const std::shared_ptr<const PixelBuffer>& px) {
+    if (!px || px->width <= 0 || px->height <= 0 ||
+        px->rgba.size() < static_cast<size_t>(px->width) * static_cast<size_t>(px->height) * 4)
+        return white;
+    auto it = dynamic.find(px.get());
+    if (it == dynamic.end()) it = dynamic.emplace(px.get(), Dynamic{px, NewTexture(false), px->version + 1, 0, 0}).first;
+    Dynamic& d = it->second;
+    if (d.version != px->version) {
+        glBindTexture(GL_TEXTURE_2D, d.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (d.width != px->width || d.height != px->height) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px->width, px->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, px->rgba.data());
+            d.width = px->width;
+            d.height = px->height;
+        } else {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, px->width, px->height, GL_RGBA, GL_UNSIGNED_BYTE, px->rgba.data());
+        }
+        d.version = px->version;
+    }
+    return d.texture;
+}
+
+void TextureCache::Prune() {
+    for (auto it = dynamic.begin(); it != dynamic.end();) {
+        if (it->second.source.use_count() == 1) {
+            glDeleteTextures(1, &it->second.texture);
+            it = dynamic.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

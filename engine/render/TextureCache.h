@@ -1,0 +1,40 @@
+#pragma once
+// GL textures for pictures from the assets (decoded with stb_image) and for
+// pixel buffers that change (video frames), uploaded again when their version
+// moves on. A picture that cannot be read is logged once and shows white.
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/Gl.h"
+#include "engine/ui/PixelBuffer.h"
+
+namespace engine {
+
+class TextureCache {
+public:
+    TextureCache();
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    GLuint White() const { return white; }
+    // The texture for a file (assets-relative path already resolved), white when unreadable.
+    GLuint File(const std::string& file);
+    GLuint Pixels(const std::shared_ptr<const PixelBuffer>& pixels);
+    // Drops textures of pixel buffers nobody else holds any more.
+    void Prune();
+
+private:
+    struct Dynamic {
+        std::shared_ptr<const PixelBuffer> source;
+        GLuint texture;
+        uint64_t version;
+        int width, height;
+    };
+    GLuint white = 0;
+    std::unordered_map<std::string, GLuint> files;
+    std::unordered_map<const PixelBuffer*, Dynamic> dynamic;
+};
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+#include "engine/render/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/Assets.h"
+#include "engine/render/Utf8.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+}  // namespace
+
+UiRenderer::UiRenderer(const std::string& folder) {
+    std::string vs = ReadFile(folder + "/ui.vert"), fs = ReadFile(folder + "/ui.frag");
+    if (vs.empty() || fs.empty()) {
+        error = "UI shaders missing in " + folder;
+        return;
+    }
+    if (!shader.Build(vs, fs, error)) return;
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(8));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(16));
+    glBindVertexArray(0);
+    vertices.reserve(6 * 1024);
+    ready = true;
+}
+
+UiRenderer::~UiRenderer() {
+    for (auto& [k, a] : atlases) glDeleteTextures(1, &a.texture);
+    if (vbo) glDeleteBuffers(1, &vbo);
+    if (vao) glDeleteVertexArrays(1, &vao);
+}
+
+void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const Color& c) {
+    Vertex a{x0, y0, u0, v0, c.r, c.g, c.b, c.a}, b{x1, y0, u1, v0, c.r, c.g, c.b, c.a};
+    Vertex d{x1, y1, u1, v1, c.r, c.g, c.b, c.a}, e{x0, y1, u0, v1, c.r, c.g, c.b, c.a};
+    vertices.insert(vertices.end(), {a, b, d, a, d, e});
+}
+
+void UiRenderer::Use(GLuint texture, bool glyphs) {
+    if (texture == currentTexture && glyphs == currentGlyphs) return;
+    Flush();
+    currentTexture = texture;
+    currentGlyphs = glyphs;
+}
+
+void UiRenderer::Flush() {
+    if (vertices.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, currentTexture);
+    glUniform1i(shader.Uniform("uGlyphs"), currentGlyphs ? 1 : 0);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    vertices.clear();
+}
+
+UiRenderer::Atlas* UiRenderer::AtlasFor(const std::string& file, int px) {
+    auto key = std::make_pair(file, px);
+    auto it = atlases.find(key);
+    if (it != atlases.end()) return it->second.atlas ? &it->second : nullptr;
+    auto& face = faces[file];
+    if (!face) {
+        std::string err;
+        face = FontFace::Load(file, err);
+        if (!face) Log::Error(err);
+    }
+    Atlas& a = atlases[key];
+    if (!face) return nullptr;
+    a.atlas = std::make_unique<FontAtlas>(face, static_cast<float>(px));
+    glGenTextures(1, &a.texture);
+    glBindTexture(GL_TEXTURE_2D, a.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::Size, FontAtlas::Size, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    return &a;
+}
+
+void UiRenderer::DrawText(const Text& text, const UiRect& r, float scale, Color color) {
+    int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(text.FontSize) * scale)), 4, 256);
+    Atlas* a = AtlasFor(Assets::File(text.Font), px);
+    if (!a) return;
+    Use(a->texture, true);
+    FontAtlas& f = *a->atlas;
+    DecodeUtf8(text.GetText(), codepoints);
+    LayoutLines(f, codepoints, r.width, lines);
+    float total = f.LineHeight() * static_cast<float>(lines.size());
+    float y = r.y + (r.height - total) * AnchorDown(text.Alignment) + f.Ascent();
+    for (const TextLine& line : lines) {
+        float x = r.x + (r.width - line.width) * AnchorX(text.Alignment);
+        for (size_t i = line.begin; i < line.end; ++i) {
+            Glyph g = f.Get(codepoints[i]);
+            if (g.width > 0) {
+                float gx = std::round(x + g.xOff), gy = std::round(y + g.yOff);
+                Quad(gx, gy, gx + g.width, gy + g.height, g.u0, g.v0, g.u1, g.v1, color);
+            }
+            x += g.advance;
+        }
+        y += f.LineHeight();
+    }
+    if (f.Dirty()) {  // the batch is drawn later, after this upload
+        glBindTexture(GL_TEXTURE_2D, a->texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontAtlas::Size, FontAtlas::Size, GL_RED, GL_UNSIGNED_BYTE, f.Pixels().data());
+        f.ClearDirty();
+    }
+}
+
+void UiRenderer::Draw(const std::vector<UiDrawItem>& items, int w, int h) {
+    if (!ready) return;
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    shader.Use();
+    glUniform2f(shader.Uniform("uScreen"), static_cast<float>(w), static_cast<float>(h));
+    glUniform1i(shader.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    currentTexture = 0;
+    for (const UiDrawItem& item : items) {
+        Color c = item.graphic->DrawColor();
+        if (c.a <= 0) continue;
+        // Canvas units (y up) to window pixels (y down).
+        UiRect px{item.rect.x * item.scale, static_cast<float>(h) - item.rect.YMax() * item.scale,
+                  item.rect.width * item.scale, item.rect.height * item.scale};
+        if (auto* text = dynamic_cast<const Text*>(item.graphic)) {
+            DrawText(*text, px, item.scale, c);
+            continue;
+        }
+        GLuint tex = textures.White();
+        if (auto* img = dynamic_cast<const Image*>(item.graphic)) {
+            if (!img->Sprite.Empty()) tex = textures.File(Assets::File(img->Sprite));
+        } else if (auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
+            if (raw->Pixels()) tex = textures.Pixels(raw->Pixels());
+            else if (!raw->Texture.Empty()) tex = textures.File(Assets::File(raw->Texture));
+        }
+        Use(tex, false);
+        Quad(px.x, px.y, px.XMax(), px.YMax(), 0, 0, 1, 1, c);
+    }
+    Flush();
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// Draws the UI system's draw list over the 3D view: images, raw images and
+// text as batched quads in window pixels.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/FontAtlas.h"
+#include "engine/render/Shader.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+class Text;
+
+class UiRenderer {
+public:
+    // Loads its shaders from `shaderFolder`; check Ready().
+    explicit UiRenderer(const std::string& shaderFolder);
+    ~UiRenderer();
+    bool Ready() const { return ready; }
+    const std::string& Error() const { return error; }
+
+    void Draw(const std::vector<UiDrawItem>& items, int screenWidth, int screenHeight);
+    TextureCache& Textures() { return textures; }
+
+private:
+    struct Vertex {
+        float x, y, u, v, r, g, b, a;
+    };
+    struct Atlas {
+        std::unique_ptr<FontAtlas> atlas;
+        GLuint texture = 0;
+    };
+    void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const Color& c);
+    void Use(GLuint texture, bool glyphs);
+    void Flush();
+    void DrawText(const Text& text, const UiRect& px, float scale, Color color);
+    Atlas* AtlasFor(const std::string& fontFile, int pixelSize);
+
+    bool ready = false;
+    std::string error;
+    Shader shader;
+    GLuint vao = 0, vbo = 0;
+    TextureCache textures;
+    std::vector<Vertex> vertices;
+    GLuint currentTexture = 0;
+    bool currentGlyphs = false;
+    std::map<std::string, std::shared_ptr<FontFace>> faces;
+    std::map<std::pair<std::string, int>, Atlas> atlases;
+    std::vector<uint32_t> codepoints;
+    std::vector<TextLine> lines;
+};
+
+}  // namespace engine
