@@ -21,7 +21,13 @@ void Gruth::Reflect(TypeBuilder<Gruth>& t) {
     t.Method("Stun", &Gruth::Stun);
 }
 
-void Gruth::Start() {
+void Gruth::Start() { TakeReferences(); }
+
+// Before the first frame, or at a start of the run that comes even earlier
+// (a run started as soon as the scene is set up).
+void Gruth::TakeReferences() {
+    if (referencesTaken) return;
+    referencesTaken = true;
     if (GameplayManager* gm = GameplayManager::Instance()) player = gm->Player;
     animator = GetComponent<Animator>();
     agent = GetComponent<NavMeshAgent>();
@@ -32,6 +38,7 @@ void Gruth::Start() {
 // ---------------------------------------------------------------- from outside
 
 void Gruth::StartGame() {
+    TakeReferences();
     gameRunning = true;
     SwitchState(GruthState::Idle);
     if (Rigidbody* body = GetComponent<Rigidbody>()) body->SetIsKinematic(false);

@@ -52,6 +52,7 @@ public:
     static void Reflect(engine::TypeBuilder<Gruth>& t);
 
 private:
+    void TakeReferences();
     void SwitchState(GruthState state);
     void IdleProcess();
     void WalkProcess();
@@ -78,6 +79,7 @@ private:
     engine::Vector3 lastPos;
     float lastPosTimer = 0;
     float stunTime = 0;
+    bool referencesTaken = false;
 };
 
 template <>

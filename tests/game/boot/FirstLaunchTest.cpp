@@ -34,6 +34,8 @@ TEST(FirstLaunch, BootsThroughTheBenchmarkIntoARunThatEndsInTheDeadWindow) {
     GameplayManager& gm = *GameplayManager::Instance();
     Player& player = *gm.Player;
     Gruth& gruth = *gm.Gruth;
+    EXPECT_TRUE(gm.gameplayUI->ActiveSelf()) << "the run's start reached the player: the interface is up";
+    EXPECT_TRUE(player.Joystick->Enabled());
     // Where the game scene puts them.
     const Vector3 playerStart{0, 0.02f, 1.5f};
     const Vector3 gruthStart{7, 0.02f, 19};
