@@ -169,13 +169,13 @@ def main_location():
     objects.append(house)
     lights = obj(ids, "Lights", children=[
         obj(ids, "Moonlight", rot=(50, -30, 0), comps=[{"type": "Light", "fields": {"Type": "Directional", "Color": [0.35, 0.4, 0.6], "Intensity": 0.15}}]),
-        obj(ids, "Corridor bulb", (0, 2.7, 12), comps=[{"type": "Light", "fields": {"Type": "Point", "Color": [1.0, 0.7, 0.4], "Intensity": 1.2, "Range": 7}}]),
+        obj(ids, "Corridor bulb", (0, 2.7, 12), comps=[{"type": "Light", "fields": {"Type": "Point", "Color": [1.0, 0.65, 0.35], "Intensity": 2.0, "Range": 8}}]),
         obj(ids, "Kitchen bulb", (-7, 2.7, 6), comps=[{"type": "Light", "fields": {"Type": "Point", "Color": [0.9, 0.8, 0.5], "Intensity": 0.8, "Range": 8}}]),
         obj(ids, "Study lamp", (7, 1.2, 20), comps=[{"type": "Light", "fields": {"Type": "Point", "Color": [1.0, 0.5, 0.3], "Intensity": 1.0, "Range": 5}}]),
     ])
     objects.append(lights)
     objects.append(obj(ids, "Atmosphere", comps=[{"type": "RenderSettings", "fields": {
-        "AmbientColor": [0.04, 0.04, 0.05, 1], "Fog": True, "FogColor": [0.02, 0.02, 0.025, 1], "FogDensity": 0.12}}]))
+        "AmbientColor": [0.07, 0.07, 0.085, 1], "Fog": True, "FogColor": [0.015, 0.015, 0.02, 1], "FogDensity": 0.09}}]))
     write("MainLocation", objects)
 
 
@@ -199,8 +199,8 @@ SOUNDS = [("ItemSimple", "item_simple"), ("ItemComplex", "item_complex"), ("HeIs
           ("DoorUnlock", "door_unlock"), ("DoorClosed", "door_closed"), ("MenuSelect", "menu_select"),
           ("Buy", "buy"), ("Dead", "dead"), ("HitMachete", "hit_machete")]
 
-SKIN = (0.55, 0.5, 0.45, 1)
-CLOTH = (0.18, 0.14, 0.12, 1)
+SKIN = (0.33, 0.3, 0.28, 1)
+CLOTH = (0.1, 0.085, 0.075, 1)
 BLADE = (0.6, 0.62, 0.65, 1)
 
 
@@ -240,7 +240,7 @@ def main_game_scene():
         {"type": "AudioListener"}],
         children=[
             obj(ids, "Flashlight", (0.15, -0.15, 0.1), comps=[{"type": "Light", "fields": {
-                "Type": "Spot", "Color": [1.0, 0.93, 0.78], "Intensity": 2.5, "Range": 14, "SpotAngle": 38}}]),
+                "Type": "Spot", "Color": [1.0, 0.93, 0.78], "Intensity": 5.0, "Range": 18, "SpotAngle": 42}}]),
             obj(ids, "InteractionSensor", (0, 0, 0.05), layer=2, comps=[
                 {"type": "Rigidbody", "fields": {"IsKinematic": True, "UseGravity": False}},
                 {"type": "CapsuleCollider", "id": SENSOR_CAP, "fields": {"IsTrigger": True, "Radius": 0.25, "Direction": 2}},
