@@ -67,6 +67,18 @@ const std::vector<Flag>& Flags() {
          [](CommandLine& c, const std::string& v, std::string&) { return c.scenesDir = v, true; }},
         {"--scene", "NAME", "start in this scene instead of the game's first",
          [](CommandLine& c, const std::string& v, std::string&) { return c.startScene = v, true; }},
+        {"--autostart", nullptr, "start the run as soon as the game scene is set up (and again after each restart)",
+         [](CommandLine& c, const std::string&, std::string&) { return c.autostart = true; }},
+        {"--seed", "N", "seed the random stream with N (repeatable runs)",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             unsigned long n = 0;
+             if (ParseCount(v, n) && n <= 0xffffffffUL) {
+                 c.seed = static_cast<uint32_t>(n);
+                 return true;
+             }
+             e = "--seed needs a whole number, got '" + v + "'";
+             return false;
+         }},
         {"--width", "PX", "window width (160 to 16384, default 1280)",
          [](CommandLine& c, const std::string& v, std::string& e) { return ParseSize(v, "--width", c.width, e); }},
         {"--height", "PX", "window height (120 to 16384, default 720)",

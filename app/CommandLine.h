@@ -1,6 +1,7 @@
 #pragma once
 // The game's command line. Every flag is listed once in CommandLine.cpp with
 // its help text; a bad flag or value is an error that names it.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ struct CommandLine {
     std::string scenesDir;           // empty: the game's own scenes
     std::string dumpState;           // live state as JSON at exit
     std::string startScene;          // empty: the first scene of the game
+    bool autostart = false;          // start the run as soon as the game scene is set up
+    std::optional<uint32_t> seed;    // the random stream's seed; default: from the system
     int width = 1280;                // window size in points
     int height = 720;
     bool fullscreen = false;

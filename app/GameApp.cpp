@@ -1,18 +1,17 @@
 #include "app/GameApp.h"
-#include "app/MediaServices.h"
+
+#include "app/Services.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <random>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneFile.h"
-#include "engine/platform/DesktopControls.h"
-#include "engine/platform/PlatformSystem.h"
-#include "engine/platform/Window.h"
-#include "engine/render/GlRenderer.h"
-#include "engine/ui/UiSystem.h"
+#include "game/flow/GameplayManager.h"
 
 using namespace engine;
 
@@ -23,7 +22,7 @@ namespace {
 // The scene the game opens with.
 std::string FirstScene(const SceneManager& scenes, const std::string& requested) {
     if (!requested.empty()) return requested;
-    for (const char* preferred : {"FirstScene", "Sample"})
+    for (const char* preferred : {"FirstScene"})
         if (scenes.Knows(preferred)) return preferred;
     return scenes.SceneNames().empty() ? std::string() : scenes.SceneNames().front();
 }
@@ -46,54 +45,22 @@ int RunGame(const CommandLine& options) {
         std::cerr << "gruth: --screenshot needs a window; leave out --headless\n";
         return 2;
     }
-    // Declared before the engine so the GL context outlives the renderer.
-    std::unique_ptr<Window> window;
+    // Declared before the engine so the window and its GL context outlive the renderer.
+    Presentation presentation;
     EngineOptions eo;
     eo.dataFolder = options.dataDir;
     eo.sceneFolder = scenesDir;
     eo.headless = options.headless;
     if (options.dt) eo.clock = std::make_unique<SteppingClock>(*options.dt);
     Engine engine(std::move(eo));
+    GameplayManager::SetAutoStart(options.autostart);
+    Random::InitState(options.seed ? *options.seed : std::random_device{}());
     std::vector<std::string> serviceErrors;
-    if (!AddMediaServices(engine, options, serviceErrors)) {
+    if (int failed = InstallServices(engine, options, serviceErrors, options.headless ? nullptr : &presentation)) {
         for (const std::string& e : serviceErrors) std::cerr << "gruth: " << e << "\n";
-        return 2;
+        return failed;
     }
-
-    // Headless: UI state without pixels. Windowed: the pump first (its pointer
-    // events reach the UI in the same input step), the renderer last.
-    auto ui = std::make_unique<UiSystem>(options.width, options.height);
-    UiSystem* uiSystem = ui.get();
-    GlRenderer* renderer = nullptr;
-    if (!options.headless) {
-        std::string error;
-        window = Window::Open({"Gruth", options.width, options.height, options.fullscreen, true}, error);
-        if (!window) {
-            std::cerr << "gruth: " << error << " (use --headless to run without a window)\n";
-            return 5;
-        }
-        auto gl = std::make_unique<GlRenderer>(*window, uiSystem);
-        if (!gl->Ready()) {
-            std::cerr << "gruth: the renderer cannot start: " << gl->Error() << "\n";
-            return 5;
-        }
-        ControlBindings bindings;
-        if (!ControlBindings::Load(ControlBindings::DefaultFile(), bindings, error)) {
-            std::cerr << "gruth: " << error << "\n";
-            return 2;
-        }
-        renderer = gl.get();
-        auto platform = std::make_unique<PlatformSystem>(window.get(), uiSystem, renderer);
-        auto desktop = std::make_unique<DesktopControls>(std::move(bindings), window.get(), true);
-        DesktopControls* controls = desktop.get();
-        platform->AddListener([controls](const SDL_Event& e) { controls->Handle(e); });
-        engine.AddSystem(std::move(platform));
-        engine.AddSystem(std::move(desktop));
-        engine.AddSystem(std::move(ui));
-        engine.AddSystem(std::move(gl));
-    } else {
-        engine.AddSystem(std::move(ui));
-    }
+    GlRenderer* renderer = presentation.renderer;
 
     // Every scene file is checked before the first frame: a broken one stops the game here.
     std::vector<std::string> errors;

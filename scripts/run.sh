@@ -6,8 +6,9 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh build
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${GRUTH_HEADLESS:-0}" != 1 ]; then
-  exec build/gruth "$@"
+  # Until the menus exist the run starts by itself, as the main menu's start will.
+  exec build/gruth --autostart "$@"
 else
-  echo "run: no display, running the headless demo"
-  exec build/gruth --headless --frames 600 --dt 0.016 "$@"
+  echo "run: no display, running the headless demo (a first launch, one run until Gruth finds you)"
+  exec build/gruth --headless --autostart --frames 3000 --dt 0.02 "$@"
 fi

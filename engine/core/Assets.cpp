@@ -1,5 +1,8 @@
 #include "engine/core/Assets.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace engine {
 namespace {
 std::string& RootFolder() {
@@ -18,6 +21,17 @@ void Assets::SetRoot(std::string folder) {
 std::string Assets::File(const AssetPath& asset) {
     if (asset.Empty() || !IsSafeAssetPath(asset.path)) return {};
     return RootFolder() + "/" + asset.path;
+}
+
+bool Assets::ReadText(const AssetPath& asset, std::string& out) {
+    std::string file = File(asset);
+    if (file.empty()) return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::stringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
 }
 
 }  // namespace engine

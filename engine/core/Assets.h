@@ -15,6 +15,8 @@ public:
     static void SetRoot(std::string folder);
     // The file an asset path names, or "" when the path is empty or unsafe.
     static std::string File(const AssetPath& asset);
+    // The whole file, or false when it cannot be read.
+    static bool ReadText(const AssetPath& asset, std::string& out);
 };
 
 }  // namespace engine

@@ -104,6 +104,7 @@ void SceneManager::CompleteLoad(Request& r) {
     std::vector<GameObject*> objects = world.Adopt(*scene, std::move(built));
     world.BringUp(objects);
     r.op->done = true;
+    Log::Info("Scene " + r.name + " loaded");
     SceneLoaded.Invoke(*scene, r.mode);
 }
 

@@ -194,6 +194,15 @@ void World::Destroy(Object* target) {
     destroyQueue.emplace_back(target);
 }
 
+void World::Destroy(Object* target, float seconds) {
+    if (!target || target->destroying) return;
+    if (seconds <= 0) {
+        Destroy(target);
+        return;
+    }
+    timedDestroys.push_back({Handle<Object>(target), Time::GameTimeD() + seconds});
+}
+
 void World::MarkDestroying(GameObject& go) {
     go.destroying = true;
     for (auto& c : go.components) c->destroying = true;
@@ -290,6 +299,7 @@ void World::DestroyAll() {
             if (!o->transform->parent) Finalize(*o);
     Sweep();
     destroyQueue.clear();
+    timedDestroys.clear();
     scenes.clear();
     activeScene = nullptr;
 }
@@ -386,6 +396,12 @@ void World::RunInvokesAndRoutines() {
             }
         }
         dueScratch.clear();
+    }
+    if (!timedDestroys.empty()) {
+        for (TimedDestroy& d : timedDestroys)
+            if (d.due <= now)
+                if (Object* o = d.target.Get()) Destroy(o);
+        std::erase_if(timedDestroys, [now](const TimedDestroy& d) { return d.due <= now || !d.target; });
     }
     RunRoutinePass(false);
 }

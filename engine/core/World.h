@@ -41,6 +41,8 @@ public:
     void BringUp(const std::vector<GameObject*>& objects);
     // Destroyed at the end of the frame; children and components go with an object.
     void Destroy(Object* target);
+    // Destroyed once `seconds` of game time have passed (at the end of that frame).
+    void Destroy(Object* target, float seconds);
     // Clone of `original` and its children under `parent`; references inside
     // the cloned tree point at the clones. Defined with the scene files.
     GameObject* Instantiate(GameObject& original, Transform* parent = nullptr);
@@ -145,6 +147,11 @@ private:
     std::vector<Handle<Object>> destroyQueue, destroyScratch;
     size_t finalizedCount = 0;
     std::vector<Invocation> invokes;
+    struct TimedDestroy {
+        Handle<Object> target;
+        double due;
+    };
+    std::vector<TimedDestroy> timedDestroys;
     std::vector<Invocation> dueScratch;
     uint64_t invokeOrder = 0;
     std::vector<RoutineEntry> routines;
@@ -156,6 +163,7 @@ private:
 
 // --- what game code calls ---
 inline void Destroy(Object* target) { World::Current().Destroy(target); }
+inline void Destroy(Object* target, float seconds) { World::Current().Destroy(target, seconds); }
 inline GameObject* Instantiate(GameObject& original, Transform* parent = nullptr) {
     return World::Current().Instantiate(original, parent);
 }

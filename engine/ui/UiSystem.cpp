@@ -28,7 +28,9 @@ void UiSystem::UpdateLayout() {
         if (parent && parent->Owner().GetComponentInParent<Canvas>()) continue;
         if (c->IsActiveAndEnabled() && !c->IsDestroying()) sorted.push_back(c);
     }
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Canvas* a, const Canvas* b) { return a->SortOrder < b->SortOrder; });
+    // A stable insertion sort: there are few canvases, and std::stable_sort allocates every frame.
+    for (size_t i = 1; i < sorted.size(); ++i)
+        for (size_t j = i; j > 0 && sorted[j - 1]->SortOrder > sorted[j]->SortOrder; --j) std::swap(sorted[j - 1], sorted[j]);
     float w = static_cast<float>(screenW), h = static_cast<float>(screenH);
     for (Canvas* c : sorted) LayoutObject(c->Owner(), c->RootRect(w, h), *c, c->ScaleFactor(w, h));
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <fstream>
 
+#include "app/Services.h"
 #include "engine/core/Log.h"
 
 namespace testing_support {
@@ -28,15 +29,25 @@ void TempFolder::Write(const std::string& name, const std::string& text) const {
     std::ofstream(File(name), std::ios::binary | std::ios::trunc) << text;
 }
 
+engine::GameObject* FindObject(engine::World& world, const std::string& name) {
+    for (engine::Scene* s : world.OpenScenes())
+        for (auto& o : s->Objects())
+            if (o->Name() == name && !o->IsDestroying()) return o.get();
+    return nullptr;
+}
+
 std::string FixturePath(const std::string& relative) { return std::string(GRUTH_FIXTURES_DIR) + "/" + relative; }
 
-TestEngine::TestEngine(const std::string& scenesFolder, double dt) {
+TestEngine::TestEngine(const std::string& scenesFolder, double dt)
+    : TestEngine(scenesFolder, std::make_unique<engine::SteppingClock>(dt)) {}
+
+TestEngine::TestEngine(const std::string& scenesFolder, std::unique_ptr<engine::IClock> clock) {
     engine::Log::SetEcho(false);
     engine::EngineOptions o;
     o.dataFolder = data.Path();
     o.sceneFolder = scenesFolder;
     o.headless = true;
-    o.clock = std::make_unique<engine::SteppingClock>(dt);
+    o.clock = std::move(clock);
     o.logToFile = false;
     engine = std::make_unique<engine::Engine>(std::move(o));
 }
@@ -53,4 +64,14 @@ engine::Scene* TestEngine::Load(const std::string& name, engine::LoadSceneMode m
     return op->IsDone() && !op->Failed() ? engine->GetWorld().FindScene(name) : nullptr;
 }
 
+}  // namespace testing_support
+
+namespace testing_support {
+TestEngine& TestEngine::WithServices() {
+    CommandLine headless;
+    headless.headless = true;
+    std::vector<std::string> errors;
+    InstallServices(*engine, headless, errors, nullptr);
+    return *this;
+}
 }  // namespace testing_support

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
 namespace testing_support {
@@ -25,10 +26,15 @@ private:
 
 std::string FixturePath(const std::string& relative);
 
+// The first object of that name in any open scene, active or not (World::Find sees only active ones).
+engine::GameObject* FindObject(engine::World& world, const std::string& name);
+
 // A headless engine whose frames are exactly `dt` seconds long.
 class TestEngine {
 public:
+    // No folder: an engine with no scene files, for tests that build their objects in code.
     explicit TestEngine(const std::string& scenesFolder = FixturePath("scenes"), double dt = 0.02);
+    TestEngine(const std::string& scenesFolder, std::unique_ptr<engine::IClock> clock);
     ~TestEngine();
     engine::Engine& Get() { return *engine; }
     engine::World& World() { return engine->GetWorld(); }
@@ -37,6 +43,8 @@ public:
     engine::Scene* Load(const std::string& name, engine::LoadSceneMode mode = engine::LoadSceneMode::Single,
                         int limit = 5);
     const TempFolder& Data() const { return data; }
+    // Adds the game's headless services (input, UI, physics, navigation, animators, null audio).
+    TestEngine& WithServices();
 
 private:
     TempFolder data;

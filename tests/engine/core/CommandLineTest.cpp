@@ -67,12 +67,13 @@ TEST(CommandLine, ABrokenSceneFileStopsTheGameNamingWhereTheProblemIs) {
     TempFolder scenes, data;
     scenes.Write("FirstScene.json", R"({"objects": [{"id": 1, "name": "Cam"}]})");
     scenes.Write("Broken.json",
-                 R"({"objects": [{"id": 7, "name": "Lamp", "components": [{"type": "NoSuchThing", "fields": {}}]}]})");
+                 R"({"objects": [{"id": 7, "name": "Lamp", "components": [{"type": "NoSuchThing", "fields": {}}]},
+                                 {"id": 8, "name": "Crate", "components": [{"type": "BoxCollider", "fields": {"Size": "big"}}]}]})");
     Result r = RunGame("--headless --frames 3 --scenes " + scenes.Path() + " --data-dir " + data.Path());
     EXPECT_NE(r.code, 0);
-    EXPECT_NE(r.output.find("Broken.json: object 'Lamp' (id 7): component 'NoSuchThing': unknown component type"),
-              std::string::npos)
-        << r.output;
+    for (const char* wanted : {"Broken.json: object 'Lamp' (id 7): component 'NoSuchThing': unknown component type",
+                               "Broken.json: object 'Crate' (id 8): component 'BoxCollider': field 'Size': expected [x, y, z]"})
+        EXPECT_NE(r.output.find(wanted), std::string::npos) << r.output;
 }
 
 }  // namespace

@@ -178,6 +178,19 @@ TEST_F(FrameOrder, DestructionWaitsForTheEndOfTheFrameThenEveryHandleReadsNull) 
     EXPECT_EQ(W().Find("A")->GetComponent<Recorder>(), nullptr);
 }
 
+TEST_F(FrameOrder, ADelayedDestroyWaitsForItsGameTime) {
+    Handle<GameObject> go = W().CreateGameObject("Shot");
+    Destroy(go.Get(), 0.1f);
+    env->Frames(4);  // 0.08 s
+    EXPECT_TRUE(go);
+    Time::SetTimeScale(0);
+    env->Frames(10);
+    EXPECT_TRUE(go) << "game time stands still";
+    Time::SetTimeScale(1);
+    env->Frames(2);
+    EXPECT_FALSE(go);
+}
+
 TEST_F(FrameOrder, QuittingDestroysEverythingSoOnDestroyRuns) {
     env->Load("Alpha");
     Take();

@@ -1,0 +1,100 @@
+// Whole game frames headless while Gruth chases the player, and booting into the game scene.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "app/Services.h"
+#include "bench/support/AllocationCounter.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/enemy/Gruth.h"
+#include "game/flow/GameplayManager.h"
+#include "game/player/Player.h"
+
+using namespace engine;
+
+namespace {
+
+std::unique_ptr<Engine> BootedGame(const std::string& data, bool storedPreset) {
+    Log::SetEcho(false);
+    std::filesystem::remove_all(data);
+    EngineOptions o;
+    o.dataFolder = data;
+    o.sceneFolder = std::string(GRUTH_ASSETS_DIR) + "/scenes";
+    o.clock = std::make_unique<SteppingClock>(0.02);
+    o.logToFile = false;
+    auto engine = std::make_unique<Engine>(std::move(o));
+    if (storedPreset) engine->Prefs().SetInt("LastQualityPresetKey", 2);
+    CommandLine headless;
+    headless.headless = true;
+    std::vector<std::string> errors;
+    InstallServices(*engine, headless, errors, nullptr);
+    engine->Scenes().LoadSceneAsync("FirstScene");
+    return engine;
+}
+
+bool GameSetUp() {
+    GameplayManager* gm = GameplayManager::Instance();
+    return gm && gm->CurrentCameraPose() == 3 && gm->Player;  // set up: the camera on the menu pose
+}
+
+// Keeps a chase going down the corridor: whenever Gruth closes in, the player
+// steps 8 m further ahead of it, or, at the corridor's end, into earshot behind it.
+void KeepChaseGoing(GameplayManager& gm) {
+    Player& p = *gm.Player;
+    Gruth& g = *gm.Gruth;
+    Vector3 gp = g.GetTransform().Position();
+    if (Vector3::Distance(p.GetTransform().Position(), gp) >= 4) return;
+    float ahead = g.GetTransform().Forward().z >= 0 ? 1.0f : -1.0f;
+    float z = gp.z + ahead * 8;
+    if (z < 1 || z > 23) z = gp.z - ahead * 4.5f;
+    p.GetTransform().SetPosition({0, 0.02f, z});
+}
+
+void BM_ChaseFrame(benchmark::State& state) {
+    GameplayManager::SetAutoStart(true);
+    auto engine = BootedGame("/tmp/gruth-bench-game", true);
+    for (int i = 0; i < 300 && !(GameplayManager::Instance() && GameplayManager::Instance()->GameRunning()); ++i)
+        engine->Frame();
+    GameplayManager& gm = *GameplayManager::Instance();
+    gm.Player->GetTransform().SetPosition({0, 0.02f, 12});
+    gm.Gruth->GetTransform().SetPosition({0, 0.02f, 20});
+    for (int i = 0; i < 100; ++i) {  // into the chase, scratch buffers grown
+        KeepChaseGoing(gm);
+        engine->Frame();
+    }
+    long before = bench::Allocations();
+    long frames = 0, running = 0;
+    for (auto _ : state) {
+        KeepChaseGoing(gm);
+        engine->Frame();
+        ++frames;
+        running += gm.Gruth->CurrentState() == Gruth::GruthState::Run;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames);
+    state.counters["chasing_share"] = static_cast<double>(running) / static_cast<double>(frames);
+    GameplayManager::SetAutoStart(false);
+}
+BENCHMARK(BM_ChaseFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BootToGameSceneWithStoredPreset(benchmark::State& state) {
+    for (auto _ : state) {
+        auto engine = BootedGame("/tmp/gruth-bench-boot", true);
+        int frames = 0;
+        while (!GameSetUp() && frames < 200) {
+            engine->Frame();
+            ++frames;
+        }
+        if (!GameSetUp()) state.SkipWithError("the game scene did not come up");
+        state.counters["frames"] = frames;
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BootToGameSceneWithStoredPreset)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,68 @@
+#include "engine/anim/AnimatorController.h"
+
+#include <fstream>
+
+namespace engine {
+namespace {
+
+// Controller files hold no object references.
+class NoRefs final : public RefContext {
+public:
+    Object* Resolve(int64_t) const override { return nullptr; }
+    Json IdOf(const Object*) const override { return nullptr; }
+};
+
+std::string& Folder() {
+    static std::string folder = std::string(GRUTH_SOURCE_DIR) + "/assets";
+    return folder;
+}
+
+}  // namespace
+
+const std::string& AnimatorController::AssetsFolder() { return Folder(); }
+void AnimatorController::SetAssetsFolder(std::string folder) { Folder() = std::move(folder); }
+
+bool AnimatorController::Load(const std::string& path, AnimatorController& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + path;
+        return false;
+    }
+    Json doc = Json::parse(in, nullptr, false);
+    if (doc.is_discarded()) {
+        error = path + " is not valid JSON";
+        return false;
+    }
+    AnimatorController c;
+    std::string err = FieldTraits<AnimatorController>::Read(c, doc, NoRefs());
+    if (!err.empty()) {
+        error = path + ": " + err;
+        return false;
+    }
+    out = std::move(c);
+    return true;
+}
+
+std::vector<std::string> AnimatorController::Check() const {
+    std::vector<std::string> problems;
+    auto hasState = [&](const std::string& n) {
+        for (const AnimatorState& s : States)
+            if (s.Name == n) return true;
+        return false;
+    };
+    auto hasParam = [&](const std::string& n) {
+        for (const AnimatorParameter& p : Parameters)
+            if (p.Name == n) return true;
+        return false;
+    };
+    if (!DefaultState.empty() && !hasState(DefaultState)) problems.push_back("no state '" + DefaultState + "'");
+    for (const AnimatorTransition& t : Transitions) {
+        if (t.From != "Any" && !hasState(t.From)) problems.push_back("transition from unknown state '" + t.From + "'");
+        if (!hasState(t.To)) problems.push_back("transition to unknown state '" + t.To + "'");
+        for (const AnimatorCondition& c : t.Conditions)
+            if (!hasParam(c.Parameter)) problems.push_back("condition on unknown parameter '" + c.Parameter + "'");
+    }
+    return problems;
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "engine/nav/NavMesh.h"
+
+#include <DetourNavMeshQuery.h>
+
+#include <cmath>
+
+#include "engine/nav/NavSystem.h"
+
+namespace engine {
+namespace {
+float areaCosts[NavMesh::AreaCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+constexpr float MaxSearch = 1000.0f;
+}  // namespace
+
+void NavMesh::SetAreaCost(int area, float cost) {
+    if (area >= 0 && area < AreaCount && std::isfinite(cost) && cost >= 1) areaCosts[area] = cost;
+}
+
+float NavMesh::GetAreaCost(int area) { return area >= 0 && area < AreaCount ? areaCosts[area] : 1.0f; }
+
+bool NavMesh::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance, int areaMask) {
+    hit = NavMeshHit{};
+    hit.position = source.IsFinite() ? source : Vector3::Zero();
+    NavSystem* nav = NavSystem::Instance();
+    if (!nav || !nav->Query() || !source.IsFinite() || !std::isfinite(maxDistance) || maxDistance <= 0) return false;
+    dtQueryFilter filter;
+    nav->FillFilter(filter, areaMask);
+    float r = maxDistance < MaxSearch ? maxDistance : MaxSearch;
+    const float extents[3] = {r, r, r};
+    dtPolyRef ref = 0;
+    const float center[3] = {source.x, source.y, source.z};
+    float nearest[3];
+    if (dtStatusFailed(nav->Query()->findNearestPoly(center, extents, &filter, &ref, nearest)) || !ref) return false;
+    Vector3 p{nearest[0], nearest[1] + nav->SurfaceOffset(), nearest[2]};
+    float d = Vector3::Distance(p, source);
+    if (!p.IsFinite() || d > maxDistance) return false;
+    unsigned char area = 0;
+    nav->Query()->getAttachedNavMesh()->getPolyArea(ref, &area);
+    hit.position = p;
+    hit.distance = d;
+    hit.mask = 1 << area;
+    hit.hit = true;
+    return true;
+}
+
+}  // namespace engine

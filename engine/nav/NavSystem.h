@@ -1,0 +1,60 @@
+#pragma once
+// The navigation mesh and its agents. When a scene with a NavMeshBuildSettings
+// component loads, the mesh is baked again from every open scene; agents are
+// advanced each frame on game time (paused with the time scale).
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/nav/NavMeshBaker.h"
+
+class dtNavMeshQuery;
+class dtQueryFilter;
+
+namespace engine {
+
+class NavMeshAgent;
+class World;
+
+class NavSystem final : public EngineSystem {
+public:
+    NavSystem();
+    ~NavSystem() override;
+    static NavSystem* Instance();
+
+    std::string Name() const override { return "navigation"; }
+    void OnSceneLoaded(Scene& scene) override;
+    void Animate(float dt) override;
+    void Shutdown() override;
+
+    // Bakes from the marked geometry of every open scene; false (and the old
+    // mesh dropped) when nothing walkable comes out. Logs the outcome.
+    bool Bake(const NavBakeConfig& config);
+    bool BakeGeometry(const NavGeometry& geometry, const NavBakeConfig& config);
+    static NavGeometry CollectGeometry(const World& world);
+    bool HasMesh() const { return mesh != nullptr; }
+    int PolygonCount() const;
+    const NavBakeConfig& Config() const { return config; }
+    // Add to a mesh point's height to get the surface it stands for.
+    float SurfaceOffset() const { return -0.5f * std::max(config.cellHeight, 0.01f); }
+
+    dtNavMeshQuery* Query() const { return query; }
+    // A filter for an area mask, with the current area costs.
+    void FillFilter(dtQueryFilter& filter, int areaMask) const;
+    // Bumped at every bake; agents re-place themselves when it changes.
+    unsigned MeshVersion() const { return version; }
+
+    void Register(NavMeshAgent& agent);
+    void Unregister(NavMeshAgent& agent);
+
+private:
+    NavMeshPtr mesh;
+    dtNavMeshQuery* query = nullptr;
+    NavBakeConfig config;
+    unsigned version = 0;
+    std::vector<NavMeshAgent*> agents;
+};
+
+}  // namespace engine

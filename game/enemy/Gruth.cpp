@@ -1,0 +1,233 @@
+#include "game/enemy/Gruth.h"
+
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavMesh.h"
+#include "game/flow/GameplayManager.h"
+#include "game/player/Player.h"
+
+using namespace engine;
+
+void Gruth::Reflect(TypeBuilder<Gruth>& t) {
+    t.Field("WalkSpeed", &Gruth::WalkSpeed).Range(1, 10);
+    t.Field("RunSpeed", &Gruth::RunSpeed).Range(1, 10);
+    t.Field("LookPoint", &Gruth::LookPoint);
+    t.Field("RandomPoints", &Gruth::RandomPoints);
+    t.Method("StartGame", &Gruth::StartGame);
+    t.Method("StopGame", &Gruth::StopGame);
+    t.Method("ReturnInGame", &Gruth::ReturnInGame);
+    t.Method("Stun", &Gruth::Stun);
+}
+
+void Gruth::Start() { TakeReferences(); }
+
+// Before the first frame, or at a start of the run that comes even earlier
+// (a run started as soon as the scene is set up).
+void Gruth::TakeReferences() {
+    if (referencesTaken) return;
+    referencesTaken = true;
+    if (GameplayManager* gm = GameplayManager::Instance()) player = gm->Player;
+    animator = GetComponent<Animator>();
+    agent = GetComponent<NavMeshAgent>();
+    stateHash = Animator::StringToHash("CurrentState");
+    attackFastHash = Animator::StringToHash("attack_fast");
+}
+
+// ---------------------------------------------------------------- from outside
+
+void Gruth::StartGame() {
+    TakeReferences();
+    gameRunning = true;
+    SwitchState(GruthState::Idle);
+    if (Rigidbody* body = GetComponent<Rigidbody>()) body->SetIsKinematic(false);
+    if (::Player* p = player.Get()) p->StartGame();
+}
+
+void Gruth::ReturnInGame() {
+    gameRunning = true;
+    if (Rigidbody* body = GetComponent<Rigidbody>()) body->SetIsKinematic(false);
+}
+
+void Gruth::Stun(float t) {
+    stunTime = t;
+    SwitchState(GruthState::Stun);
+}
+
+// ---------------------------------------------------------------- the machine
+
+void Gruth::SwitchState(GruthState state) {
+    currentState = state;
+    if (NavMeshAgent* a = agent.Get()) {
+        bool moving = state == GruthState::Walk || state == GruthState::Run;
+        a->SetIsStopped(!moving);
+        a->SetSpeed(state == GruthState::Run ? RunSpeed : WalkSpeed);
+    }
+    Animator* anim = animator.Get();
+    if (!anim) return;
+    switch (state) {
+        case GruthState::Attack:
+            if (Player::CarriesSpray()) anim->SetInteger(stateHash, 3);
+            else anim->SetTrigger(attackFastHash);
+            break;
+        case GruthState::Stun: anim->SetInteger(stateHash, 0); break;
+        default: anim->SetInteger(stateHash, static_cast<int>(state)); break;
+    }
+}
+
+void Gruth::Update() {
+    if (!gameRunning) return;
+    switch (currentState) {
+        case GruthState::Idle: IdleProcess(); break;
+        case GruthState::Walk: WalkProcess(); break;
+        case GruthState::Run: RunProcess(); break;
+        case GruthState::Attack: AttackProcess(); break;
+        case GruthState::Stun: StunProcess(); break;
+    }
+}
+
+void Gruth::FixedUpdate() {
+    if (currentState != GruthState::Walk) return;
+    timer += Time::FixedDeltaTime();
+    if (timer > RetargetPeriod) {
+        SetNewSearchPoint();
+        timer = 0;
+    }
+}
+
+float Gruth::DistanceToPlayer() const {
+    const ::Player* p = player.Get();
+    return p ? Vector3::Distance(p->GetTransform().Position(), GetTransform().Position()) : std::numeric_limits<float>::infinity();
+}
+
+void Gruth::IdleProcess() {
+    if (DistanceToPlayer() < AttackDistance) {
+        SwitchState(GruthState::Attack);
+        return;
+    }
+    SetNewSearchPoint();
+    SwitchState(GruthState::Walk);
+}
+
+void Gruth::WalkProcess() {
+    ::Player* p = player.Get();
+    if (!p) return;
+    float d = DistanceToPlayer();
+    bool crouching = p->IsCrouch();
+    // Close range: within reach it attacks, within earshot it runs at the player.
+    if (d < AttackDistance) {
+        SwitchState(GruthState::Attack);
+        return;
+    }
+    if (d < (crouching ? HearingCrouching : HearingStanding)) {
+        SwitchState(GruthState::Run);
+        return;
+    }
+    // Sight: anywhere in the half-space ahead, nearer than the sight distance. Walls do not hide.
+    Vector3 toPlayer = p->GetTransform().Position() - GetTransform().Position();
+    if (Vector3::Dot(GetTransform().Forward(), toPlayer) > SightOffset && d < (crouching ? SightCrouching : SightStanding)) {
+        SwitchState(GruthState::Run);
+        return;
+    }
+    if (Vector3::Distance(currentTargetPos, GetTransform().Position()) < ArrivalDistance) SetNewSearchPoint();
+    if (AmIStuck()) SetRandomSearchPoint();
+}
+
+void Gruth::RunProcess() {
+    float d = DistanceToPlayer();
+    if (d < AttackDistance) {
+        SwitchState(GruthState::Attack);
+        return;
+    }
+    if (d > LoseDistance) {
+        SwitchState(GruthState::Walk);
+        return;
+    }
+    if (AmIStuck()) {
+        SetRandomSearchPoint();
+        SwitchState(GruthState::Walk);
+        return;
+    }
+    if (::Player* p = player.Get()) {
+        currentTargetPos = p->GetTransform().Position();
+        SendAgentTo(currentTargetPos);
+    }
+}
+
+void Gruth::AttackProcess() {
+    Log::Info("Gruth attacks");
+    if (NavMeshAgent* a = agent.Get()) a->SetVelocity(Vector3::Zero());
+    if (Rigidbody* body = GetComponent<Rigidbody>()) {
+        body->SetVelocity(Vector3::Zero());
+        body->SetIsKinematic(true);
+    }
+    ::Player* p = player.Get();
+    if (p) {
+        Vector3 playerPos = p->GetTransform().Position();
+        Vector3 away = (GetTransform().Position() - playerPos).Normalized();
+        GetTransform().SetPosition(playerPos + away * AttackPlacement);
+        GetTransform().LookAt(playerPos, Vector3::Up());
+        p->Die(LookPoint.Get());
+    }
+    gameRunning = false;
+}
+
+void Gruth::StunProcess() {
+    stunTime -= Time::DeltaTime();
+    if (stunTime <= 0) SwitchState(GruthState::Idle);
+}
+
+// ---------------------------------------------------------------- search points
+
+Vector3 Gruth::NearestMeshPoint(Vector3 source) const {
+    NavMeshHit hit;
+    int mask = agent ? agent->AreaMask : NavMesh::AllAreas;
+    // Nothing within reach: head for the spot itself; the agent walks as near as the mesh allows.
+    if (!NavMesh::SamplePosition(source, hit, SampleRadius, mask)) return source;
+    return hit.position;
+}
+
+void Gruth::SendAgentTo(Vector3 target) {
+    if (!target.IsFinite()) return;
+    if (NavMeshAgent* a = agent.Get()) a->SetDestination(target);
+}
+
+void Gruth::SetNewSearchPoint() {
+    ::Player* p = player.Get();
+    if (!p) return;
+    currentTargetPos = NearestMeshPoint(p->GetTransform().Position());
+    SendAgentTo(currentTargetPos);
+}
+
+void Gruth::SetRandomSearchPoint() {
+    ::RandomPoints* rp = RandomPoints.Get();
+    if (!rp) return;
+    currentTargetPos = NearestMeshPoint(rp->GetRandomPoint());
+    SendAgentTo(currentTargetPos);
+}
+
+void Gruth::RefreshSearchPoint() {
+    ::Player* p = player.Get();
+    if (!p) return;
+    Vector3 found = NearestMeshPoint(p->GetTransform().Position());
+    currentTargetPos = Vector3::Lerp(currentTargetPos, found, 0.5f);
+    SendAgentTo(currentTargetPos);
+}
+
+bool Gruth::AmIStuck() {
+    Vector3 here = GetTransform().Position();
+    if (Vector3::Distance(lastPos, here) > StuckDistance) {
+        lastPosTimer = 0;
+        lastPos = here;
+    } else {
+        lastPosTimer += Time::DeltaTime();
+    }
+    if (lastPosTimer >= StuckTime) {
+        lastPosTimer = 0;
+        return true;
+    }
+    return false;
+}
+
+GRUTH_COMPONENT(Gruth);

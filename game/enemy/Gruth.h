@@ -1,0 +1,88 @@
+#pragma once
+// The enemy: a five-state machine stepped once per frame while a run goes on.
+// It stands (Idle), walks to search points near the player (Walk), chases
+// once it sees the player (Run), kills at close range (Attack) or stands
+// stunned after a trap or the spray (Stun). It walks the navigation mesh with
+// an agent, shows its state through an animator and carries a rigid body.
+#include "engine/anim/Animator.h"
+#include "engine/core/Reflection.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/enemy/RandomPoints.h"
+
+class Player;
+
+class Gruth : public engine::Component {
+public:
+    enum class GruthState : int32_t { Idle = 0, Walk = 1, Run = 2, Attack = 3, Stun = 4 };
+
+    // Distances in metres, times in seconds.
+    static constexpr float AttackDistance = 1.5f;
+    static constexpr float SightOffset = 0.3f;
+    static constexpr float SightStanding = 12;
+    static constexpr float SightCrouching = 7;
+    static constexpr float HearingStanding = 5;
+    static constexpr float HearingCrouching = 3;
+    static constexpr float LoseDistance = 15;
+    static constexpr float ArrivalDistance = 1;
+    static constexpr float RetargetPeriod = 20;
+    static constexpr float SampleRadius = 3;
+    static constexpr float StuckDistance = 0.2f;
+    static constexpr float StuckTime = 5;
+    static constexpr float AttackPlacement = 1.3f;
+
+    float WalkSpeed = 3;
+    float RunSpeed = 6;
+    engine::Handle<engine::Transform> LookPoint;
+    engine::Handle<::RandomPoints> RandomPoints;
+
+    void StartGame();
+    void StopGame() { gameRunning = false; }
+    void ReturnInGame();
+    void Stun(float t);
+
+    GruthState CurrentState() const { return currentState; }
+    bool GameRunning() const { return gameRunning; }
+    engine::Vector3 CurrentTargetPos() const { return currentTargetPos; }
+    float StunTime() const { return stunTime; }
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    static void Reflect(engine::TypeBuilder<Gruth>& t);
+
+private:
+    void TakeReferences();
+    void SwitchState(GruthState state);
+    void IdleProcess();
+    void WalkProcess();
+    void RunProcess();
+    void AttackProcess();
+    void StunProcess();
+    void SetNewSearchPoint();
+    void SetRandomSearchPoint();
+    void RefreshSearchPoint();
+    bool AmIStuck();
+    engine::Vector3 NearestMeshPoint(engine::Vector3 source) const;
+    void SendAgentTo(engine::Vector3 target);
+    float DistanceToPlayer() const;
+
+    GruthState currentState = GruthState::Idle;
+    engine::Handle<::Player> player;
+    engine::Handle<engine::Animator> animator;
+    engine::Handle<engine::NavMeshAgent> agent;
+    engine::Vector3 currentTargetPos;
+    int stateHash = 0;
+    int attackFastHash = 0;
+    bool gameRunning = false;
+    float timer = 0;
+    engine::Vector3 lastPos;
+    float lastPosTimer = 0;
+    float stunTime = 0;
+    bool referencesTaken = false;
+};
+
+template <>
+struct engine::EnumNames<Gruth::GruthState> {
+    static constexpr const char* names[] = {"Idle", "Walk", "Run", "Attack", "Stun"};
+};

@@ -1,0 +1,193 @@
+#include "game/player/Player.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Primitive.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "game/flow/GameplayManager.h"
+#include "game/settings/SoundManager.h"
+
+using namespace engine;
+
+namespace {
+constexpr float FireCooldown = 0.15f;
+constexpr float GroundGainStanding = 10;
+constexpr float GroundGainCrouching = 5;
+constexpr float Fall = -10;
+constexpr float JumpLift = 25;
+constexpr float MoveScale = 0.5f;
+constexpr float ProjectileScale = 0.2f;
+constexpr float ProjectileLifetime = 3.5f;
+}  // namespace
+
+void Player::Reflect(TypeBuilder<Player>& t) {
+    t.Field("Joystick", &Player::Joystick);
+    t.Method("ChangePose", &Player::ChangePose);
+    t.Method("PlayerFiring", &Player::PlayerFiring);
+    t.Method("PlayerClicked", &Player::PlayerClicked);
+    t.Method("Jumping", &Player::Jumping);
+    t.Method("Reanimation", &Player::Reanimation);
+}
+
+void Player::Awake() {
+    instance = this;  // a later player replaces an earlier one
+    myTransform = &GetTransform();
+    controller = GetComponent<CharacterController>();
+    TakeMainCamera();
+}
+
+void Player::Start() {
+    // The camera may have been woken after the player in the same load.
+    if (!cameraTransform) TakeMainCamera();
+}
+
+void Player::TakeMainCamera() {
+    if (GameplayManager* gm = GameplayManager::Instance(); gm && gm->mainCamera) cameraTransform = &gm->mainCamera->GetTransform();
+    else if (Camera* c = Camera::Main()) cameraTransform = &c->GetTransform();
+}
+
+// ---------------------------------------------------------------- per frame and per step
+
+void Player::Update() {
+    if (dead) return;
+    if (!weapReady) {
+        weapReadyTime += Time::DeltaTime();
+        if (weapReadyTime > FireCooldown) {
+            weapReadyTime = 0;
+            weapReady = true;
+        }
+    }
+    Vector2 look = TouchControls::GetAxis("Touchpad");
+    PlayerRotation(look.x, look.y);
+    CharacterController* c = controller.Get();
+    if (!c) return;
+    if (crouch && c->Height > CrouchedHeight)
+        c->SetHeight(std::clamp(c->Height - HeightStep, CrouchedHeight, StandingHeight));
+    if (!crouch && c->Height < StandingHeight)
+        c->SetHeight(std::clamp(c->Height + HeightStep, CrouchedHeight, StandingHeight));
+}
+
+void Player::PlayerRotation(float horizontal, float vertical) {
+    myTransform->Rotate(Vector3::Up(), horizontal * LookGain, Space::Self);
+    rotation = std::clamp(rotation + vertical * LookGain, -PitchLimit, PitchLimit);
+    if (Transform* cam = cameraTransform.Get()) {
+        float yaw = cam->LocalEulerAngles().y;
+        cam->SetLocalEulerAngles({-rotation, yaw, 0});
+    }
+}
+
+void Player::FixedUpdate() {
+    if (dead) return;
+    Vector2 move = TouchControls::GetAxis("Joystick");
+    PlayerMovement(move.x, move.y);
+}
+
+void Player::PlayerMovement(float horizontal, float vertical) {
+    CharacterController* c = controller.Get();
+    if (!c) return;
+    bool grounded = c->IsGrounded();
+    Vector3 m = myTransform->Forward() * vertical + myTransform->Right() * horizontal;
+    float vy = Fall;
+    if (jump) {
+        jump = false;
+        isPorjectileCube = !isPorjectileCube;
+        vy = JumpLift;
+    }
+    Vector3 motion{m.x, vy, m.z};
+    if (grounded) motion *= crouch ? GroundGainCrouching : GroundGainStanding;
+    c->Move(motion * (Time::FixedDeltaTime() * MoveScale));
+    prevGrounded = grounded;
+}
+
+void Player::Jumping() {
+    if (CharacterController* c = controller.Get(); c && c->IsGrounded()) jump = true;
+}
+
+void Player::PlayerFiring() {
+    if (!weapReady) return;
+    weapReady = false;
+    GameObject* shot = CreatePrimitive(isPorjectileCube ? PrimitiveType::Cube : PrimitiveType::Sphere);
+    shot->SetName("Projectile");
+    shot->GetTransform().SetPosition(myTransform->Position() + myTransform->Right());
+    shot->GetTransform().SetLocalScale({ProjectileScale, ProjectileScale, ProjectileScale});
+    auto* body = shot->AddComponent<Rigidbody>();
+    Transform* cam = cameraTransform.Get();
+    Transform& aim = cam ? *cam : *myTransform;
+    float push = Random::Range(25.0f, 35.0f);
+    float right = Random::Range(-2.0f, 2.0f);
+    float up = Random::Range(-2.0f, 2.0f);
+    body->AddForce(aim.Forward() * push + aim.Right() * right + aim.Up() * up, ForceMode::Impulse);
+    Destroy(shot, ProjectileLifetime);
+}
+
+// ---------------------------------------------------------------- run and death
+
+void Player::StartGame() {
+    TouchControls::ShowControl("Joystick");
+    if (engine::Joystick* j = Joystick.Get(); j && !j->Enabled()) j->SetEnabled(true);
+    if (GameplayManager* gm = GameplayManager::Instance(); gm && gm->gameplayUI) gm->gameplayUI->SetActive(true);
+    if (engine::Joystick* j = Joystick.Get()) j->Reset();
+    TouchControls::ResetAllAxes();
+}
+
+void Player::Die(Transform* lookPoint) {
+    dead = true;
+    if (Transform* cam = cameraTransform.Get(); cam && lookPoint) cam->LookAt(lookPoint->Position(), Vector3::Up());
+    TouchControls::ResetAllAxes();
+    if (engine::Joystick* j = Joystick.Get()) {
+        j->Reset();
+        if (j->Enabled()) j->SetEnabled(false);
+    }
+    if (GameplayManager* gm = GameplayManager::Instance(); gm && gm->gameplayUI) gm->gameplayUI->SetActive(false);
+    if (CarriesSpray()) {
+        Invoke(&Player::PreDeadEffect, 4.0f);
+        Invoke(&Player::HitMachete, 3.5f);
+    } else {
+        Invoke(&Player::PreDeadEffect, 1.0f);
+        Invoke(&Player::HitMachete, 0.5f);
+    }
+    crouch = false;
+}
+
+void Player::HitMachete() {
+    if (!dead) return;
+    if (SoundManager* s = SoundManager::Instance()) s->PlaySound(SoundManager::SoundType::HitMachete);
+}
+
+void Player::PreDeadEffect() {
+    if (!dead) return;
+    if (SoundManager* s = SoundManager::Instance()) s->PlaySound(SoundManager::SoundType::Dead);
+    isRealDead = true;
+    TouchControls::HideControl("Joystick");
+    if (GameplayManager* gm = GameplayManager::Instance()) gm->ShowDamagePanel();
+}
+
+void Player::EnableDeadWindow() {
+    Log::Info("Dead window shown");
+    if (GameplayManager* gm = GameplayManager::Instance(); gm && gm->deadPanel) gm->deadPanel->SetActive(true);
+    if (engine::Joystick* j = Joystick.Get(); j && !j->Enabled()) j->SetEnabled(true);
+}
+
+void Player::Reanimation() {
+    dead = false;
+    if (engine::Joystick* j = Joystick.Get(); j && !j->Enabled()) j->SetEnabled(true);
+    if (GameplayManager* gm = GameplayManager::Instance(); gm && gm->gameplayUI) gm->gameplayUI->SetActive(true);
+    if (engine::Joystick* j = Joystick.Get()) j->Reset();
+    TouchControls::ResetAllAxes();
+}
+
+namespace {
+std::function<bool()>& SprayQuery() {
+    static std::function<bool()> query;
+    return query;
+}
+}  // namespace
+
+bool Player::CarriesSpray() { return SprayQuery() && SprayQuery()(); }
+void Player::SetSprayQuery(std::function<bool()> query) { SprayQuery() = std::move(query); }
+
+GRUTH_COMPONENT(Player);

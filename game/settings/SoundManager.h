@@ -1,0 +1,64 @@
+#pragma once
+// Turns a named sound into a clip: played on one shared source, or as a
+// positional one-shot at a world point. Holds the game's sound volume and
+// hands it to every audio source handler that registered.
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Reflection.h"
+
+class AudioSourceHandler;
+
+class SoundManager : public engine::Component {
+public:
+    enum class SoundType : int32_t {
+        ItemSimple = 0,
+        ItemComplex = 1,
+        HeIsNear = 2,
+        HeartBeat = 3,
+        Laugh = 4,
+        DoorOpen = 5,
+        DoorUnlock = 6,
+        DoorClosed = 7,
+        MenuSelect = 8,
+        Buy = 9,
+        Dead = 10,
+        HitMachete = 11,
+    };
+
+    struct SoundPreset {
+        SoundType Type = SoundType::ItemSimple;
+        engine::AudioClipRef Clip;
+        static void Reflect(engine::TypeBuilder<SoundPreset>& t);
+    };
+
+    std::vector<SoundPreset> presets;
+    engine::Handle<engine::AudioSource> defaultSource;
+
+    static SoundManager* Instance() { return instance.Get(); }
+    void PlaySound(SoundType type);
+    void PlaySoundAtPoint(engine::Vector3 point, SoundType type);
+    void SetVolume(float value);
+    float GetVolume() const { return volume; }
+    void SubscribeHandler(AudioSourceHandler* handler);
+    void UnsubscribeHandler(AudioSourceHandler* handler);
+    size_t HandlerCount() const { return handlers.size(); }
+
+    void Awake() override;
+    static void Reflect(engine::TypeBuilder<SoundManager>& t);
+
+private:
+    engine::AudioClipRef ClipOf(SoundType type) const;
+
+    static inline engine::Handle<SoundManager> instance;
+    // Handles: a handler destroyed with its scene drops out instead of dangling.
+    std::vector<engine::Handle<AudioSourceHandler>> handlers;
+    float volume = 0;
+};
+
+template <>
+struct engine::EnumNames<SoundManager::SoundType> {
+    static constexpr const char* names[] = {"ItemSimple", "ItemComplex", "HeIsNear", "HeartBeat",
+                                            "Laugh",      "DoorOpen",    "DoorUnlock", "DoorClosed",
+                                            "MenuSelect", "Buy",         "Dead",       "HitMachete"};
+};

@@ -1,0 +1,107 @@
+#include "game/settings/TestQualitySettings.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/loader/SceneLoader.h"
+#include "game/loader/SceneNamesUtility.h"
+#include "game/settings/QualityManager.h"
+
+using namespace engine;
+using Studio::Loader::SceneLoader;
+using Studio::Loader::SceneNamesUtility;
+
+namespace {
+// A float in its shortest exact decimal form ("12.53", "57.692307").
+std::string Decimal(float v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+}  // namespace
+
+void TestQualitySettings::Reflect(TypeBuilder<TestQualitySettings>& t) {
+    t.Field("debug", &TestQualitySettings::debug);
+    t.Field("acceptableFps", &TestQualitySettings::acceptableFps).Range(1, 120);
+    t.Field("allowableError", &TestQualitySettings::allowableError).Range(0, 120);
+    t.Field("framesForTest", &TestQualitySettings::framesForTest).Range(1, 1200);
+}
+
+void TestQualitySettings::Awake() {
+    if (SceneLoader* loader = SceneLoader::Instance()) loader->RegisterTesting(this);
+    else Log::Error("TestQualitySettings found no scene loader to register with");
+}
+
+void TestQualitySettings::BeginTest() {
+    QualityManager* manager = QualityManager::Instance();
+    currentPresetInTest = 0;
+    presetsNumber = manager ? manager->GetPresetsNumber() : 0;
+    if (debug) fpsPerPreset.assign(static_cast<size_t>(presetsNumber), 0.0f);
+    if (manager) manager->SetQualityPreset(0);
+    frameCounter = 0;
+    testStarted = true;
+}
+
+void TestQualitySettings::Update() {
+    if (!testStarted) return;
+    if (frameCounter == 0) {
+        currentTestStartTime = Time::RealtimeSinceStartup();
+        frameCounter = 1;
+    } else if (frameCounter == framesForTest) {
+        NextQualityPreset();
+    } else {
+        ++frameCounter;
+    }
+}
+
+void TestQualitySettings::NextQualityPreset() {
+    float now = Time::RealtimeSinceStartup();
+    float fps = static_cast<float>(framesForTest) / (now - currentTestStartTime);
+    Log::Info(std::to_string(framesForTest) + "/ (" + Decimal(now) + " - " + Decimal(currentTestStartTime) +
+              ") = " + Decimal(fps));
+    if (fps >= Threshold()) bestPreset = currentPresetInTest;
+    if (debug) {
+        if (currentPresetInTest < static_cast<int>(fpsPerPreset.size()))
+            fpsPerPreset[static_cast<size_t>(currentPresetInTest)] = fps;
+    } else if (bestPreset != currentPresetInTest) {
+        EndTest();
+        return;
+    }
+    ++currentPresetInTest;
+    if (currentPresetInTest < presetsNumber) {
+        QualityManager::Instance()->SetQualityPreset(currentPresetInTest);
+        frameCounter = 0;
+    } else {
+        EndTest();
+    }
+}
+
+void TestQualitySettings::EndTest() {
+    if (debug) {
+        // Every preset was measured: the most expensive one that reached the rate wins.
+        bestPreset = -1;
+        for (int i = static_cast<int>(fpsPerPreset.size()) - 1; i >= 0; --i) {
+            if (fpsPerPreset[static_cast<size_t>(i)] >= Threshold()) {
+                bestPreset = i;
+                break;
+            }
+        }
+        std::string line = "End test. Best preset - " + std::to_string(bestPreset) + "; ";
+        for (float f : fpsPerPreset) line += Decimal(f) + " ";
+        Log::Info(line);
+    }
+    bestPreset = std::clamp(bestPreset, 0, std::max(0, presetsNumber - 1));
+    if (QualityManager* manager = QualityManager::Instance()) manager->SetQualityPreset(bestPreset);
+    QualityManager::SaveQualityPresetAsDefault(bestPreset);
+    if (SceneLoader* loader = SceneLoader::Instance()) {
+        loader->TestingEnded(this);
+        loader->UnloadScene(SceneNamesUtility::NameOf(SceneNamesUtility::Scenes::TestGraphicScene));
+        loader->LoadScene(SceneNamesUtility::NameOf(SceneNamesUtility::Scenes::MainGameScene),
+                          LoadSceneMode::Additive);
+    }
+    testStarted = false;
+}
+
+GRUTH_COMPONENT(TestQualitySettings);

@@ -1,0 +1,39 @@
+#pragma once
+// The first launch's graphics benchmark: a testing process of the loader that
+// applies each preset in turn, times a fixed number of frames on real time,
+// keeps the most expensive preset that still reaches the wanted rate, stores
+// it and lets the loading go on into the game.
+#include <vector>
+
+#include "engine/core/Reflection.h"
+#include "game/loader/ITestingProcess.h"
+
+class TestQualitySettings : public engine::Component, public Studio::Loader::ITestingProcess {
+public:
+    bool debug = false;
+    int acceptableFps = 30;
+    int allowableError = 1;
+    int framesForTest = 60;
+
+    void BeginTest() override;
+    bool TestStarted() const { return testStarted; }
+    int BestPreset() const { return bestPreset; }
+    int CurrentPresetInTest() const { return currentPresetInTest; }
+
+    void Awake() override;
+    void Update() override;
+    static void Reflect(engine::TypeBuilder<TestQualitySettings>& t);
+
+private:
+    void NextQualityPreset();
+    void EndTest();
+    float Threshold() const { return static_cast<float>(acceptableFps - allowableError); }
+
+    int currentPresetInTest = 0;
+    int frameCounter = 0;
+    int presetsNumber = 0;
+    float currentTestStartTime = 0;
+    std::vector<float> fpsPerPreset;
+    int bestPreset = -1;
+    bool testStarted = false;
+};

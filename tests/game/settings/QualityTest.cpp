@@ -1,0 +1,142 @@
+// Graphics presets: applying and restoring them, and the first launch's benchmark choosing one.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/render/QualitySettings.h"
+#include "game/settings/QualityManager.h"
+#include "game/settings/TestQualitySettings.h"
+#include "tests/support/TestSupport.h"
+
+using namespace engine;
+using testing_support::TempFolder;
+using testing_support::TestEngine;
+
+namespace {
+
+// Frames last as long as the applied quality level's frame rate says.
+class LevelClock final : public IClock {
+public:
+    explicit LevelClock(std::map<int, double> fps_) : fps(std::move(fps_)) {}
+    double Now() override { return t += 1.0 / fps.at(QualitySettings::GetQualityLevel()); }
+    std::map<int, double> fps;
+    double t = 0;
+};
+
+const char* kPresets = R"(["presets/VeryLow.json", "presets/Low.json", "presets/Medium.json"])";
+
+// A benchmark scene with three presets (engine levels 0, 1, 2) and the loader that runs it.
+std::string BenchScene(const std::string& benchFields, const char* presets = kPresets) {
+    return std::string(R"({"objects": [
+      {"id": 1, "name": "Loader", "components": [
+        {"type": "SceneLoader"},
+        {"type": "QualityManager", "fields": {"qualityPresets": )") + presets + R"(}}]},
+      {"id": 2, "name": "Benchmark", "components": [{"type": "TestQualitySettings", "fields": )" + benchFields +
+           "}]}]}";
+}
+
+struct BenchRun {
+    int stored;
+    int timed;  // presets timed
+    std::vector<std::string> summary;
+};
+
+BenchRun Benchmark(const std::string& fields, std::map<int, double> fps) {
+    TempFolder dir;
+    dir.Write("TestGraphicScene.json", BenchScene(fields));
+    dir.Write("MainGameScene.json", R"({"objects": []})");
+    QualitySettings::SetQualityLevel(0);
+    TestEngine env(dir.Path(), std::make_unique<LevelClock>(std::move(fps)));
+    LogCapture log;
+    env.Load("TestGraphicScene");
+    env.Frames(200);
+    BenchRun r{env.Get().Prefs().GetInt("LastQualityPresetKey", -9), 0, {}};
+    for (const auto& l : log.Infos()) {
+        if (l.rfind("16/ (", 0) == 0) ++r.timed;
+        if (l.rfind("End test.", 0) == 0) r.summary.push_back(l);
+    }
+    return r;
+}
+
+TEST(Benchmark, ChoosesTheMostExpensivePresetThatKeepsTheRate) {
+    struct Case {
+        const char* what;
+        std::string fields;
+        std::map<int, double> fps;
+        int stored, timed;
+    };
+    const std::string normal = R"({"framesForTest": 16})";
+    const std::string debug = R"({"framesForTest": 16, "debug": true})";
+    const std::vector<Case> cases = {
+        {"normal mode stops at the first failure", normal, {{0, 64}, {1, 16}, {2, 32}}, 0, 2},
+        {"debug mode measures all and takes the highest that passed", debug, {{0, 64}, {1, 16}, {2, 32}}, 2, 3},
+        {"all pass: the last", normal, {{0, 64}, {1, 32}, {2, 32}}, 2, 3},
+        {"the first fails: 0, the rest untried", normal, {{0, 16}, {1, 64}, {2, 64}}, 0, 1},
+        {"none pass in debug: -1 clamps to 0", debug, {{0, 16}, {1, 16}, {2, 16}}, 0, 3},
+        {"a rate equal to the threshold passes", R"({"framesForTest": 16, "acceptableFps": 33})",
+         {{0, 32}, {1, 32}, {2, 16}}, 1, 3},
+        {"no allowable error: the threshold is the wanted rate",
+         R"({"framesForTest": 16, "acceptableFps": 32, "allowableError": 0})", {{0, 32}, {1, 16}, {2, 64}}, 0, 2},
+    };
+    for (const Case& c : cases) {
+        BenchRun r = Benchmark(c.fields, c.fps);
+        EXPECT_EQ(r.stored, c.stored) << c.what;
+        EXPECT_EQ(r.timed, c.timed) << c.what;
+    }
+    BenchRun d = Benchmark(debug, {{0, 16}, {1, 16}, {2, 16}});
+    ASSERT_EQ(d.summary.size(), 1u);
+    EXPECT_EQ(d.summary[0], "End test. Best preset - -1; 16 16 16 ");
+}
+
+TEST(Benchmark, ASingleFrameIntervalIsEnough) {
+    BenchRun r = Benchmark(R"({"framesForTest": 1})", {{0, 64}, {1, 64}, {2, 64}});
+    EXPECT_EQ(r.stored, 2);
+}
+
+TEST(QualityManager, RestoresTheStoredPresetAtStart) {
+    struct Case {
+        int stored;
+        int presets;
+        int applied;  // engine level, -1: none applied
+    } cases[] = {{0, 3, 0}, {2, 3, 2}, {6, 5, 4}, {4, 3, -1}, {-1, 3, -1}};
+    const char* five = R"(["presets/VeryLow.json", "presets/Low.json", "presets/Medium.json", "presets/High.json", "presets/VeryHigh.json"])";
+    for (const Case& c : cases) {
+        TempFolder dir;
+        std::string scene = std::string(R"({"objects": [{"id": 1, "name": "Q", "components": [{"type": "QualityManager", "fields": {"qualityPresets": )") +
+                            (c.presets == 5 ? five : kPresets) + "}}]}]}";
+        dir.Write("Start.json", scene);
+        TestEngine env(dir.Path());
+        if (c.stored >= 0) env.Get().Prefs().SetInt("LastQualityPresetKey", c.stored);
+        LogCapture log;
+        env.Load("Start");
+        if (c.applied < 0) {
+            EXPECT_EQ(log.Count("SetQualityLevel 0") + log.Count("SetQualityLevel 4"), 0) << c.stored;
+            EXPECT_FALSE(QualityManager::HasCurrentLevel() && log.Contains("SetQualityLevel"));
+        } else {
+            EXPECT_EQ(log.Count("SetQualityLevel " + std::to_string(c.applied)), 1) << c.stored;
+            EXPECT_EQ(QualitySettings::GetQualityLevel(), c.applied);
+        }
+    }
+}
+
+TEST(QualityManager, UnknownAndMissingPresetsAreRefusedWithTheirLines) {
+    TempFolder dir;
+    dir.Write("Start.json", R"({"objects": [{"id": 1, "name": "Q", "components": [{"type": "QualityManager",
+        "fields": {"qualityPresets": ["presets/VeryLow.json", "presets/Missing.json"]}}]}]})");
+    TestEngine env(dir.Path());
+    env.Load("Start");
+    QualityManager* q = QualityManager::Instance();
+    ASSERT_NE(q, nullptr);
+    LogCapture log;
+    q->SetQualityPreset(2);
+    q->SetQualityPreset(-1);
+    EXPECT_EQ(log.Count("Try set unknown preset!"), 2);
+    q->SetQualityPreset(1);
+    EXPECT_EQ(log.Count("Try set null QualityLevel!"), 1);
+    q->SetQualityPreset(0);
+    EXPECT_EQ(log.Count("SetQualityLevel 0"), 1);
+    EXPECT_EQ(Application::TargetFrameRate(), 30);
+    EXPECT_FLOAT_EQ(QualityManager::GetViewDistance(), 25);
+}
+
+}  // namespace
