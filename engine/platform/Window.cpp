@@ -8,9 +8,12 @@ Window::~Window() {
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    // The last SDL user out also lets SDL free what it keeps for itself (its D-Bus connection).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error) {
+    SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");  // no D-Bus connection left behind at exit
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return nullptr;

@@ -17,12 +17,29 @@ extern char** environ;
 namespace {
 
 // Runs argv without a shell; returns the exit status (-1 when it could not start).
+// Under AddressSanitizer the game still stops at any memory error, but its leak
+// report is turned off: Mesa's and D-Bus's allocations at exit come from system
+// libraries (some already unloaded, so they cannot be suppressed by name); the
+// headless suite checks the game's own code for leaks.
 int Spawn(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> env;
+    bool asanSet = false;
+    for (char** e = environ; *e; ++e) {
+        env.emplace_back(*e);
+        if (env.back().rfind("ASAN_OPTIONS=", 0) == 0) {
+            env.back() += ":detect_leaks=0";
+            asanSet = true;
+        }
+    }
+    if (!asanSet) env.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) < 0) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
