@@ -1,61 +1,17 @@
 // The game in a real window under Xvfb (Mesa's software OpenGL): a fixture
 // scene is rendered and the saved screenshot's pixels are checked.
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <stb_image.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/engine/render/Processes.h"
 #include "tests/support/TestSupport.h"
 
-extern char** environ;
-
 namespace {
-
-// Runs argv without a shell; returns the exit status (-1 when it could not start).
-// Under AddressSanitizer the game still stops at any memory error, but its leak
-// report is turned off: Mesa's and D-Bus's allocations at exit come from system
-// libraries (some already unloaded, so they cannot be suppressed by name); the
-// headless suite checks the game's own code for leaks.
-int Spawn(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env;
-    bool asanSet = false;
-    for (char** e = environ; *e; ++e) {
-        env.emplace_back(*e);
-        if (env.back().rfind("ASAN_OPTIONS=", 0) == 0) {
-            env.back() += ":detect_leaks=0";
-            asanSet = true;
-        }
-    }
-    if (!asanSet) env.emplace_back("ASAN_OPTIONS=detect_leaks=0");
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool OnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    for (size_t start = 0; start <= dirs.size();) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        if (std::filesystem::exists(dirs.substr(start, end - start) + "/" + program)) return true;
-        start = end + 1;
-    }
-    return false;
-}
 
 struct Picture {
     int w = 0, h = 0;
@@ -73,6 +29,8 @@ struct Picture {
 };
 
 TEST(WindowedSmoke, LitCubeAndUiTextReachTheScreen) {
+    using testing_support::OnPath;
+    using testing_support::Spawn;
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     testing_support::TempFolder tmp;
     std::string shot = tmp.File("shot.png");
