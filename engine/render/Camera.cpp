@@ -28,9 +28,11 @@ void Camera::SetFarClipPlane(float d) {
     if (std::isfinite(d) && d > 0) farClip = std::max(d, nearClip * 1.001f);
 }
 
-void Camera::ViewMatrix(float out[16]) const {
+void Camera::ViewMatrix(float out[16]) const { EyeViewMatrix(GetTransform(), out); }
+
+void Camera::EyeViewMatrix(const Transform& eye, float out[16]) {
     float world[16];
-    GetTransform().LocalToWorld(world);
+    eye.LocalToWorld(world);
     glm::mat4 m = glm::make_mat4(world);
     // Drop scale: the eye is a position and a rotation.
     for (int c = 0; c < 3; ++c) m[c] = glm::vec4(glm::normalize(glm::vec3(m[c])), 0);

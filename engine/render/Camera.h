@@ -24,6 +24,8 @@ public:
     void ProjectionMatrix(float aspect, float out[16]) const;
 
     static Camera* Main();
+    // The view matrix of an eye at `eye` (its scale dropped), for cameras and lights alike.
+    static void EyeViewMatrix(const Transform& eye, float out[16]);
 
     void Awake() override;
     void OnDestroy() override;

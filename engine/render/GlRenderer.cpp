@@ -44,11 +44,10 @@ glm::mat4 ModelOf(const Transform& t) {
     return glm::make_mat4(m);
 }
 
-// A view matrix for an eye at `t` (scale dropped), our +Z forward turned into OpenGL's -Z.
 glm::mat4 EyeView(const Transform& t) {
-    glm::mat4 m = ModelOf(t);
-    for (int c = 0; c < 3; ++c) m[c] = glm::vec4(glm::normalize(glm::vec3(m[c])), 0);
-    return glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::inverse(m);
+    float m[16];
+    Camera::EyeViewMatrix(t, m);
+    return glm::make_mat4(m);
 }
 
 }  // namespace
@@ -227,9 +226,7 @@ bool GlRenderer::ShadowPass(const Light& light, float camPos[3], float out[16]) 
 void GlRenderer::DrawScene(int w, int h) {
     const QualityLevel& q = QualitySettings::Current();
     Camera* cam = Camera::Main();
-    RenderSettings* rs = RenderSettings::Current();
-    RenderSettings defaults;
-    const RenderSettings& env = rs ? *rs : defaults;
+    const Atmosphere env = RenderSettings::CurrentAtmosphere();
     int sw = std::max(1, static_cast<int>(std::lround(w * q.renderScale)));
     int sh = std::max(1, static_cast<int>(std::lround(h * q.renderScale)));
     bool scaled = sw != w || sh != h;

@@ -17,6 +17,12 @@ RenderSettings* RenderSettings::Current() {
     return nullptr;
 }
 
+Atmosphere RenderSettings::CurrentAtmosphere() {
+    RenderSettings* r = Current();
+    if (!r) return {};
+    return {r->AmbientColor, r->Fog, r->FogColor, r->FogDensity};
+}
+
 void RenderSettings::Awake() { Registry().push_back(this); }
 void RenderSettings::OnDestroy() { std::erase(Registry(), this); }
 
