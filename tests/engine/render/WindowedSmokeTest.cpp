@@ -28,27 +28,35 @@ struct Picture {
     }
 };
 
-TEST(WindowedSmoke, LitCubeAndUiTextReachTheScreen) {
-    using testing_support::OnPath;
-    using testing_support::Spawn;
-    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+// Renders frame `frames` of a fixture scene in a 1280 x 720 window under Xvfb.
+Picture Render(const std::string& scene, const char* frames) {
+    Picture p;
     testing_support::TempFolder tmp;
     std::string shot = tmp.File("shot.png");
-    int rc = Spawn({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", GRUTH_BINARY, "--scenes",
-                  testing_support::FixturePath("render"), "--scene", "Smoke", "--data-dir", tmp.File("data"),
-                  "--width", "1280", "--height", "720", "--screenshot", shot, "--frames", "30"});
-    ASSERT_EQ(rc, 0);
-    Picture p;
+    int rc = testing_support::Spawn({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", GRUTH_BINARY, "--scenes",
+                                     testing_support::FixturePath("render"), "--scene", scene, "--data-dir",
+                                     tmp.File("data"), "--width", "1280", "--height", "720", "--screenshot", shot,
+                                     "--frames", frames});
+    EXPECT_EQ(rc, 0);
     int n = 0;
     unsigned char* data = stbi_load(shot.c_str(), &p.w, &p.h, &n, 3);
-    ASSERT_NE(data, nullptr) << "no PNG at " << shot;
-    p.px.assign(data, data + static_cast<size_t>(p.w) * p.h * 3);
-    stbi_image_free(data);
-    ASSERT_EQ(p.w, 1280);
-    ASSERT_EQ(p.h, 720);
+    EXPECT_NE(data, nullptr) << "no PNG at " << shot;
+    if (data) {
+        p.px.assign(data, data + static_cast<size_t>(p.w) * p.h * 3);
+        stbi_image_free(data);
+    }
+    EXPECT_EQ(p.w, 1280);
+    EXPECT_EQ(p.h, 720);
+    return p;
+}
 
+auto bright = [](const unsigned char* c) { return c[0] > 180 && c[1] > 180 && c[2] > 170; };
+
+TEST(WindowedSmoke, LitCubeAndUiTextReachTheScreen) {
+    if (!testing_support::OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    Picture p = Render("Smoke", "30");
+    if (p.px.empty()) return;
     auto red = [](const unsigned char* c) { return c[0] > 120 && c[0] > 2 * c[1] && c[0] > 2 * c[2]; };
-    auto bright = [](const unsigned char* c) { return c[0] > 180 && c[1] > 180 && c[2] > 170; };
     auto lit = [](const unsigned char* c) { return c[0] + c[1] + c[2] > 45; };
     // The flashlit red crate fills the middle of the view.
     EXPECT_GT(p.Share(540, 300, 740, 500, red), 0.8);
@@ -60,6 +68,21 @@ TEST(WindowedSmoke, LitCubeAndUiTextReachTheScreen) {
     // Not a black frame: a tenth or more of this dark scene is lit, but the corners stay dark.
     EXPECT_GT(p.Share(0, 0, p.w, p.h, lit), 0.1);
     EXPECT_LT(p.Share(0, 0, 80, 80, lit), 0.2);
+}
+
+TEST(WindowedSmoke, OnScreenControlsAndKeyHintsAreDrawn) {
+    if (!testing_support::OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    Picture p = Render("Play", "5");
+    if (p.px.empty()) return;
+    auto grey = [](const unsigned char* c) { return c[0] > 80 && c[0] < 200 && c[1] > 80 && c[2] > 80; };
+    // The joystick's ring (centre 160, 560, radius about 113 px) and its knob in the middle.
+    EXPECT_GT(p.Share(44, 550, 52, 570, grey), 0.5);
+    EXPECT_GT(p.Share(268, 550, 276, 570, grey), 0.5);
+    EXPECT_GT(p.Share(150, 550, 170, 570, [](const unsigned char* c) { return c[0] > 150; }), 0.9);
+    EXPECT_LT(p.Share(95, 535, 105, 545, [](const unsigned char* c) { return c[0] > 150; }), 0.1) << "ring and knob, not a disc";
+    // "E" on its dark label at the interact button's upper right corner (button x 1080..1220, y 400..540).
+    EXPECT_GT(p.Share(1188, 402, 1218, 428, bright), 0.01);
+    EXPECT_GT(p.Share(1188, 402, 1218, 428, [](const unsigned char* c) { return c[0] < 60; }), 0.3);
 }
 
 }  // namespace
