@@ -54,12 +54,14 @@ public:
     // What the UI does not take goes here.
     void SetPassThrough(std::function<void(const PointerEvent&)> fn) { passThrough = std::move(fn); }
 
-    // Lays out every canvas and rebuilds the draw list.
+    // Lays out every canvas and rebuilds the draw list (each frame before drawing, and after it).
     void UpdateLayout();
     const std::vector<UiDrawItem>& DrawList() const { return drawList; }
 
     void ProcessInput() override;
     void AfterLateUpdate() override { UpdateLayout(); }
+    // After the frame's destruction step: the list never names a freed graphic between frames.
+    void Pace() override { UpdateLayout(); }
 
 private:
     struct Capture {

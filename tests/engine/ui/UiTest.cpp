@@ -161,6 +161,19 @@ TEST(Pointer, TopCanvasWinsAndDisabledCanvasLetsThrough) {
     EXPECT_EQ(through[1].phase, PointerPhase::Up);
 }
 
+TEST(Pointer, DestroyedUiLeavesNothingBehindToHit) {
+    MenuScene m;
+    EXPECT_TRUE(m.ui->IsOverUi(640, 360));
+    size_t before = m.ui->DrawList().size();
+    Destroy(&Button::Find("Start")->Owner());
+    m.env.Frames(1);
+    EXPECT_FALSE(m.ui->IsOverUi(640, 360));
+    EXPECT_EQ(m.ui->DrawList().size(), before - 1);
+    EXPECT_EQ(Button::Find("Start"), nullptr);
+    m.Click(640, 360);
+    EXPECT_EQ(m.counter->count, 0);
+}
+
 TEST(Pointer, DraggingASliderSetsItsValue) {
     MenuScene m;
     Slider* s = m.env.World().Find("Volume")->GetComponent<Slider>();
