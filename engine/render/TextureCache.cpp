@@ -26,26 +26,35 @@ TextureCache::TextureCache() {
 
 TextureCache::~TextureCache() {
     glDeleteTextures(1, &white);
-    for (auto& [k, t] : files)
-        if (t != white) glDeleteTextures(1, &t);
+    for (auto& [k, p] : files)
+        if (p.texture != white) glDeleteTextures(1, &p.texture);
     for (auto& [k, d] : dynamic) glDeleteTextures(1, &d.texture);
+}
+
+void TextureCache::FileSize(const std::string& file, int& width, int& height) {
+    File(file);
+    const Picture& p = files.at(file);
+    width = p.width;
+    height = p.height;
 }
 
 GLuint TextureCache::File(const std::string& file) {
     auto it = files.find(file);
-    if (it != files.end()) return it->second;
+    if (it != files.end()) return it->second.texture;
     int w = 0, h = 0, n = 0;
     unsigned char* data = file.empty() ? nullptr : stbi_load(file.c_str(), &w, &h, &n, 4);
     if (!data) {
         Log::Error("Cannot read picture '" + file + "'" + (file.empty() ? "" : std::string(": ") + stbi_failure_reason()));
-        return files[file] = white;
+        files[file] = {white, 0, 0};
+        return white;
     }
     GLuint t = NewTexture(true);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
     glGenerateMipmap(GL_TEXTURE_2D);
     stbi_image_free(data);
-    return files[file] = t;
+    files[file] = {t, w, h};
+    return t;
 }
 
 GLuint TextureCache::Pixels(const std::shared_ptr<const PixelBuffer>& px) {

@@ -21,6 +21,8 @@ public:
     GLuint White() const { return white; }
     // The texture for a file (assets-relative path already resolved), white when unreadable.
     GLuint File(const std::string& file);
+    // The picture's size in pixels (0 x 0 for an unreadable one); loads it if needed.
+    void FileSize(const std::string& file, int& width, int& height);
     GLuint Pixels(const std::shared_ptr<const PixelBuffer>& pixels);
     // Drops textures of pixel buffers nobody else holds any more.
     void Prune();
@@ -33,7 +35,11 @@ private:
         int width, height;
     };
     GLuint white = 0;
-    std::unordered_map<std::string, GLuint> files;
+    struct Picture {
+        GLuint texture;
+        int width, height;
+    };
+    std::unordered_map<std::string, Picture> files;
     std::unordered_map<const PixelBuffer*, Dynamic> dynamic;
 };
 

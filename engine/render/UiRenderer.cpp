@@ -14,6 +14,16 @@
 
 namespace engine {
 namespace {
+// The largest rectangle of this width-to-height ratio centred in `r`.
+UiRect FitInside(const UiRect& r, float aspect) {
+    float w = r.width, h = r.width / aspect;
+    if (h > r.height) {
+        h = r.height;
+        w = h * aspect;
+    }
+    return {r.x + (r.width - w) * 0.5f, r.y + (r.height - h) * 0.5f, w, h};
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -151,7 +161,13 @@ void UiRenderer::Draw(const std::vector<UiDrawItem>& items, int w, int h) {
         }
         GLuint tex = textures.White();
         if (auto* img = dynamic_cast<const Image*>(item.graphic)) {
-            if (!img->Sprite.Empty()) tex = textures.File(Assets::File(img->Sprite));
+            if (!img->Sprite.Empty()) {
+                std::string file = Assets::File(img->Sprite);
+                tex = textures.File(file);
+                int tw = 0, th = 0;
+                textures.FileSize(file, tw, th);
+                if (img->PreserveAspect && tw > 0 && th > 0) px = FitInside(px, static_cast<float>(tw) / static_cast<float>(th));
+            }
         } else if (auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
             if (raw->Pixels()) tex = textures.Pixels(raw->Pixels());
             else if (!raw->Texture.Empty()) tex = textures.File(Assets::File(raw->Texture));

@@ -31,13 +31,18 @@ void Selectable::RefreshLook() {
     if (!g) return;
     bool disabled = !Interactable;
     g->SetTint(disabled ? DisabledColor : (pressed ? PressedColor : NormalColor));
-    if (auto* img = dynamic_cast<Image*>(g)) {
-        if (!normalSpriteSaved) {
-            normalSprite = img->Sprite;
-            normalSpriteSaved = true;
-        }
-        const AssetPath& look = disabled ? DisabledSprite : (pressed ? PressedSprite : AssetPath{});
-        img->Sprite = look.Empty() ? normalSprite : look;
+    auto* img = dynamic_cast<Image*>(g);
+    if (!img) return;
+    const AssetPath& look = disabled ? DisabledSprite : (pressed ? PressedSprite : AssetPath{});
+    if (!look.Empty()) {
+        if (!swapped) normalSprite = img->Sprite;
+        img->Sprite = look;
+        shownLook = look;
+        swapped = true;
+    } else if (swapped) {
+        // Back to the picture from before, unless code has put another one there meanwhile.
+        if (img->Sprite == shownLook) img->Sprite = normalSprite;
+        swapped = false;
     }
 }
 

@@ -43,8 +43,8 @@ protected:
     bool pressed = false;
 
 private:
-    AssetPath normalSprite;
-    bool normalSpriteSaved = false;
+    AssetPath normalSprite, shownLook;
+    bool swapped = false;  // a look's sprite is on the target
 };
 
 }  // namespace engine

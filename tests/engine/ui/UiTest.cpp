@@ -207,6 +207,17 @@ TEST(Pointer, PressedAndDisabledLooksTintTheTarget) {
     EXPECT_EQ(img->Sprite.path, "ui/pressed.png");
     b->CancelPress();
     EXPECT_TRUE(img->Sprite.Empty());
+    // A picture that code puts on the button (an item's icon) survives presses.
+    b->PressedSprite = {};
+    img->SetSprite({"items/key.png"});
+    b->PointerDown({}, {});
+    b->CancelPress();
+    EXPECT_EQ(img->Sprite.path, "items/key.png");
+    b->PressedSprite = {"ui/pressed.png"};
+    b->PointerDown({}, {});
+    img->SetSprite({"items/map.png"});  // changed while pressed: kept
+    b->CancelPress();
+    EXPECT_EQ(img->Sprite.path, "items/map.png");
 }
 
 TEST(Layout, AnchorsPivotAndSizeGiveTheRect) {
