@@ -85,7 +85,10 @@ void UiRenderer::Flush() {
 UiRenderer::Atlas* UiRenderer::AtlasFor(const std::string& file, int px) {
     auto key = std::make_pair(file, px);
     auto it = atlases.find(key);
-    if (it != atlases.end()) return it->second.atlas ? &it->second : nullptr;
+    if (it != atlases.end()) {
+        it->second.lastUsed = drawCount;
+        return it->second.atlas ? &it->second : nullptr;
+    }
     auto& face = faces[file];
     if (!face) {
         std::string err;
@@ -93,6 +96,7 @@ UiRenderer::Atlas* UiRenderer::AtlasFor(const std::string& file, int px) {
         if (!face) Log::Error(err);
     }
     Atlas& a = atlases[key];
+    a.lastUsed = drawCount;
     if (!face) return nullptr;
     a.atlas = std::make_unique<FontAtlas>(face, static_cast<float>(px));
     glGenTextures(1, &a.texture);
@@ -135,8 +139,19 @@ void UiRenderer::DrawText(const Text& text, const UiRect& r, float scale, Color 
     }
 }
 
+void UiRenderer::DropUnusedAtlases() {
+    constexpr size_t Keep = 12;
+    if (atlases.size() <= Keep) return;
+    std::erase_if(atlases, [this](auto& kv) {
+        if (kv.second.lastUsed == drawCount) return false;
+        if (kv.second.texture) glDeleteTextures(1, &kv.second.texture);
+        return true;
+    });
+}
+
 void UiRenderer::Draw(const std::vector<UiDrawItem>& items, int w, int h) {
     if (!ready) return;
+    ++drawCount;
     glViewport(0, 0, w, h);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -178,6 +193,7 @@ void UiRenderer::Draw(const std::vector<UiDrawItem>& items, int w, int h) {
     Flush();
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+    DropUnusedAtlases();
 }
 
 }  // namespace engine

@@ -33,7 +33,10 @@ private:
     struct Atlas {
         std::unique_ptr<FontAtlas> atlas;
         GLuint texture = 0;
+        unsigned long lastUsed = 0;
     };
+    // Sizes change with the window; atlases no text used this frame go once there are many.
+    void DropUnusedAtlases();
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const Color& c);
     void Use(GLuint texture, bool glyphs);
     void Flush();
@@ -52,6 +55,7 @@ private:
     std::map<std::pair<std::string, int>, Atlas> atlases;
     std::vector<uint32_t> codepoints;
     std::vector<TextLine> lines;
+    unsigned long drawCount = 0;
 };
 
 }  // namespace engine
