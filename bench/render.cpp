@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -149,6 +150,24 @@ void BM_LitSceneFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LitSceneFrame)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// Arg: the quality level. The same frame with every mesh switched off: the HUD,
+// the shadow map's clear, the offscreen target and its resolve, the engine's steps.
+void BM_HudOnlyFrame(benchmark::State& state) {
+    Stage& s = TheStage();
+    BuildScene();
+    QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
+    state.SetLabel(QualitySettings::Current().name);
+    std::vector<MeshRenderer*> meshes = MeshRenderer::All();
+    for (MeshRenderer* m : meshes) m->SetEnabled(false);
+    s.engine->Frame();
+    for (auto _ : state) {
+        s.engine->Frame();
+        glFinish();
+    }
+    for (MeshRenderer* m : meshes) m->SetEnabled(true);
+}
+BENCHMARK(BM_HudOnlyFrame)->Arg(2)->Arg(5)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
 

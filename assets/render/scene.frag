@@ -78,8 +78,14 @@ void main() {
         if (nl <= 0.0 || att <= 0.0) continue;
         if (i == uShadowLight) att *= ShadowFactor(n, l);
         vec3 h = normalize(l + v);
+        float s = max(dot(n, h), 0.0);  // s to the 32nd by squaring: cheaper than pow()
+        s *= s;
+        s *= s;
+        s *= s;
+        s *= s;
+        s *= s;
         diffuse += uLightColor[i].rgb * nl * att;
-        specular += uLightColor[i].rgb * pow(max(dot(n, h), 0.0), 32.0) * 0.2 * att;
+        specular += uLightColor[i].rgb * s * 0.2 * att;
     }
     vec3 color = base.rgb * diffuse + specular + uEmission;
     if (uFog == 1) {
