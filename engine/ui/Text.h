@@ -1,7 +1,8 @@
 #pragma once
 // A string drawn from a TrueType font (UTF-8; lines wrap at the rectangle's
 // width and break at '\n'), with a size in canvas units, a colour and an
-// alignment inside its rectangle.
+// alignment inside its rectangle. Unlike pictures it lets the pointer through
+// unless RaycastTarget is set, so a HUD text never blocks a look drag.
 #include <string>
 
 #include "engine/ui/Graphic.h"
@@ -12,6 +13,8 @@ namespace engine {
 class Text : public Graphic {
 public:
     static constexpr const char* DefaultFont = "fonts/DejaVuSans.ttf";
+
+    Text() { RaycastTarget = false; }
 
     int FontSize = 24;
     TextAnchor Alignment = TextAnchor::UpperLeft;
