@@ -79,10 +79,10 @@ def first_scene():
             children=[obj(ids, "Fill", oid=bar_fill, comps=[rect((0, 0), (0, 1), size=(0, 0), pivot=(0, 0.5)),
                                                              {"type": "Image", "fields": {"Color": [0.6, 0.06, 0.04, 1]}}])]),
         obj(ids, "Gear", comps=[rect((0.92, 0.12), (0.92, 0.12), size=(64, 64)),
-                                {"type": "Image", "fields": {"Color": [0.5, 0.45, 0.4, 1]}},
+                                {"type": "Image", "fields": {"Sprite": "ui/gear.png", "Color": [0.5, 0.45, 0.4, 1]}},
                                 {"type": "LoadingGearRotator", "fields": {"cogNumber": 8, "rotateTime": 0.25}}]),
         obj(ids, "Ring", comps=[rect((0.92, 0.12), (0.92, 0.12), size=(96, 96)),
-                                {"type": "Image", "fields": {"Color": [0.6, 0.08, 0.05, 0.6]}},
+                                {"type": "Image", "fields": {"Sprite": "ui/arc.png", "Color": [0.6, 0.08, 0.05, 0.8]}},
                                 {"type": "LoadingRingRotator", "fields": {"velocity": 300}}]),
     ])
     loader = obj(ids, "SceneLoader", oid=loader_id, comps=[
@@ -273,8 +273,12 @@ def main_game_scene():
 
     hud = obj(ids, "GameplayUI", oid=GAMEPLAY_UI, active=False, comps=[ui_rect((0, 0), (1, 1))], children=[
         obj(ids, "Joystick", comps=[ui_rect((0.13, 0.22), (0.13, 0.22), size=(260, 260)),
-                                    {"type": "Image", "fields": {"Color": [0.3, 0.3, 0.3, 0.35]}},
-                                    {"type": "Joystick", "id": JOY, "fields": {"ControlName": "Joystick"}}]),
+                                    {"type": "Image", "fields": {"Sprite": "render/ui/ring.png", "Color": [0.8, 0.75, 0.7, 0.35]}},
+                                    {"type": "Joystick", "id": JOY, "fields": {"ControlName": "Joystick"}}],
+            children=[obj(ids, "Knob", comps=[ui_rect((0.5, 0.5), (0.5, 0.5), size=(100, 100)),
+                                              {"type": "Image", "fields": {"Sprite": "render/ui/knob.png", "Color": [0.8, 0.75, 0.7, 0.55],
+                                                                           "RaycastTarget": False}},
+                                              {"type": "JoystickKnob"}])]),
         obj(ids, "Touchpad", comps=[ui_rect((0.5, 0), (1, 1)), {"type": "Touchpad", "fields": {"ControlName": "Touchpad"}}]),
         button(ids, "CrouchButton", "C", PLAYER_C, "ChangePose", (0.9, 0.2)),
         button(ids, "InteractionButton", "E", INTERACT_M, "Interact", (0.9, 0.42), active=False, oid=ids(), image_id=INT_IMG),

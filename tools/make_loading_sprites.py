@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""Draws the loading screen's widgets into assets/ui: gear.png (an eight-tooth
+gear that the gear widget turns a tooth at a time) and arc.png (a ring with a
+gap, so the ring widget's smooth turn shows). White on transparent; the scene
+tints them."""
+import math
+import os
+import struct
+import zlib
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "ui")
+
+
+def png(path, size, coverage):
+    """coverage(x, y) in -1..1 gives the alpha of a pixel, 0..1."""
+    rows = bytearray()
+    for j in range(size):
+        rows.append(0)
+        for i in range(size):
+            x = (i + 0.5) / (size / 2) - 1
+            y = 1 - (j + 0.5) / (size / 2)
+            rows += bytes([255, 255, 255, max(0, min(255, int(coverage(x, y) * 255)))])
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
+
+
+def edge(distance, soft=0.02):
+    """1 inside (distance < 0), 0 outside, with a soft edge."""
+    return max(0.0, min(1.0, 0.5 - distance / soft))
+
+
+def gear(x, y, teeth=8):
+    r = math.hypot(x, y)
+    a = math.atan2(y, x)
+    # Teeth: the outline swings between 0.72 and 0.95 in flat-topped bumps.
+    bump = 0.5 + 0.5 * math.cos(a * teeth)
+    outer = 0.72 + 0.23 * min(1.0, max(0.0, (bump - 0.35) * 3))
+    return edge(r - outer) * (1 - edge(r - 0.3))
+
+
+def arc(x, y):
+    r = math.hypot(x, y)
+    a = math.degrees(math.atan2(y, x)) % 360
+    ring = edge(r - 0.95) * (1 - edge(r - 0.8))
+    return ring * (0.25 if 300 < a < 360 else 1.0)
+
+
+if __name__ == "__main__":
+    os.makedirs(OUT, exist_ok=True)
+    png(os.path.join(OUT, "gear.png"), 128, gear)
+    png(os.path.join(OUT, "arc.png"), 192, arc)
+    print("sprites written to", os.path.normpath(OUT))
