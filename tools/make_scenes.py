@@ -281,7 +281,7 @@ def main_game_scene():
                                               {"type": "JoystickKnob"}])]),
         obj(ids, "Touchpad", comps=[ui_rect((0.5, 0), (1, 1)), {"type": "Touchpad", "fields": {"ControlName": "Touchpad"}}]),
         button(ids, "CrouchButton", "C", PLAYER_C, "ChangePose", (0.9, 0.2)),
-        button(ids, "InteractionButton", "E", INTERACT_M, "Interact", (0.9, 0.42), active=False, oid=ids(), image_id=INT_IMG),
+        button(ids, "InteractButton", "E", INTERACT_M, "Interact", (0.9, 0.42), active=False, oid=ids(), image_id=INT_IMG),
     ])
     # The interaction button's component id is the one just made inside button().
     int_button = hud["children"][3]
