@@ -2,6 +2,7 @@
 
 #include "engine/ads/Advertising.h"
 #include "engine/ads/DesktopAdvertisingPlugin.h"
+#include "engine/ads/HouseAdvertView.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/net/HttpClient.h"
@@ -26,5 +27,6 @@ bool AddMediaServices(Engine& engine, const CommandLine& options, std::vector<st
     ads::DesktopAdvertisingPlugin::Options adverts;
     adverts.autoClose = options.headless;
     engine.AddSystem(std::make_unique<ads::AdsSystem>(std::make_unique<ads::DesktopAdvertisingPlugin>(adverts)));
+    engine.AddSystem(std::make_unique<ads::HouseAdvertView>());
     return true;
 }

@@ -23,6 +23,6 @@ if [ "$all" = 1 ]; then
   cmake -S . -B build-tsan -G Ninja -DGRUTH_SANITIZE=thread -DGRUTH_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build-tsan --target test_engine_net test_engine_ads
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-    ctest --test-dir build-tsan --output-on-failure -j "$jobs" --timeout 600 -R "^(HttpRequest|DesktopAdverts)\."
+    ctest --test-dir build-tsan --output-on-failure -j "$jobs" --timeout 600 -R "^(HttpRequest|DesktopAdverts|HouseAdvertView)\."
 fi
 echo "== all tests passed"
