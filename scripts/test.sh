@@ -14,13 +14,13 @@ ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
 if [ "$all" = 1 ]; then
   echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
-  scripts/build.sh build-asan -DGRUTH_SANITIZE=address,undefined -DGRUTH_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  scripts/build.sh build-asan -DGRUTH_SANITIZE=address,undefined -DGRUTH_BENCH=OFF -DCMAKE_BUILD_TYPE=Sanitize
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
 
   # Only the services with threads of their own (HTTP worker, advert plugin), to keep CI short.
   echo "== ThreadSanitizer (threaded services)"
-  cmake -S . -B build-tsan -G Ninja -DGRUTH_SANITIZE=thread -DGRUTH_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S . -B build-tsan -G Ninja -DGRUTH_SANITIZE=thread -DGRUTH_BENCH=OFF -DCMAKE_BUILD_TYPE=Sanitize >/dev/null
   cmake --build build-tsan --target test_engine_net test_engine_ads
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     ctest --test-dir build-tsan --output-on-failure -j "$jobs" --timeout 600 -R "^(HttpRequest|DesktopAdverts|HouseAdvertView)\."

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <fstream>
 
-#include "app/Services.h"
 #include "engine/core/Log.h"
 
 namespace testing_support {
@@ -66,12 +65,3 @@ engine::Scene* TestEngine::Load(const std::string& name, engine::LoadSceneMode m
 
 }  // namespace testing_support
 
-namespace testing_support {
-TestEngine& TestEngine::WithServices() {
-    CommandLine headless;
-    headless.headless = true;
-    std::vector<std::string> errors;
-    InstallServices(*engine, headless, errors, nullptr);
-    return *this;
-}
-}  // namespace testing_support

@@ -43,8 +43,6 @@ public:
     engine::Scene* Load(const std::string& name, engine::LoadSceneMode mode = engine::LoadSceneMode::Single,
                         int limit = 5);
     const TempFolder& Data() const { return data; }
-    // Adds the game's headless services (input, UI, physics, navigation, animators, null audio).
-    TestEngine& WithServices();
 
 private:
     TempFolder data;

@@ -7,7 +7,7 @@
 #include "game/enemy/Gruth.h"
 #include "game/flow/GameplayManager.h"
 #include "game/player/Player.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/GameServices.h"
 
 using namespace engine;
 
@@ -16,7 +16,7 @@ namespace {
 TEST(FirstLaunch, BootsThroughTheBenchmarkIntoARunThatEndsInTheDeadWindow) {
     GameplayManager::SetAutoStart(true);
     testing_support::TestEngine env(std::string(GRUTH_ASSETS_DIR) + "/scenes", 0.02);
-    env.WithServices();
+    testing_support::AddGameServices(env);
     LogCapture log;
     env.Get().Scenes().LoadSceneAsync("FirstScene");
 

@@ -12,14 +12,14 @@
 #include "game/flow/GameplayManager.h"
 #include "game/player/Player.h"
 #include "game/settings/SoundManager.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/GameServices.h"
 
 namespace game_testing {
 
 class Arena : public ::testing::Test {
 protected:
     void SetUp() override {
-        env.WithServices();
+        testing_support::AddGameServices(env);
         engine::Time::SetTimeScale(1);
         Player::SetSprayQuery(nullptr);
         ASSERT_NE(env.Load("Arena"), nullptr);

@@ -4,7 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/world/InteractionManager.h"
 #include "game/world/InteractionSensor.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/GameServices.h"
 
 using namespace engine;
 
@@ -23,7 +23,7 @@ GRUTH_COMPONENT(TestUsable);
 class Interaction : public ::testing::Test {
 protected:
     void SetUp() override {
-        env.WithServices();
+        testing_support::AddGameServices(env);
         ASSERT_NE(env.Load("Sensor"), nullptr);
         sensor = env.World().Find("Sensor")->GetComponent<InteractionSensor>();
         capsule = sensor->capsuleCollider.Get();
