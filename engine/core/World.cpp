@@ -383,7 +383,10 @@ void World::RunInvokesAndRoutines() {
     auto due = [now](const Invocation& i) { return i.due <= now; };
     if (std::any_of(invokes.begin(), invokes.end(), due)) {
         for (Invocation& i : invokes)
-            if (due(i)) dueScratch.push_back(std::move(i));
+            if (due(i)) {
+                dueScratch.push_back(std::move(i));
+                i.fn = nullptr;  // a moved-from function is not promised to be empty
+            }
         std::erase_if(invokes, [](const Invocation& i) { return !i.fn; });
         std::stable_sort(dueScratch.begin(), dueScratch.end(), [](const Invocation& a, const Invocation& b) {
             return a.due != b.due ? a.due < b.due : a.order < b.order;
