@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/AnimatorSystem.h"
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -44,7 +45,7 @@ void Animator::EnsureBuilt() {
     source = &Controller;
     if (!ControllerAsset.Empty()) {
         std::string error;
-        if (AnimatorController::Load(AnimatorController::AssetsFolder() + "/" + ControllerAsset.path, loaded, error)) {
+        if (AnimatorController::Load(Assets::File(ControllerAsset), loaded, error)) {
             source = &loaded;
         } else {
             Log::Error("Animator on '" + Owner().Name() + "': " + error);

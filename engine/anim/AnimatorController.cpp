@@ -12,15 +12,7 @@ public:
     Json IdOf(const Object*) const override { return nullptr; }
 };
 
-std::string& Folder() {
-    static std::string folder = std::string(GRUTH_SOURCE_DIR) + "/assets";
-    return folder;
-}
-
 }  // namespace
-
-const std::string& AnimatorController::AssetsFolder() { return Folder(); }
-void AnimatorController::SetAssetsFolder(std::string folder) { Folder() = std::move(folder); }
 
 bool AnimatorController::Load(const std::string& path, AnimatorController& out, std::string& error) {
     std::ifstream in(path, std::ios::binary);

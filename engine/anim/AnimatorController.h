@@ -137,9 +137,6 @@ struct AnimatorController {
     static bool Load(const std::string& path, AnimatorController& out, std::string& error);
     // Names that do not resolve (states, parameters), one line each; empty when sound.
     std::vector<std::string> Check() const;
-    // Where controller asset paths are looked up (the game's assets folder by default).
-    static const std::string& AssetsFolder();
-    static void SetAssetsFolder(std::string folder);
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/Assets.h"
+
 namespace engine {
 namespace {
 using Json = nlohmann::json;
@@ -60,7 +62,7 @@ bool ReadButton(const Json& j, ButtonBinding& b, std::string& error) {
 
 }  // namespace
 
-std::string ControlBindings::DefaultFile() { return std::string(GRUTH_SOURCE_DIR) + "/assets/config/controls.json"; }
+std::string ControlBindings::DefaultFile() { return Assets::Root() + "/config/controls.json"; }
 
 bool ControlBindings::Parse(const std::string& text, ControlBindings& out, std::string& error) {
     Json doc = Json::parse(text, nullptr, false);

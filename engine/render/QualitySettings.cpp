@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -56,7 +57,7 @@ bool ReadLevel(const nlohmann::json& j, QualityLevel& q, std::string& error) {
 
 }  // namespace
 
-std::string QualitySettings::DefaultFile() { return std::string(GRUTH_SOURCE_DIR) + "/assets/render/quality.json"; }
+std::string QualitySettings::DefaultFile() { return Assets::Root() + "/render/quality.json"; }
 
 bool QualitySettings::Parse(const std::string& text, std::string& error) {
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);

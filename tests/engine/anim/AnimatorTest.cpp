@@ -3,6 +3,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorSystem.h"
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -22,7 +23,7 @@ protected:
     const int attack = Animator::StringToHash("attack_fast");
 
     void SetUp() override {
-        AnimatorController::SetAssetsFolder(testing_support::FixturePath("anim"));
+        Assets::SetRoot(testing_support::FixturePath("anim"));
         eng.Get().AddSystem(std::make_unique<AnimatorSystem>());
         ASSERT_NE(eng.Load("Chest"), nullptr);
         chest = eng.World().Find("Chest")->GetComponent<Animator>();
@@ -131,7 +132,7 @@ TEST_F(AnimatorTest, CrossFadeBlendsThePosesAndStopsWithTime) {
 TEST(AnimatorFile, BadControllerFileIsReportedAndLeavesNoStates) {
     LogCapture logs;
     testing_support::TestEngine eng;
-    AnimatorController::SetAssetsFolder(testing_support::FixturePath("anim"));
+    Assets::SetRoot(testing_support::FixturePath("anim"));
     GameObject* go = eng.World().CreateGameObject("Thing");
     auto* a = go->AddComponent<Animator>();
     a->ControllerAsset.path = "controllers/missing.json";
