@@ -25,8 +25,11 @@ std::string Assets::File(const AssetPath& asset) {
 
 bool Assets::ReadText(const AssetPath& asset, std::string& out) {
     std::string file = File(asset);
-    if (file.empty()) return false;
-    std::ifstream in(file, std::ios::binary);
+    return !file.empty() && ReadTextFile(file, out);
+}
+
+bool ReadTextFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::stringstream s;
     s << in.rdbuf();

@@ -19,4 +19,7 @@ public:
     static bool ReadText(const AssetPath& asset, std::string& out);
 };
 
+// The whole of a file, or false when it cannot be opened.
+bool ReadTextFile(const std::string& path, std::string& out);
+
 }  // namespace engine

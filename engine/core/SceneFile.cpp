@@ -1,5 +1,7 @@
 #include "engine/core/SceneFile.h"
 
+#include "engine/core/Assets.h"
+
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -219,18 +221,16 @@ bool SceneFile::ReadJson(const Json& doc, const std::string& label, World& world
 
 bool SceneFile::Read(const std::string& path, World& world, std::vector<std::unique_ptr<GameObject>>& out,
                      std::vector<std::string>& errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadTextFile(path, text)) {
         errors.push_back(path + ": cannot be opened");
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    Json doc = Json::parse(buffer.str(), nullptr, false);
+    Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         // Find the place of the first syntax error for the message.
         try {
-            Json again = Json::parse(buffer.str());
+            Json again = Json::parse(text);
             (void)again;
         } catch (const Json::parse_error& e) {
             errors.push_back(path + ": not valid JSON: " + e.what());

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -97,10 +98,9 @@ bool InputScript::LoadFile(const std::string& file, std::vector<std::string>& er
     auto size = std::filesystem::file_size(file, ec);
     if (ec || !std::filesystem::is_regular_file(file)) return errors.push_back("cannot read the input script '" + file + "'"), false;
     if (size > MaxScriptBytes) return errors.push_back("the input script '" + file + "' is larger than 1 MiB"), false;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file, errors);
+    std::string text;
+    if (!ReadTextFile(file, text)) return errors.push_back("cannot read the input script '" + file + "'"), false;
+    return Parse(text, file, errors);
 }
 
 bool InputScript::Due(const Event& e) const {

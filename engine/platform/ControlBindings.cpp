@@ -103,11 +103,9 @@ bool ControlBindings::Parse(const std::string& text, ControlBindings& out, std::
 }
 
 bool ControlBindings::Load(const std::string& file, ControlBindings& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return error = "cannot read " + file, false;
-    std::stringstream s;
-    s << in.rdbuf();
-    if (!Parse(s.str(), out, error)) return error = file + ": " + error, false;
+    std::string text;
+    if (!ReadTextFile(file, text)) return error = "cannot read " + file, false;
+    if (!Parse(text, out, error)) return error = file + ": " + error, false;
     return true;
 }
 

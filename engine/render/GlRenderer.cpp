@@ -30,10 +30,9 @@ namespace {
 constexpr int MaxShaderLights = 9;
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string text;
+    ReadTextFile(path, text);  // a missing shader shows as a compile error naming it
+    return text;
 }
 
 std::string ShaderFolder() { return Assets::Root() + "/render"; }

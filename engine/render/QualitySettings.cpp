@@ -85,11 +85,9 @@ bool QualitySettings::Parse(const std::string& text, std::string& error) {
 }
 
 bool QualitySettings::Load(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return error = "cannot read " + file, false;
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!Parse(text.str(), error)) return error = file + ": " + error, false;
+    std::string text;
+    if (!ReadTextFile(file, text)) return error = "cannot read " + file, false;
+    if (!Parse(text, error)) return error = file + ": " + error, false;
     return true;
 }
 

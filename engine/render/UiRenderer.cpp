@@ -25,10 +25,9 @@ UiRect FitInside(const UiRect& r, float aspect) {
 }
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string text;
+    ReadTextFile(path, text);  // a missing shader shows as a compile error naming it
+    return text;
 }
 }  // namespace
 
