@@ -1,96 +1,114 @@
 // Base colour and texture, ambient, up to eight lights (directional, point,
 // spot), one shadow map, emission, exponential-squared fog.
+//
+// The renderer builds one program per light count, shadow mode and texturing
+// (the three #defines below), so every pixel runs straight-line code with no
+// branches: a software rasteriser runs both sides of every branch, and a
+// phone's GPU is no worse off for the shorter program. For the same reason the
+// three kinds of light share one formula, told apart by their uniforms only.
 precision highp float;
+precision highp sampler2DShadow;
+
+#ifndef LIGHTS
+#define LIGHTS 8
+#endif
+#ifndef SHADOW
+#define SHADOW 2  // 0 none, 1 hard edged, 2 filtered; the shadow light is light 0
+#endif
+#ifndef TEXTURED
+#define TEXTURED 1
+#endif
 
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadowPos;
+flat in vec4 vColor;
+flat in vec3 vEmission;
 
-const int MaxLights = 9;
-
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform sampler2D uTexture;
-uniform int uHasTexture;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
-uniform int uFog;
 uniform vec3 uFogColor;
-uniform float uFogDensity;
+uniform float uFogDensity;  // 0 without fog
 
-uniform int uLightCount;
-uniform vec4 uLightPos[MaxLights];    // xyz position, w type: 0 directional, 1 point, 2 spot
-uniform vec4 uLightDir[MaxLights];    // xyz the way the light shines, w range
-uniform vec4 uLightColor[MaxLights];  // rgb colour times intensity, w cosine of the cone's edge
-uniform float uLightCosInner[MaxLights];
+#if TEXTURED
+uniform sampler2D uTexture;
+#endif
 
-uniform int uShadowLight;  // index of the light casting the shadow map, or -1
-uniform sampler2D uShadowMap;
-uniform int uShadowFilter;
+#if LIGHTS > 0
+// Per light: position (w 1), or for a directional light the way towards it (w 0);
+uniform vec4 uLightPos[LIGHTS];
+// the way it shines, w one over its range (0: no fall-off);
+uniform vec4 uLightDir[LIGHTS];
+// rgb colour times intensity, w the cosine of the cone's edge (below -1: no cone);
+uniform vec4 uLightColor[LIGHTS];
+// the cosine where the cone is at full strength.
+uniform float uLightCosInner[LIGHTS];
+#endif
+
+#if SHADOW > 0
+uniform sampler2DShadow uShadowMap;  // compares in the sampler; linear filtering blends four texels
 uniform vec2 uShadowTexel;
+#endif
 
 layout(location = 0) out vec4 fragColor;
 
-float Lit(vec2 uv, float depth) {
-    return depth <= texture(uShadowMap, uv).r ? 1.0 : 0.0;
-}
-
+#if SHADOW > 0
 float ShadowFactor(vec3 n, vec3 l) {
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
-    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float bias = max(0.004 * (1.0 - dot(n, l)), 0.0008);
-    float depth = p.z - bias;
-    if (uShadowFilter == 0) return Lit(p.xy, depth);
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x) sum += Lit(p.xy + vec2(float(x), float(y)) * uShadowTexel, depth);
-    return sum / 9.0;
+    vec3 q = vec3(p.xy, p.z - bias);
+#if SHADOW == 1
+    float lit = texture(uShadowMap, q);
+#else
+    vec2 o = uShadowTexel * 0.75;
+    float lit = 0.25 * (texture(uShadowMap, q + vec3(-o.x, -o.y, 0.0)) + texture(uShadowMap, q + vec3(o.x, -o.y, 0.0)) +
+                        texture(uShadowMap, q + vec3(-o.x, o.y, 0.0)) + texture(uShadowMap, q + vec3(o.x, o.y, 0.0)));
+#endif
+    // Outside the map nothing is known to be in the way.
+    bool outside = any(greaterThan(abs(p.xy - 0.5), vec2(0.5))) || p.z > 1.0;
+    return outside ? 1.0 : lit;
 }
+#endif
 
 void main() {
-    vec4 base = uColor;
-    if (uHasTexture == 1) base *= texture(uTexture, vUv);
+    vec4 base = vColor;
+#if TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
     vec3 toEye = uCameraPos - vWorldPos;
-    vec3 v = normalize(toEye);
+    float eyeDistance = length(toEye);
+    vec3 v = toEye / max(eyeDistance, 1e-4);
     vec3 n = normalize(vNormal);
-    if (dot(n, v) < 0.0) n = -n;  // faces are two-sided
+    n = dot(n, v) < 0.0 ? -n : n;  // faces are two-sided
 
     vec3 diffuse = uAmbient;
     vec3 specular = vec3(0.0);
-    for (int i = 0; i < MaxLights; ++i) {
-        if (i >= uLightCount) break;
-        vec3 l;
-        float att = 1.0;
-        int type = int(uLightPos[i].w + 0.5);
-        if (type == 0) {
-            l = -uLightDir[i].xyz;
-        } else {
-            vec3 d = uLightPos[i].xyz - vWorldPos;
-            float dist = length(d);
-            l = d / max(dist, 1e-4);
-            float x = dist / max(uLightDir[i].w, 1e-4);
-            float window = clamp(1.0 - x * x, 0.0, 1.0);
-            att = window * window / (1.0 + 4.0 * x * x);
-            if (type == 2) att *= smoothstep(uLightColor[i].w, uLightCosInner[i], dot(-l, uLightDir[i].xyz));
-        }
-        float nl = max(dot(n, l), 0.0);
-        if (nl <= 0.0 || att <= 0.0) continue;
-        if (i == uShadowLight) att *= ShadowFactor(n, l);
+#if LIGHTS > 0
+    for (int i = 0; i < LIGHTS; ++i) {
+        vec3 d = uLightPos[i].xyz - vWorldPos * uLightPos[i].w;
+        float dist = length(d);
+        vec3 l = d / max(dist, 1e-4);
+        float x = dist * uLightDir[i].w;
+        float window = clamp(1.0 - x * x, 0.0, 1.0);
+        float att = window * window / (1.0 + 4.0 * x * x);
+        att *= smoothstep(uLightColor[i].w, uLightCosInner[i], dot(-l, uLightDir[i].xyz));
+#if SHADOW > 0
+        if (i == 0) att *= ShadowFactor(n, l);
+#endif
+        float nl = dot(n, l);
         vec3 h = normalize(l + v);
-        float s = max(dot(n, h), 0.0);  // s to the 32nd by squaring: cheaper than pow()
+        float s = nl > 0.0 ? max(dot(n, h), 0.0) : 0.0;  // s to the 32nd by squaring: cheaper than pow()
         s *= s;
         s *= s;
         s *= s;
         s *= s;
         s *= s;
-        diffuse += uLightColor[i].rgb * nl * att;
-        specular += uLightColor[i].rgb * s * 0.2 * att;
+        diffuse += uLightColor[i].rgb * (max(nl, 0.0) * att);
+        specular += uLightColor[i].rgb * (s * 0.2 * att);
     }
-    vec3 color = base.rgb * diffuse + specular + uEmission;
-    if (uFog == 1) {
-        float f = uFogDensity * length(toEye);
-        color = mix(uFogColor, color, clamp(exp(-f * f), 0.0, 1.0));
-    }
-    fragColor = vec4(color, base.a);
+#endif
+    vec3 color = base.rgb * diffuse + specular + vEmission;
+    float f = uFogDensity * eyeDistance;
+    fragColor = vec4(mix(uFogColor, color, exp(-f * f)), base.a);
 }

@@ -8,21 +8,16 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
 #include "engine/core/EngineSystem.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/QualitySettings.h"
-#include "engine/render/Shader.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/UiRenderer.h"
 
 namespace engine {
 
 class Window;
 class UiSystem;
-class Light;
-class MeshRenderer;
 
 class GlRenderer : public EngineSystem {
 public:
@@ -45,28 +40,12 @@ public:
     void Shutdown() override;
 
 private:
-    struct GpuMesh {
-        std::shared_ptr<const Mesh> mesh;
-        GLuint vao = 0, vbo = 0, ebo = 0;
-        GLsizei count = 0;
-        Vector3 center;  // bounding sphere in the mesh's own space
-        float radius = 0;
-    };
-    struct Draw {
-        MeshRenderer* renderer;
-        GpuMesh* mesh;
-        float distance;
-        uint32_t lightMask;  // which of the frame's lights reach it
-    };
     struct Target {
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0, samples = 0;
     };
-    GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
     void EnsureTarget(Target& t, int w, int h, int samples);
     void FreeTarget(Target& t);
-    void EnsureShadowMap(int size);
-    bool ShadowPass(const Light& light, float camPos[3], float out[16]);
     void DrawScene(int width, int height);
     bool WriteScreenshot(const std::string& file, int width, int height);
 
@@ -74,15 +53,9 @@ private:
     UiSystem* ui;
     bool ready = false;
     std::string error;
-    Shader scene, shadow;
     std::unique_ptr<UiRenderer> uiRenderer;
-    std::unordered_map<const Mesh*, GpuMesh> meshes;
-    std::vector<Draw> draws;
-    std::vector<Light*> lights;
-    std::vector<std::pair<float, Light*>> localLights;
+    std::unique_ptr<SceneRenderer> sceneRenderer;
     Target msaaTarget, resolveTarget;
-    GLuint shadowFbo = 0, shadowTex = 0;
-    int shadowSize = 0;
     std::string shotFile;
     unsigned long shotCountdown = 0;
     std::string lastShot;

@@ -1,11 +1,15 @@
 // Every shader body compiles as GLSL 3.30 core and as GLSL ES 3.00 with only
-// the #version line changed (checked by the reference compiler, glslang).
+// the #version line changed (checked by the reference compiler, glslang); the
+// lit program also in the variants that leave out lights, shadows or texture.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "engine/render/ScenePrograms.h"
 #include "engine/render/Shader.h"
 #include "tests/engine/render/Processes.h"
 #include "tests/support/TestSupport.h"
@@ -22,15 +26,23 @@ TEST(ShaderSources, CompileForDesktopAndPhones) {
         std::ifstream in(entry.path());
         std::stringstream body;
         body << in.rdbuf();
-        for (bool gles : {false, true}) {
-            // The file name's extension tells glslang the stage.
-            std::string file = tmp.File((gles ? "es-" : "core-") + entry.path().stem().string() + ext);
-            std::ofstream(file) << engine::Shader::VersionLine(gles) << body.str();
-            EXPECT_EQ(testing_support::Spawn({"glslangValidator", file}), 0) << entry.path() << (gles ? " as GLSL ES 3.00" : " as GLSL 3.30");
-            ++checked;
-        }
+        using Key = engine::ScenePrograms::Key;
+        using Shadow = engine::ScenePrograms::ShadowMode;
+        std::vector<std::string> variants{""};
+        if (entry.path().stem() == "scene")
+            for (Key key : {Key{0, Shadow::None, false}, Key{3, Shadow::Hard, false}, Key{8, Shadow::Filtered, true}})
+                variants.push_back(engine::ScenePrograms::Defines(key));
+        for (size_t v = 0; v < variants.size(); ++v)
+            for (bool gles : {false, true}) {
+                // The file name's extension tells glslang the stage.
+                std::string file = tmp.File((gles ? "es-" : "core-") + std::to_string(v) + entry.path().stem().string() + ext);
+                std::ofstream(file) << engine::Shader::VersionLine(gles) << variants[v] << body.str();
+                EXPECT_EQ(testing_support::Spawn({"glslangValidator", file}), 0)
+                    << entry.path() << (gles ? " as GLSL ES 3.00" : " as GLSL 3.30") << "\n" << variants[v];
+                ++checked;
+            }
     }
-    EXPECT_EQ(checked, 12);  // scene, shadow and UI programs, two stages each, two dialects
+    EXPECT_EQ(checked, 24);  // scene (four variants), shadow and UI programs, two stages each, two dialects
 }
 
 }  // namespace

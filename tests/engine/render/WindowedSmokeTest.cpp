@@ -70,6 +70,24 @@ TEST(WindowedSmoke, LitCubeAndUiTextReachTheScreen) {
     EXPECT_LT(p.Share(0, 0, 80, 80, lit), 0.2);
 }
 
+// Objects that share their lights are drawn in one call, the rest in calls of
+// their own: each must still come out in its own colour, in its own place,
+// under its own lights.
+TEST(WindowedSmoke, SharedCallsKeepEachObjectsColourPlaceAndLights) {
+    if (!testing_support::OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    Picture p = Render("Batches", "5");
+    if (p.px.empty()) return;
+    // Two crates under the moon alone: red on the left, blue on the right.
+    EXPECT_GT(p.Share(320, 320, 400, 400, [](const unsigned char* c) { return c[0] > 120 && c[0] > 3 * c[1] && c[0] > 3 * c[2]; }), 0.9);
+    EXPECT_GT(p.Share(880, 320, 960, 400, [](const unsigned char* c) { return c[2] > 120 && c[2] > 3 * c[0]; }), 0.9);
+    // The grey crate at the back also has the green lamp.
+    EXPECT_GT(p.Share(620, 285, 660, 310, [](const unsigned char* c) { return c[1] > 150 && c[1] > c[0] + 60 && c[1] > c[2] + 60; }), 0.9);
+    // The glowing textured sign above them.
+    EXPECT_GT(p.Share(590, 120, 690, 220, [](const unsigned char* c) { return c[0] > 200 && c[1] > 200 && c[2] < 200; }), 0.9);
+    // Nothing where nothing stands.
+    EXPECT_LT(p.Share(0, 480, 1280, 720, [](const unsigned char* c) { return c[0] + c[1] + c[2] > 45; }), 0.01);
+}
+
 TEST(WindowedSmoke, OnScreenControlsAndKeyHintsAreDrawn) {
     if (!testing_support::OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     Picture p = Render("Play", "5");

@@ -1,0 +1,53 @@
+#include "engine/render/ScenePrograms.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+ScenePrograms::ScenePrograms(const std::string& folder) {
+    if (!ReadTextFile(folder + "/scene.vert", vertexSource) || !ReadTextFile(folder + "/scene.frag", fragmentSource)) {
+        error = "shaders missing in " + folder;
+        return;
+    }
+    // Build the plainest variant now, so that a broken source is an error at start-up.
+    ready = Get({}) != nullptr;
+}
+
+std::string ScenePrograms::Defines(Key key) {
+    return "#define LIGHTS " + std::to_string(std::clamp(key.lights, 0, MaxLights)) + "\n#define SHADOW " +
+           std::to_string(static_cast<int>(key.shadow)) + "\n#define TEXTURED " + (key.textured ? "1" : "0") + "\n";
+}
+
+size_t ScenePrograms::Slot(Key key) {
+    return (static_cast<size_t>(std::clamp(key.lights, 0, MaxLights)) * 3 + static_cast<size_t>(key.shadow)) * 2 + (key.textured ? 1 : 0);
+}
+
+ScenePrograms::Program* ScenePrograms::Get(Key key) {
+    std::unique_ptr<Program>& slot = programs[Slot(key)];
+    if (slot) return slot->shader.Id() ? slot.get() : nullptr;
+    slot = std::make_unique<Program>();
+    std::string defines = Defines(key);
+    if (!slot->shader.Build(defines + vertexSource, defines + fragmentSource, error)) {
+        Log::Error("Scene program (" + std::to_string(key.lights) + " lights) refused: " + error);
+        return nullptr;
+    }
+    Program& p = *slot;
+    const Shader& s = p.shader;
+    static constexpr std::pair<GLint Program::*, const char*> uniforms[] = {
+        {&Program::viewProj, "uViewProj"},     {&Program::shadowMatrix, "uShadowMatrix"}, {&Program::cameraPos, "uCameraPos"},
+        {&Program::ambient, "uAmbient"},       {&Program::fogColor, "uFogColor"},         {&Program::fogDensity, "uFogDensity"},
+        {&Program::texture, "uTexture"},       {&Program::shadowMap, "uShadowMap"},       {&Program::shadowTexel, "uShadowTexel"},
+        {&Program::lightPos, "uLightPos"},     {&Program::lightDir, "uLightDir"},         {&Program::lightColor, "uLightColor"},
+        {&Program::lightCosInner, "uLightCosInner"}};
+    for (const auto& [member, name] : uniforms) p.*member = s.Uniform(name);
+    s.Use();
+    if (p.texture >= 0) glUniform1i(p.texture, 0);
+    if (p.shadowMap >= 0) glUniform1i(p.shadowMap, 1);
+    return slot.get();
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// The lit programs, one per light count, shadow mode and texturing, built the
+// first time a frame needs each and kept with their uniform locations.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/render/Shader.h"
+
+namespace engine {
+
+class ScenePrograms {
+public:
+    static constexpr int MaxLights = 8;
+    enum class ShadowMode { None, Hard, Filtered };
+
+    struct Key {
+        int lights = 0;  // 0 to MaxLights
+        ShadowMode shadow = ShadowMode::None;
+        bool textured = false;
+    };
+    struct Program {
+        Shader shader;
+        GLint viewProj = -1, shadowMatrix = -1, cameraPos = -1, ambient = -1;
+        GLint fogColor = -1, fogDensity = -1, texture = -1, shadowMap = -1, shadowTexel = -1;
+        GLint lightPos = -1, lightDir = -1, lightColor = -1, lightCosInner = -1;
+        unsigned long frameSet = 0;  // the frame whose shared uniforms it holds
+    };
+
+    // Reads scene.vert and scene.frag from `folder`; check Ready().
+    explicit ScenePrograms(const std::string& folder);
+    bool Ready() const { return ready; }
+    const std::string& Error() const { return error; }
+
+    // The program for `key`, built on first use; null (with Error() set) if the driver refuses it.
+    Program* Get(Key key);
+    // The #define lines that select `key`'s variant of the sources.
+    static std::string Defines(Key key);
+
+private:
+    static size_t Slot(Key key);
+
+    std::string vertexSource, fragmentSource;
+    bool ready = false;
+    std::string error;
+    std::array<std::unique_ptr<Program>, (MaxLights + 1) * 3 * 2> programs;
+};
+
+}  // namespace engine

@@ -1,0 +1,367 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <glm/gtc/matrix_access.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+namespace {
+
+glm::mat4 ModelOf(const Transform& t) {
+    float m[16];
+    t.LocalToWorld(m);
+    return glm::make_mat4(m);
+}
+
+glm::mat4 EyeView(const Transform& t) {
+    float m[16];
+    Camera::EyeViewMatrix(t, m);
+    return glm::make_mat4(m);
+}
+
+// A cone cosine no direction reaches: the light has no cone.
+constexpr float NoCone = -2.0f;
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(const std::string& folder, TextureCache& t) : textures(t), programs(folder) {
+    if (!programs.Ready()) {
+        error = programs.Error();
+        return;
+    }
+    std::string vertex, fragment;
+    if (!ReadTextFile(folder + "/shadow.vert", vertex) || !ReadTextFile(folder + "/shadow.frag", fragment)) {
+        error = "shaders missing in " + folder;
+        return;
+    }
+    ready = shadowShader.Build(vertex, fragment, error);
+}
+
+SceneRenderer::~SceneRenderer() { Release(); }
+
+void SceneRenderer::Release() {
+    meshes.clear();
+    stream.Release();
+    casterStream.Release();
+    if (shadowTex) glDeleteTextures(1, &shadowTex);
+    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+    shadowTex = shadowFbo = 0;
+    shadowSize = 0;
+}
+
+void SceneRenderer::Prune() {
+    std::erase_if(meshes, [](const auto& kv) { return kv.second.mesh.use_count() == 1; });
+}
+
+SceneRenderer::MeshData& SceneRenderer::Data(const std::shared_ptr<const Mesh>& mesh) {
+    auto it = meshes.find(mesh.get());
+    if (it != meshes.end()) return it->second;
+    MeshData data;
+    data.mesh = mesh;
+    const size_t n = mesh->VertexCount();
+    const std::vector<float>& p = mesh->positions;
+    Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    for (size_t i = 0; i < n; ++i) {
+        lo = {std::min(lo.x, p[i * 3]), std::min(lo.y, p[i * 3 + 1]), std::min(lo.z, p[i * 3 + 2])};
+        hi = {std::max(hi.x, p[i * 3]), std::max(hi.y, p[i * 3 + 1]), std::max(hi.z, p[i * 3 + 2])};
+    }
+    data.center = n ? (lo + hi) * 0.5f : Vector3{};
+    for (size_t i = 0; i < n; ++i) data.radius = std::max(data.radius, Vector3::Distance(data.center, {p[i * 3], p[i * 3 + 1], p[i * 3 + 2]}));
+    return meshes.emplace(mesh.get(), std::move(data)).first->second;
+}
+
+// The lights this level can afford: every directional one, then the nearest others.
+void SceneRenderer::PickLights(const Vector3& at) {
+    const QualityLevel& q = QualitySettings::Current();
+    lights.clear();
+    localLights.clear();
+    for (Light* l : Light::All()) {
+        if (!l->IsActiveAndEnabled() || l->Intensity <= 0) continue;
+        if (l->LightType == Light::Type::Directional) {
+            if (static_cast<int>(lights.size()) < ScenePrograms::MaxLights) lights.push_back(l);
+        } else {
+            localLights.push_back({Vector3::Distance(l->GetTransform().Position(), at) - l->Range, l});
+        }
+    }
+    std::sort(localLights.begin(), localLights.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < localLights.size() && static_cast<int>(i) < q.maxLights && lights.size() < ScenePrograms::MaxLights; ++i)
+        lights.push_back(localLights[i].second);
+    for (size_t i = 0; i < lights.size(); ++i) PackLight(i, *lights[i]);
+}
+
+// One formula for every kind of light (see scene.frag): a directional light is
+// a "position" with w 0 that never fades; a point light is a cone wider than any direction.
+void SceneRenderer::PackLight(size_t slot, const Light& l) {
+    const Vector3 p = l.GetTransform().Position(), f = l.GetTransform().Forward();
+    float* P = lightPos.data() + slot * 4;
+    float* D = lightDir.data() + slot * 4;
+    float* C = lightColor.data() + slot * 4;
+    const bool directional = l.LightType == Light::Type::Directional;
+    if (directional) P[0] = -f.x, P[1] = -f.y, P[2] = -f.z, P[3] = 0;
+    else P[0] = p.x, P[1] = p.y, P[2] = p.z, P[3] = 1;
+    D[0] = f.x, D[1] = f.y, D[2] = f.z, D[3] = directional ? 0 : 1.0f / std::max(l.Range, 1e-4f);
+    C[0] = l.Color.r * l.Intensity, C[1] = l.Color.g * l.Intensity, C[2] = l.Color.b * l.Intensity;
+    if (l.LightType == Light::Type::Spot) {
+        float half = glm::radians(l.SpotAngle * 0.5f);
+        C[3] = std::cos(half);
+        lightCosInner[slot] = std::max(std::cos(half * 0.75f), C[3] + 1e-4f);
+    } else {
+        C[3] = NoCone;
+        lightCosInner[slot] = NoCone + 0.5f;
+    }
+}
+
+void SceneRenderer::EnsureShadowMap(int size, bool filtered) {
+    if (!shadowTex || shadowSize != size) {
+        if (shadowTex) glDeleteTextures(1, &shadowTex);
+        if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+        glGenTextures(1, &shadowTex);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        shadowSize = size;
+        shadowFiltered = !filtered;  // forces the filter below
+    }
+    if (shadowFiltered != filtered) {
+        // Linear filtering of a compared map blends four texels' answers: soft edges at the price of one lookup.
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        GLint filter = filtered ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        shadowFiltered = filtered;
+    }
+}
+
+void SceneRenderer::RenderShadowMap(const Light& light, const Vector3& at) {
+    const QualityLevel& q = QualitySettings::Current();
+    EnsureShadowMap(q.shadowMapSize, q.shadowFilter);
+    glm::mat4 view, proj;
+    const Vector3 lp = light.GetTransform().Position();
+    const bool directional = light.LightType == Light::Type::Directional;
+    if (!directional) {
+        view = EyeView(light.GetTransform());
+        proj = glm::perspective(glm::radians(std::min(170.0f, light.SpotAngle * 1.2f)), 1.0f, 0.05f, std::max(0.1f, light.Range));
+    } else {
+        // A box around the camera, seen from along the light's direction.
+        Vector3 d = light.GetTransform().Forward();
+        glm::vec3 center(at.x, at.y, at.z), dir(d.x, d.y, d.z);
+        glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        view = glm::lookAt(center - dir * 40.0f, center, up);
+        proj = glm::ortho(-25.0f, 25.0f, -25.0f, 25.0f, 0.1f, 100.0f);
+    }
+    shadowMatrix = proj * view;
+
+    // Only what the light reaches can throw a shadow into the view.
+    casterStream.Clear();
+    for (MeshRenderer* r : MeshRenderer::All()) {
+        if (!r->CastShadows || !r->IsActiveAndEnabled()) continue;
+        auto mesh = r->GetMesh();
+        if (!mesh || mesh->indices.empty()) continue;
+        MeshData& data = Data(mesh);
+        const Transform& t = r->GetTransform();
+        Vector3 s = t.LossyScale();
+        float radius = data.radius * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+        if (!directional && Vector3::Distance(t.TransformPoint(data.center), lp) - radius > light.Range) continue;
+        casterStream.Append(*mesh, ModelOf(t), Color::White(), Color::Black());
+    }
+    casterStream.Upload();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    shadowShader.Use();
+    glUniformMatrix4fv(shadowShader.Uniform("uLightMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    casterStream.Draw(0, casterStream.IndexCount());
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+}
+
+// What can be seen: inside the view and nearer than where the fog is opaque
+// (there a pixel is the fog colour, which the clear already gave it).
+void SceneRenderer::Gather(const glm::mat4& vp, const Vector3& at) {
+    glm::vec4 planes[6];
+    for (int i = 0; i < 3; ++i) {
+        planes[i * 2] = glm::row(vp, 3) + glm::row(vp, i);
+        planes[i * 2 + 1] = glm::row(vp, 3) - glm::row(vp, i);
+    }
+    const float fogEnd = fogDensity > 0 ? 2.5f / fogDensity : 1e30f;
+    visible.clear();
+    for (MeshRenderer* r : MeshRenderer::All()) {
+        if (!r->IsActiveAndEnabled()) continue;
+        auto mesh = r->GetMesh();
+        if (!mesh || mesh->indices.empty()) continue;
+        MeshData& data = Data(mesh);
+        const Transform& t = r->GetTransform();
+        Vector3 c = t.TransformPoint(data.center);
+        Vector3 s = t.LossyScale();
+        float radius = data.radius * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+        float d = Vector3::Distance(c, at);
+        if (d - radius > fogEnd) continue;
+        bool outside = false;
+        for (const glm::vec4& p : planes)
+            outside = outside || glm::dot(glm::vec3(p), glm::vec3(c.x, c.y, c.z)) + p.w < -radius * glm::length(glm::vec3(p));
+        if (outside) continue;
+        // Each object is shaded only by the lights whose reach touches it.
+        uint32_t mask = 0;
+        for (size_t i = 0; i < lights.size(); ++i) {
+            const Light& l = *lights[i];
+            if (l.LightType == Light::Type::Directional || Vector3::Distance(l.GetTransform().Position(), c) < l.Range + radius) mask |= 1u << i;
+        }
+        GLuint texture = r->Texture.Empty() ? 0 : textures.File(Assets::File(r->Texture));
+        visible.push_back({r, &data, d, mask, texture, 0});
+    }
+}
+
+// Nearest first, so hidden pixels fail the depth test before they are shaded;
+// then objects that can share a call are brought together, each call placed
+// where its nearest object was.
+void SceneRenderer::BuildGroups() {
+    std::sort(visible.begin(), visible.end(), [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
+    groups.clear();
+    for (Visible& v : visible) {
+        v.group = static_cast<uint32_t>(groups.size());
+        for (size_t g = 0; g < groups.size(); ++g)
+            if (groups[g].lightMask == v.lightMask && groups[g].texture == v.texture) v.group = static_cast<uint32_t>(g);
+        if (v.group == groups.size()) groups.push_back({v.lightMask, v.texture, 0, 0});
+    }
+    std::sort(visible.begin(), visible.end(), [](const Visible& a, const Visible& b) {
+        return a.group != b.group ? a.group < b.group : a.distance < b.distance;
+    });
+    stream.Clear();
+    for (Visible& v : visible) {
+        Group& g = groups[v.group];
+        if (g.indexCount == 0) g.firstIndex = stream.IndexCount();
+        const MeshRenderer& r = *v.renderer;
+        stream.Append(*v.mesh->mesh, ModelOf(r.GetTransform()), r.Color, r.Emission);
+        g.indexCount = stream.IndexCount() - g.firstIndex;
+    }
+    stream.Upload();
+}
+
+void SceneRenderer::Prepare(int width, int height) {
+    ++frame;
+    visible.clear();
+    groups.clear();
+    Camera* cam = Camera::Main();
+    const Atmosphere env = RenderSettings::CurrentAtmosphere();
+    background = cam ? cam->BackgroundColor : Color::Black();
+    if (env.Fog) background = env.FogColor;
+    hasCamera = cam != nullptr;
+    if (!cam) return;
+    const Vector3 at = cam->GetTransform().Position();
+    eye[0] = at.x, eye[1] = at.y, eye[2] = at.z;
+    ambient = env.AmbientColor;
+    fogColor = env.FogColor;
+    fogDensity = env.Fog ? env.FogDensity : 0;
+
+    PickLights(at);
+    const QualityLevel& q = QualitySettings::Current();
+    shadowLight = -1;
+    shadowMode = ScenePrograms::ShadowMode::None;
+    shadowMatrix = glm::mat4(1.0f);
+    if (q.shadows && q.shadowMapSize > 0) {
+        for (size_t i = 0; i < lights.size(); ++i) {
+            if (!lights[i]->Shadows || lights[i]->LightType == Light::Type::Point) continue;
+            RenderShadowMap(*lights[i], at);
+            shadowLight = static_cast<int>(i);
+            shadowMode = q.shadowFilter ? ScenePrograms::ShadowMode::Filtered : ScenePrograms::ShadowMode::Hard;
+            break;
+        }
+    }
+
+    float view[16], projection[16];
+    cam->ViewMatrix(view);
+    cam->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(std::max(height, 1)), projection);
+    viewProj = glm::make_mat4(projection) * glm::make_mat4(view);
+    Gather(viewProj, at);
+    BuildGroups();
+}
+
+void SceneRenderer::SetFrameUniforms(ScenePrograms::Program& p) {
+    p.frameSet = frame;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    if (p.shadowMatrix >= 0) glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform3fv(p.cameraPos, 1, eye);
+    glUniform3f(p.ambient, ambient.r, ambient.g, ambient.b);
+    glUniform3f(p.fogColor, fogColor.r, fogColor.g, fogColor.b);
+    glUniform1f(p.fogDensity, fogDensity);
+    if (p.shadowTexel >= 0) glUniform2f(p.shadowTexel, 1.0f / static_cast<float>(shadowSize), 1.0f / static_cast<float>(shadowSize));
+}
+
+void SceneRenderer::DrawGroup(const Group& g, ScenePrograms::Program*& current) {
+    // The group's lights, the shadow-casting one first (the programs expect it there).
+    float pos[ScenePrograms::MaxLights * 4], dir[ScenePrograms::MaxLights * 4], col[ScenePrograms::MaxLights * 4], inner[ScenePrograms::MaxLights];
+    int count = 0;
+    const bool shadowed = shadowLight >= 0 && (g.lightMask & (1u << shadowLight));
+    auto take = [&](size_t i) {
+        std::copy_n(lightPos.data() + i * 4, 4, pos + count * 4);
+        std::copy_n(lightDir.data() + i * 4, 4, dir + count * 4);
+        std::copy_n(lightColor.data() + i * 4, 4, col + count * 4);
+        inner[count++] = lightCosInner[i];
+    };
+    if (shadowed) take(static_cast<size_t>(shadowLight));
+    for (size_t i = 0; i < lights.size(); ++i)
+        if ((g.lightMask & (1u << i)) && static_cast<int>(i) != shadowLight) take(i);
+
+    ScenePrograms::Key key{count, shadowed ? shadowMode : ScenePrograms::ShadowMode::None, g.texture != 0};
+    ScenePrograms::Program* p = programs.Get(key);
+    if (!p) return;
+    if (p != current) {
+        p->shader.Use();
+        current = p;
+    }
+    if (p->frameSet != frame) SetFrameUniforms(*p);
+    if (count > 0) {
+        glUniform4fv(p->lightPos, count, pos);
+        glUniform4fv(p->lightDir, count, dir);
+        glUniform4fv(p->lightColor, count, col);
+        glUniform1fv(p->lightCosInner, count, inner);
+    }
+    if (g.texture) glBindTexture(GL_TEXTURE_2D, g.texture);
+    stream.Draw(g.firstIndex, g.indexCount);
+}
+
+void SceneRenderer::Draw() {
+    if (!hasCamera) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);  // meshes wind counter-clockwise seen from outside
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowLight >= 0 ? shadowTex : textures.White());
+    glActiveTexture(GL_TEXTURE0);
+    ScenePrograms::Program* current = nullptr;
+    for (const Group& g : groups) DrawGroup(g, current);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#pragma once
+// The 3D view of the main camera: picks the lights the quality level affords,
+// renders the shadow map, leaves out what cannot be seen, and draws the rest
+// nearest first in as few calls as it can (see VertexStream): meshes that
+// share a texture and a set of lights go in one call. Every mesh is copied
+// into the stream each frame, which is cheap for the few thousand vertices
+// of a house built of primitives; a large imported model would want a buffer
+// of its own.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/core/Color.h"
+#include "engine/render/Gl.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ScenePrograms.h"
+#include "engine/render/Shader.h"
+#include "engine/render/VertexStream.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class TextureCache;
+
+class SceneRenderer {
+public:
+    SceneRenderer(const std::string& shaderFolder, TextureCache& textures);
+    ~SceneRenderer();
+    bool Ready() const { return ready; }
+    const std::string& Error() const { return error; }
+
+    // Gathers this frame's view for a picture of `width` x `height` pixels and
+    // renders the shadow map (the framebuffer binding is left changed).
+    void Prepare(int width, int height);
+    // The colour the view is cleared to: the fog's, else the camera's background.
+    Color Background() const { return background; }
+    // Draws what Prepare gathered into the bound, cleared framebuffer.
+    void Draw();
+    // Frees the buffers of meshes nobody holds any more.
+    void Prune();
+    void Release();
+
+    // What the last Prepare gathered, for tests and benchmarks.
+    size_t DrawCalls() const { return groups.size(); }
+    size_t VisibleObjects() const { return visible.size(); }
+
+private:
+    struct MeshData {
+        std::shared_ptr<const Mesh> mesh;
+        Vector3 center;  // bounding sphere in the mesh's own space
+        float radius = 0;
+    };
+    struct Visible {
+        MeshRenderer* renderer;
+        MeshData* mesh;
+        float distance;
+        uint32_t lightMask;  // which of the frame's lights reach it
+        GLuint texture;      // 0: untextured
+        uint32_t group;
+    };
+    struct Group {
+        uint32_t lightMask;
+        GLuint texture;
+        uint32_t firstIndex, indexCount;
+    };
+
+    MeshData& Data(const std::shared_ptr<const Mesh>& mesh);
+    void PickLights(const Vector3& eye);
+    void PackLight(size_t slot, const Light& light);
+    void RenderShadowMap(const Light& light, const Vector3& eye);
+    void EnsureShadowMap(int size, bool filtered);
+    void Gather(const glm::mat4& viewProj, const Vector3& eye);
+    void BuildGroups();
+    void DrawGroup(const Group& group, ScenePrograms::Program*& current);
+    void SetFrameUniforms(ScenePrograms::Program& program);
+
+    TextureCache& textures;
+    bool ready = false;
+    std::string error;
+    ScenePrograms programs;
+    Shader shadowShader;
+    std::unordered_map<const Mesh*, MeshData> meshes;
+    VertexStream stream, casterStream;
+
+    // This frame.
+    unsigned long frame = 0;
+    bool hasCamera = false;
+    Color background = Color::Black();
+    glm::mat4 viewProj{1.0f}, shadowMatrix{1.0f};
+    float eye[3] = {0, 0, 0};
+    Color ambient = Color::Black(), fogColor = Color::Black();
+    float fogDensity = 0;
+    std::vector<Light*> lights;
+    std::vector<std::pair<float, Light*>> localLights;
+    int shadowLight = -1;  // index into lights, or -1
+    ScenePrograms::ShadowMode shadowMode = ScenePrograms::ShadowMode::None;
+    std::array<float, ScenePrograms::MaxLights * 4> lightPos{}, lightDir{}, lightColor{};
+    std::array<float, ScenePrograms::MaxLights> lightCosInner{};
+    std::vector<Visible> visible;
+    std::vector<Group> groups;
+
+    GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 0;
+    bool shadowFiltered = false;
+};
+
+}  // namespace engine

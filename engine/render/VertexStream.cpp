@@ -1,0 +1,79 @@
+#include "engine/render/VertexStream.h"
+
+#include <cstddef>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+
+namespace engine {
+
+VertexStream::~VertexStream() { Release(); }
+
+void VertexStream::Release() {
+    if (vao) glDeleteVertexArrays(1, &vao);
+    if (vbo) glDeleteBuffers(1, &vbo);
+    if (ebo) glDeleteBuffers(1, &ebo);
+    vao = vbo = ebo = 0;
+}
+
+void VertexStream::DescribeAttributes() {
+    const GLsizei stride = sizeof(Vertex);
+    auto attribute = [&](GLuint location, GLint size, size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 3, offsetof(Vertex, position));
+    attribute(1, 3, offsetof(Vertex, normal));
+    attribute(2, 2, offsetof(Vertex, uv));
+    attribute(3, 4, offsetof(Vertex, color));
+    attribute(4, 3, offsetof(Vertex, emission));
+}
+
+void VertexStream::Clear() {
+    vertices.clear();
+    indices.clear();
+}
+
+void VertexStream::Append(const Mesh& mesh, const glm::mat4& model, const Color& color, const Color& emission) {
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    const size_t n = mesh.VertexCount();
+    const bool hasNormals = mesh.normals.size() >= n * 3, hasUvs = mesh.uvs.size() >= n * 2;
+    const uint32_t base = static_cast<uint32_t>(vertices.size());
+    for (size_t i = 0; i < n; ++i) {
+        glm::vec4 p = model * glm::vec4(mesh.positions[i * 3], mesh.positions[i * 3 + 1], mesh.positions[i * 3 + 2], 1.0f);
+        glm::vec3 q = hasNormals ? normalMatrix * glm::vec3(mesh.normals[i * 3], mesh.normals[i * 3 + 1], mesh.normals[i * 3 + 2]) : glm::vec3(0.0f);
+        Vertex v{{p.x, p.y, p.z},
+                 {q.x, q.y, q.z},
+                 {hasUvs ? mesh.uvs[i * 2] : 0.0f, hasUvs ? mesh.uvs[i * 2 + 1] : 0.0f},
+                 {color.r, color.g, color.b, color.a},
+                 {emission.r, emission.g, emission.b}};
+        vertices.push_back(v);
+    }
+    for (uint32_t index : mesh.indices) indices.push_back(base + index);
+}
+
+void VertexStream::Upload() {
+    if (!vao) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ebo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        DescribeAttributes();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+    }
+    glBindVertexArray(vao);
+    // New storage each frame, so the driver never waits for last frame's draws to let go of the old.
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(), GL_STREAM_DRAW);
+    glBindVertexArray(0);
+}
+
+void VertexStream::Draw(uint32_t firstIndex, uint32_t count) const {
+    if (!vao || count == 0) return;
+    glBindVertexArray(vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<size_t>(firstIndex) * sizeof(uint32_t)));
+}
+
+}  // namespace engine
