@@ -148,6 +148,8 @@ void BM_LitSceneFrame(benchmark::State& state) {
         s.engine->Frame();
         glFinish();
     }
+    state.counters["objects"] = static_cast<double>(s.renderer->Scene()->VisibleObjects());
+    state.counters["calls"] = static_cast<double>(s.renderer->Scene()->DrawCalls());
 }
 BENCHMARK(BM_LitSceneFrame)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(2);
 

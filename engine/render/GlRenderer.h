@@ -32,6 +32,8 @@ public:
     void RequestScreenshot(std::string file, unsigned long frame = 1);
     // The last screenshot written, "" before any.
     const std::string& LastScreenshot() const { return lastShot; }
+    // The 3D view's renderer (what the last frame gathered); null when not Ready().
+    const SceneRenderer* Scene() const { return sceneRenderer.get(); }
     // Clears and presents only (what a frame costs with nothing to draw).
     void ClearAndPresent();
 

@@ -35,6 +35,27 @@ glm::mat4 EyeView(const Transform& t) {
 // A cone cosine no direction reaches: the light has no cone.
 constexpr float NoCone = -2.0f;
 
+// The six planes of what a view-projection matrix can see.
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        for (int i = 0; i < 3; ++i) {
+            planes[i * 2] = glm::row(m, 3) + glm::row(m, i);
+            planes[i * 2 + 1] = glm::row(m, 3) - glm::row(m, i);
+        }
+    }
+    bool Outside(const Vector3& c, float radius) const {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), glm::vec3(c.x, c.y, c.z)) + p.w < -radius * glm::length(glm::vec3(p))) return true;
+        return false;
+    }
+};
+
+float WorldRadius(const Transform& t, float radius) {
+    Vector3 s = t.LossyScale();
+    return radius * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(const std::string& folder, TextureCache& t) : textures(t), programs(folder) {
@@ -172,19 +193,23 @@ void SceneRenderer::RenderShadowMap(const Light& light, const Vector3& at) {
     }
     shadowMatrix = proj * view;
 
-    // Only what the light reaches can throw a shadow into the view.
-    casterStream.Clear();
+    // Only what the light sees can throw a shadow; nearest the light first,
+    // so that what lies behind fails the depth test early.
+    const Frustum frustum(shadowMatrix);
+    casters.clear();
     for (MeshRenderer* r : MeshRenderer::All()) {
         if (!r->CastShadows || !r->IsActiveAndEnabled()) continue;
         auto mesh = r->GetMesh();
         if (!mesh || mesh->indices.empty()) continue;
         MeshData& data = Data(mesh);
         const Transform& t = r->GetTransform();
-        Vector3 s = t.LossyScale();
-        float radius = data.radius * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
-        if (!directional && Vector3::Distance(t.TransformPoint(data.center), lp) - radius > light.Range) continue;
-        casterStream.Append(*mesh, ModelOf(t), Color::White(), Color::Black());
+        Vector3 c = t.TransformPoint(data.center);
+        if (frustum.Outside(c, WorldRadius(t, data.radius))) continue;
+        casters.push_back({r, &data, directional ? 0.0f : Vector3::Distance(c, lp), 0, 0, 0});
     }
+    std::sort(casters.begin(), casters.end(), [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
+    casterStream.Clear();
+    for (const Visible& v : casters) casterStream.Append(*v.mesh->mesh, ModelOf(v.renderer->GetTransform()), Color::White(), Color::Black());
     casterStream.Upload();
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -192,24 +217,24 @@ void SceneRenderer::RenderShadowMap(const Light& light, const Vector3& at) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
+    // The faces turned to the light are enough for closed shapes, and half the work;
+    // a lone quad throws a shadow only from its front.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     shadowShader.Use();
     glUniformMatrix4fv(shadowShader.Uniform("uLightMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
     casterStream.Draw(0, casterStream.IndexCount());
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
 }
 
 // What can be seen: inside the view and nearer than where the fog is opaque
 // (there a pixel is the fog colour, which the clear already gave it).
 void SceneRenderer::Gather(const glm::mat4& vp, const Vector3& at) {
-    glm::vec4 planes[6];
-    for (int i = 0; i < 3; ++i) {
-        planes[i * 2] = glm::row(vp, 3) + glm::row(vp, i);
-        planes[i * 2 + 1] = glm::row(vp, 3) - glm::row(vp, i);
-    }
+    const Frustum frustum(vp);
     const float fogEnd = fogDensity > 0 ? 2.5f / fogDensity : 1e30f;
     visible.clear();
     for (MeshRenderer* r : MeshRenderer::All()) {
@@ -219,14 +244,9 @@ void SceneRenderer::Gather(const glm::mat4& vp, const Vector3& at) {
         MeshData& data = Data(mesh);
         const Transform& t = r->GetTransform();
         Vector3 c = t.TransformPoint(data.center);
-        Vector3 s = t.LossyScale();
-        float radius = data.radius * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+        float radius = WorldRadius(t, data.radius);
         float d = Vector3::Distance(c, at);
-        if (d - radius > fogEnd) continue;
-        bool outside = false;
-        for (const glm::vec4& p : planes)
-            outside = outside || glm::dot(glm::vec3(p), glm::vec3(c.x, c.y, c.z)) + p.w < -radius * glm::length(glm::vec3(p));
-        if (outside) continue;
+        if (d - radius > fogEnd || frustum.Outside(c, radius)) continue;
         // Each object is shaded only by the lights whose reach touches it.
         uint32_t mask = 0;
         for (size_t i = 0; i < lights.size(); ++i) {

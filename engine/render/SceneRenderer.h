@@ -103,7 +103,7 @@ private:
     ScenePrograms::ShadowMode shadowMode = ScenePrograms::ShadowMode::None;
     std::array<float, ScenePrograms::MaxLights * 4> lightPos{}, lightDir{}, lightColor{};
     std::array<float, ScenePrograms::MaxLights> lightCosInner{};
-    std::vector<Visible> visible;
+    std::vector<Visible> visible, casters;
     std::vector<Group> groups;
 
     GLuint shadowFbo = 0, shadowTex = 0;
