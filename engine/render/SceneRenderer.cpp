@@ -265,10 +265,9 @@ void SceneRenderer::BuildGroups() {
     std::sort(visible.begin(), visible.end(), [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
     groups.clear();
     for (Visible& v : visible) {
-        v.group = static_cast<uint32_t>(groups.size());
-        for (size_t g = 0; g < groups.size(); ++g)
-            if (groups[g].lightMask == v.lightMask && groups[g].texture == v.texture) v.group = static_cast<uint32_t>(g);
-        if (v.group == groups.size()) groups.push_back({v.lightMask, v.texture, 0, 0});
+        auto same = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.lightMask == v.lightMask && g.texture == v.texture; });
+        v.group = static_cast<uint32_t>(same - groups.begin());
+        if (same == groups.end()) groups.push_back({v.lightMask, v.texture, 0, 0});
     }
     std::sort(visible.begin(), visible.end(), [](const Visible& a, const Visible& b) {
         return a.group != b.group ? a.group < b.group : a.distance < b.distance;
