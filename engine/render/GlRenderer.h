@@ -1,10 +1,9 @@
 #pragma once
-// The windowed renderer: each frame it draws the main camera's view of every
-// mesh renderer (lights, fog, the shadow map of the first shadow-casting
-// light on the levels that have shadows) into an offscreen target at the
-// level's render scale and multisampling, scales it to the window, draws the
-// UI on top, saves a screenshot when one is asked for, and presents. Pace
-// then waits for the target frame rate.
+// The windowed renderer: each frame it has the SceneRenderer draw the main
+// camera's view (lights, fog, the shadow map on the levels that have shadows)
+// into an offscreen target at the level's render scale and multisampling,
+// scales it to the window, draws the UI on top, saves a screenshot when one
+// is asked for, and presents. Pace then waits for the target frame rate.
 #include <chrono>
 #include <memory>
 #include <string>
