@@ -3,17 +3,6 @@
 #include <fstream>
 
 namespace engine {
-namespace {
-
-// Controller files hold no object references.
-class NoRefs final : public RefContext {
-public:
-    Object* Resolve(int64_t) const override { return nullptr; }
-    Json IdOf(const Object*) const override { return nullptr; }
-};
-
-}  // namespace
-
 bool AnimatorController::Load(const std::string& path, AnimatorController& out, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -26,7 +15,7 @@ bool AnimatorController::Load(const std::string& path, AnimatorController& out, 
         return false;
     }
     AnimatorController c;
-    std::string err = FieldTraits<AnimatorController>::Read(c, doc, NoRefs());
+    std::string err = FieldTraits<AnimatorController>::Read(c, doc, NoReferences());
     if (!err.empty()) {
         error = path + ": " + err;
         return false;

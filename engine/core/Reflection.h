@@ -63,6 +63,14 @@ public:
     virtual Json IdOf(const Object* target) const = 0;
 };
 
+// For data files that hold no object references (controllers, presets):
+// every id resolves to nothing.
+class NoReferences final : public RefContext {
+public:
+    Object* Resolve(int64_t) const override { return nullptr; }
+    Json IdOf(const Object*) const override { return nullptr; }
+};
+
 // Re-points references while cloning: original -> clone, or the same target.
 using RemapFn = std::function<Object*(Object*)>;
 

@@ -11,14 +11,6 @@ void QualityLevel::Reflect(TypeBuilder<::QualityLevel>& t) {
     t.Field("targetFramerate", &::QualityLevel::targetFramerate).Range(20, 90);
 }
 
-namespace {
-class NoRefs final : public RefContext {
-public:
-    Object* Resolve(int64_t) const override { return nullptr; }
-    Json IdOf(const Object*) const override { return nullptr; }
-};
-}  // namespace
-
 std::shared_ptr<::QualityLevel> QualityLevel::Load(const AssetPath& path) {
     std::string text;
     if (!Assets::ReadText(path, text)) {
@@ -27,7 +19,7 @@ std::shared_ptr<::QualityLevel> QualityLevel::Load(const AssetPath& path) {
     }
     Json doc = Json::parse(text, nullptr, false);
     auto level = std::make_shared<::QualityLevel>();
-    std::string err = doc.is_discarded() ? "not valid JSON" : FieldTraits<::QualityLevel>::Read(*level, doc, NoRefs());
+    std::string err = doc.is_discarded() ? "not valid JSON" : FieldTraits<::QualityLevel>::Read(*level, doc, NoReferences());
     if (!err.empty()) {
         Log::Error("Quality preset '" + path.path + "': " + err);
         return nullptr;
