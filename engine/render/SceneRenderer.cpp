@@ -247,11 +247,12 @@ void SceneRenderer::Gather(const glm::mat4& vp, const Vector3& at) {
         float radius = WorldRadius(t, data.radius);
         float d = Vector3::Distance(c, at);
         if (d - radius > fogEnd || frustum.Outside(c, radius)) continue;
-        // Each object is shaded only by the lights whose reach touches it.
+        // Each object is shaded only by the lights whose reach touches it
+        // (their positions as packed for this frame: w 0 is a directional light).
         uint32_t mask = 0;
         for (size_t i = 0; i < lights.size(); ++i) {
-            const Light& l = *lights[i];
-            if (l.LightType == Light::Type::Directional || Vector3::Distance(l.GetTransform().Position(), c) < l.Range + radius) mask |= 1u << i;
+            const float* P = lightPos.data() + i * 4;
+            if (P[3] == 0 || Vector3::Distance({P[0], P[1], P[2]}, c) < lights[i]->Range + radius) mask |= 1u << i;
         }
         GLuint texture = r->Texture.Empty() ? 0 : textures.File(Assets::File(r->Texture));
         visible.push_back({r, &data, d, mask, texture, 0});
