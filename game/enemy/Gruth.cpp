@@ -68,7 +68,7 @@ void Gruth::SwitchState(GruthState state) {
     if (!anim) return;
     switch (state) {
         case GruthState::Attack:
-            if (Player::CarriesSpray()) anim->SetInteger(stateHash, 3);
+            if (Player::CarriesSpray()) anim->SetInteger(stateHash, SlowAttackState);
             else anim->SetTrigger(attackFastHash);
             break;
         case GruthState::Stun: anim->SetInteger(stateHash, 0); break;

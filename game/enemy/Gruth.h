@@ -30,6 +30,9 @@ public:
     static constexpr float StuckDistance = 0.2f;
     static constexpr float StuckTime = 5;
     static constexpr float AttackPlacement = 1.3f;
+    // The animator's "CurrentState" for the slow attack, played when the player carries the
+    // spray: it leaves the player time to spray before the blow lands.
+    static constexpr int SlowAttackState = 3;
 
     float WalkSpeed = 3;
     float RunSpeed = 6;

@@ -30,7 +30,7 @@ void GameplayManager::Reflect(TypeBuilder<GameplayManager>& t) {
     t.Method("SetToCameraPose", &GameplayManager::SetToCameraPose);
 }
 
-void GameplayManager::Awake() { instance = this; }
+void GameplayManager::Awake() { RegisterInstance(); }
 
 void GameplayManager::Start() {
     if (::Player* p = Player.Get()) {
@@ -39,7 +39,7 @@ void GameplayManager::Start() {
     }
     if (::Gruth* g = Gruth.Get()) gruthStartPos = g->GetTransform().Position();
     Time::SetTimeScale(0);
-    SetToCameraPose(3);
+    SetToCameraPose(MenuPose);
     if (autoStart) StartGame();
 }
 
@@ -54,12 +54,14 @@ void GameplayManager::StartGame() {
     ResetCamera();
     if (::Gruth* g = Gruth.Get()) g->StartGame();
     Time::SetTimeScale(1);
+    // Once more after Gruth's start: starting Gruth starts the player's controls, and whatever
+    // they touched of the camera on the way, the run always opens at the player's eyes.
     ResetCamera();
 }
 
 void GameplayManager::PauseGame() {
     Time::SetTimeScale(0);
-    SetToCameraPose(1);
+    SetToCameraPose(PausePose);
 }
 
 void GameplayManager::UnpauseGame() {
@@ -68,8 +70,8 @@ void GameplayManager::UnpauseGame() {
 }
 
 void GameplayManager::SetToCameraPose(int pose) {
-    pose = std::clamp(pose, -1, static_cast<int>(CameraPoses.size()) - 1);
-    if (pose == -1) {
+    pose = std::clamp(pose, OnPlayer, static_cast<int>(CameraPoses.size()) - 1);
+    if (pose == OnPlayer) {
         ResetCamera();
         return;
     }
@@ -79,7 +81,7 @@ void GameplayManager::SetToCameraPose(int pose) {
 
 void GameplayManager::ResetCamera() {
     PutCameraUnder(playerCameraPos.Get());
-    currentCameraPose = -1;
+    currentCameraPose = OnPlayer;
 }
 
 void GameplayManager::PutCameraUnder(Transform* mount) {
@@ -102,7 +104,7 @@ void GameplayManager::Restart() {
     gameRunning = false;
     if (::Player* p = Player.Get()) p->dead = false;
     Time::SetTimeScale(0);
-    SetToCameraPose(3);
+    SetToCameraPose(MenuPose);
     Log::Info("Run restarted");
     // Without a main menu to press start in, the next run begins on the next frame.
     if (autoStart) StartRoutine(StartNextFrame());

@@ -7,14 +7,21 @@
 #include <vector>
 
 #include "engine/core/Reflection.h"
+#include "engine/core/SceneInstance.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 
 class Player;
 class Gruth;
 
-class GameplayManager : public engine::Component {
+class GameplayManager : public engine::Component, public engine::SceneInstance<GameplayManager> {
 public:
+    // Indices into CameraPoses that the game uses; OnPlayer puts the camera at the player's eyes.
+    static constexpr int OnPlayer = -1;
+    static constexpr int PausePose = 1;
+    static constexpr int SettingsPose = 2;
+    static constexpr int MenuPose = 3;  // the main menu's backdrop, also the shop's
+
     engine::Handle<engine::Camera> mainCamera;
     engine::Handle<engine::Transform> playerCameraPos;
     std::vector<engine::Handle<engine::Transform>> CameraPoses;
@@ -25,7 +32,6 @@ public:
     engine::Handle<engine::Image> damagePanel;
     engine::Handle<engine::Image> darkPanel;
 
-    static GameplayManager* Instance() { return instance.Get(); }
     bool GameRunning() const { return gameRunning; }
     int CurrentCameraPose() const { return currentCameraPose; }
 
@@ -52,8 +58,7 @@ private:
     engine::Vector3 playerStartPos;
     engine::Quaternion playerStartRot;
     engine::Vector3 gruthStartPos;
-    int currentCameraPose = -1;
+    int currentCameraPose = OnPlayer;
     bool gameRunning = false;
-    static inline engine::Handle<GameplayManager> instance;
     static inline bool autoStart = false;
 };

@@ -33,11 +33,7 @@ ITestingProcess* SceneLoader::Process::TestingProcess() const {
 
 // ---------------------------------------------------------------- lifecycle
 
-void SceneLoader::Awake() { instance = this; }
-
-void SceneLoader::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void SceneLoader::Awake() { RegisterInstance(); }
 
 void SceneLoader::Reflect(TypeBuilder<SceneLoader>& t) {
     t.Field("loadingSlider", &SceneLoader::loadingSlider);

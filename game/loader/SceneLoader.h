@@ -14,13 +14,14 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/SceneInstance.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "game/loader/ILoader.h"
 
 namespace Studio::Loader {
 
-class SceneLoader : public engine::Component, public ILoader {
+class SceneLoader : public engine::Component, public engine::SceneInstance<SceneLoader>, public ILoader {
 public:
     enum class LoaderState { Sleep = 0, Loading = 1 };
 
@@ -54,7 +55,6 @@ public:
     engine::Handle<engine::Canvas> canvas;
     float sliderSpeed = 0.1f;
 
-    static SceneLoader* Instance() { return instance; }
 
     void LoadScene(const std::string& scene, engine::LoadSceneMode mode) override;
     void UnloadScene(const std::string& scene);
@@ -71,7 +71,6 @@ public:
 
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
     static void Reflect(engine::TypeBuilder<SceneLoader>& t);
 
 private:
@@ -91,7 +90,6 @@ private:
     void SetBarValue(float v);
     bool TryStartHead();
 
-    static inline SceneLoader* instance = nullptr;
     LoaderState currentState = LoaderState::Sleep;
     float progress = 0;
     std::vector<std::unique_ptr<Process>> loadingQueue;

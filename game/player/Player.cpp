@@ -22,6 +22,13 @@ constexpr float JumpLift = 25;
 constexpr float MoveScale = 0.5f;
 constexpr float ProjectileScale = 0.2f;
 constexpr float ProjectileLifetime = 3.5f;
+// The death timelines, in game seconds after Gruth's blow. The machete is heard half a second
+// before the death effect. With a spray the player has four seconds to use it (the spray button
+// is up meanwhile); without one, death follows in a second.
+constexpr float MacheteWithSpray = 3.5f;
+constexpr float DeathWithSpray = 4.0f;
+constexpr float MacheteWithoutSpray = 0.5f;
+constexpr float DeathWithoutSpray = 1.0f;
 }  // namespace
 
 void Player::Reflect(TypeBuilder<Player>& t) {
@@ -34,7 +41,7 @@ void Player::Reflect(TypeBuilder<Player>& t) {
 }
 
 void Player::Awake() {
-    instance = this;  // a later player replaces an earlier one
+    RegisterInstance();  // a later player replaces an earlier one
     myTransform = &GetTransform();
     controller = GetComponent<CharacterController>();
     TakeMainCamera();
@@ -144,11 +151,11 @@ void Player::Die(Transform* lookPoint) {
     }
     if (GameplayManager* gm = GameplayManager::Instance(); gm && gm->gameplayUI) gm->gameplayUI->SetActive(false);
     if (CarriesSpray()) {
-        Invoke(&Player::PreDeadEffect, 4.0f);
-        Invoke(&Player::HitMachete, 3.5f);
+        Invoke(&Player::PreDeadEffect, DeathWithSpray);
+        Invoke(&Player::HitMachete, MacheteWithSpray);
     } else {
-        Invoke(&Player::PreDeadEffect, 1.0f);
-        Invoke(&Player::HitMachete, 0.5f);
+        Invoke(&Player::PreDeadEffect, DeathWithoutSpray);
+        Invoke(&Player::HitMachete, MacheteWithoutSpray);
     }
     crouch = false;
 }

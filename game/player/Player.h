@@ -7,10 +7,11 @@
 #include <functional>
 
 #include "engine/core/Reflection.h"
+#include "engine/core/SceneInstance.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics/CharacterController.h"
 
-class Player : public engine::Component {
+class Player : public engine::Component, public engine::SceneInstance<Player> {
 public:
     // Look gain in degrees per unit of touchpad axis per frame, the pitch limit,
     // the controller heights and the crouch step per frame.
@@ -23,7 +24,6 @@ public:
     bool dead = false;
     engine::Handle<engine::Joystick> Joystick;
 
-    static Player* Instance() { return instance.Get(); }
     void StartGame();
     void Die(engine::Transform* lookPoint);
     void Reanimation();
@@ -69,6 +69,5 @@ private:
     float weapReadyTime = 0;
     bool weapReady = true;
     bool crouch = false;
-    static inline engine::Handle<Player> instance;
     bool isRealDead = false;
 };

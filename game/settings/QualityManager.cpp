@@ -19,16 +19,12 @@ Handle<MainCamera>& StoredCamera() {
 void QualityManager::Reflect(TypeBuilder<QualityManager>& t) { t.Field("qualityPresets", &QualityManager::qualityPresets); }
 
 void QualityManager::Awake() {
-    instance = this;
+    RegisterInstance();
     presets.clear();
     for (const AssetPath& p : qualityPresets) presets.push_back(::QualityLevel::Load(p));
     int stored = Preferences::Current().GetInt(DefaultQualityPresetKey, -1);
     stored = std::min(stored, 4);
     if (stored >= 0 && stored < GetPresetsNumber()) SetQualityPreset(stored);
-}
-
-void QualityManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void QualityManager::SetQualityLevel(const std::shared_ptr<const ::QualityLevel>& level) {

@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "engine/core/Reflection.h"
+#include "engine/core/SceneInstance.h"
 #include "game/settings/QualityLevel.h"
 
 class MainCamera;
 
-class QualityManager : public engine::Component {
+class QualityManager : public engine::Component, public engine::SceneInstance<QualityManager> {
 public:
     static constexpr const char* DefaultQualityPresetKey = "LastQualityPresetKey";
 
     std::vector<engine::AssetPath> qualityPresets;
 
-    static QualityManager* Instance() { return instance; }
     static void SetQualityLevel(const std::shared_ptr<const ::QualityLevel>& level);
     void SetQualityPreset(int preset);
     int GetPresetsNumber() const { return static_cast<int>(presets.size()); }
@@ -28,11 +28,9 @@ public:
     static void SetMainCamera(MainCamera* camera);
 
     void Awake() override;
-    void OnDestroy() override;
     static void Reflect(engine::TypeBuilder<QualityManager>& t);
 
 private:
-    static inline QualityManager* instance = nullptr;
     static inline std::shared_ptr<const ::QualityLevel> currentQualityLevel;
     static MainCamera* CurrentMainCamera();
     std::vector<std::shared_ptr<const ::QualityLevel>> presets;

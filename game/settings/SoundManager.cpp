@@ -17,7 +17,7 @@ void SoundManager::Reflect(TypeBuilder<SoundManager>& t) {
 }
 
 void SoundManager::Awake() {
-    instance = this;  // a later manager replaces an earlier one
+    RegisterInstance();  // a later manager replaces an earlier one
     handlers.clear();
 }
 

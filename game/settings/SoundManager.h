@@ -6,10 +6,11 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/SceneInstance.h"
 
 class AudioSourceHandler;
 
-class SoundManager : public engine::Component {
+class SoundManager : public engine::Component, public engine::SceneInstance<SoundManager> {
 public:
     enum class SoundType : int32_t {
         ItemSimple = 0,
@@ -35,7 +36,6 @@ public:
     std::vector<SoundPreset> presets;
     engine::Handle<engine::AudioSource> defaultSource;
 
-    static SoundManager* Instance() { return instance.Get(); }
     void PlaySound(SoundType type);
     void PlaySoundAtPoint(engine::Vector3 point, SoundType type);
     void SetVolume(float value);
@@ -50,7 +50,6 @@ public:
 private:
     engine::AudioClipRef ClipOf(SoundType type) const;
 
-    static inline engine::Handle<SoundManager> instance;
     // Handles: a handler destroyed with its scene drops out instead of dangling.
     std::vector<engine::Handle<AudioSourceHandler>> handlers;
     float volume = 0;

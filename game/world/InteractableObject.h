@@ -13,10 +13,8 @@ public:
 
     virtual void Interact() = 0;
 
-    template <typename T>
-    static void ReflectInteractable(engine::TypeBuilder<T>& t) {
-        t.Field("Sprite", &T::Sprite);
-    }
+    // Subclasses take this field with t.Inherit<InteractableObject>().
+    static void Reflect(engine::TypeBuilder<InteractableObject>& t) { t.Field("Sprite", &InteractableObject::Sprite); }
 
 private:
     bool readyForInteract = false;

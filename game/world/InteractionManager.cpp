@@ -9,7 +9,7 @@ void InteractionManager::Reflect(TypeBuilder<InteractionManager>& t) {
     t.Method("Interact", &InteractionManager::Interact);
 }
 
-void InteractionManager::Awake() { instance = this; }
+void InteractionManager::Awake() { RegisterInstance(); }
 
 void InteractionManager::SeeObject(InteractableObject* intObject) {
     currentObject = intObject;

@@ -3,17 +3,17 @@
 // the sensor reports an object, hides it when the sensor lets go, and passes
 // a press on to the object.
 #include "engine/core/Reflection.h"
+#include "engine/core/SceneInstance.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/world/InteractableObject.h"
 
-class InteractionManager : public engine::Component {
+class InteractionManager : public engine::Component, public engine::SceneInstance<InteractionManager> {
 public:
     engine::Handle<engine::Image> InteractionButtonImage;
     engine::Handle<engine::Button> InteractionButton;
     engine::AssetPath DefaultTakeSprite;
 
-    static InteractionManager* Instance() { return instance.Get(); }
     void SeeObject(InteractableObject* intObject);
     void StopSeeingObject();
     void Interact();
@@ -24,5 +24,4 @@ public:
 
 private:
     engine::Handle<InteractableObject> currentObject;
-    static inline engine::Handle<InteractionManager> instance;
 };

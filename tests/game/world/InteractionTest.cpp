@@ -16,7 +16,7 @@ public:
     int used = 0;
     void Awake() override { SetReadyForInteract(true); }
     void Interact() override { ++used; }
-    static void Reflect(TypeBuilder<TestUsable>& t) { ReflectInteractable(t); }
+    static void Reflect(TypeBuilder<TestUsable>& t) { t.Inherit<InteractableObject>(); }
 };
 GRUTH_COMPONENT(TestUsable);
 
