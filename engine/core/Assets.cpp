@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -27,12 +26,20 @@ bool HoldsAssets(const std::string& folder) {
 }
 
 struct RootState {
-    std::optional<std::string> folder;  // unset until set or first asked for
+    std::string folder;
     bool found = false;
 };
 
+RootState Search() {
+    std::vector<std::string> folders = Assets::SearchedFolders();
+    for (const std::string& f : folders)
+        if (HoldsAssets(f)) return {f, true};
+    return {folders.front(), false};
+}
+
+// Searched once, on first use (thread-safe as a static's first initialisation).
 RootState& State() {
-    static RootState state;
+    static RootState state = Search();
     return state;
 }
 
@@ -55,25 +62,9 @@ std::vector<std::string> Assets::SearchedFolders() {
     return folders;
 }
 
-const std::string& Assets::Root() {
-    RootState& s = State();
-    if (!s.folder) {
-        std::vector<std::string> folders = SearchedFolders();
-        for (const std::string& f : folders)
-            if (HoldsAssets(f)) {
-                s.folder = f;
-                s.found = true;
-                return *s.folder;
-            }
-        s.folder = folders.front();
-    }
-    return *s.folder;
-}
+const std::string& Assets::Root() { return State().folder; }
 
-bool Assets::Found() {
-    Root();
-    return State().found;
-}
+bool Assets::Found() { return State().found; }
 
 void Assets::SetRoot(std::string folder) {
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
