@@ -34,8 +34,7 @@ public:
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
-    static Engine& Current();
-    static bool HasCurrent();
+    static Engine* Current();
 
     World& GetWorld() { return world; }
     SceneManager& Scenes() { return *scenes; }
@@ -44,12 +43,6 @@ public:
     bool Headless() const { return headless; }
 
     EngineSystem& AddSystem(std::unique_ptr<EngineSystem> system);
-    template <typename T>
-    T* GetSystem() const {
-        for (auto& s : systems)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
-    }
 
     // One frame, all thirteen steps.
     void Frame();
