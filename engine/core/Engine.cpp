@@ -50,10 +50,7 @@ Engine::~Engine() {
 
 Engine* Engine::Current() { return current; }
 
-EngineSystem& Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
-    systems.push_back(std::move(system));
-    return *systems.back();
-}
+void Engine::Install(std::unique_ptr<EngineSystem> system) { systems.push_back(std::move(system)); }
 
 void Engine::StepClocks() {
     double now = clock->Now();
