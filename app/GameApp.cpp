@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneFile.h"
-#include "game/flow/GameplayManager.h"
+#include "game/flow/MainMenu.h"
 
 using namespace engine;
 
@@ -53,7 +53,7 @@ int RunGame(const CommandLine& options) {
     eo.headless = options.headless;
     if (options.dt) eo.clock = std::make_unique<SteppingClock>(*options.dt);
     Engine engine(std::move(eo));
-    GameplayManager::SetAutoStart(options.autostart);
+    MainMenu::SetAutoStart(options.autostart);
     Random::InitState(options.seed ? *options.seed : std::random_device{}());
     std::vector<std::string> serviceErrors;
     if (int failed = InstallServices(engine, options, serviceErrors, options.headless ? nullptr : &presentation)) {

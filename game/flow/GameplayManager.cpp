@@ -40,12 +40,6 @@ void GameplayManager::Start() {
     if (::Gruth* g = Gruth.Get()) gruthStartPos = g->GetTransform().Position();
     Time::SetTimeScale(0);
     SetToCameraPose(MenuPose);
-    if (autoStart) StartGame();
-}
-
-Routine GameplayManager::StartNextFrame() {
-    co_await NextFrame();  // real frames: the time scale is 0 in the menu
-    StartGame();
 }
 
 void GameplayManager::StartGame() {
@@ -100,14 +94,16 @@ void GameplayManager::Restart() {
         p->GetTransform().SetPosition(playerStartPos);
         p->GetTransform().SetRotation(playerStartRot);
     }
-    if (::Gruth* g = Gruth.Get()) g->GetTransform().SetPosition(gruthStartPos);
+    if (::Gruth* g = Gruth.Get()) {
+        // Whatever the run left it doing (a chase, a stun), nothing acts while the menu is up.
+        g->StopGame();
+        g->GetTransform().SetPosition(gruthStartPos);
+    }
     gameRunning = false;
     if (::Player* p = Player.Get()) p->dead = false;
     Time::SetTimeScale(0);
     SetToCameraPose(MenuPose);
     Log::Info("Run restarted");
-    // Without a main menu to press start in, the next run begins on the next frame.
-    if (autoStart) StartRoutine(StartNextFrame());
 }
 
 void GameplayManager::ShowDamagePanel() {

@@ -1,0 +1,20 @@
+#include "game/flow/EndGame.h"
+
+#include "engine/physics/Collider.h"
+#include "game/enemy/Gruth.h"
+#include "game/flow/GameplayManager.h"
+#include "game/flow/RunInventory.h"
+#include "game/flow/VideoManager.h"
+
+using namespace engine;
+
+void EndGame::Reflect(TypeBuilder<EndGame>& t) { t.Field("videoIndex", &EndGame::videoIndex); }
+
+void EndGame::OnTriggerEnter(Collider& other) {
+    if (other.Owner().Name() != "Player" || !RunInventory::Holds(RunInventory::Kind::FuelFull)) return;
+    if (GameplayManager* gm = GameplayManager::Instance())
+        if (::Gruth* g = gm->Gruth.Get()) g->StopGame();
+    if (VideoManager* v = VideoManager::Instance()) v->Play(videoIndex);
+}
+
+GRUTH_COMPONENT(EndGame);
