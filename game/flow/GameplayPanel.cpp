@@ -4,7 +4,7 @@
 #include "game/flow/GameplayManager.h"
 #include "game/flow/MainMenu.h"
 #include "game/flow/PausePanel.h"
-#include "game/flow/RunInventory.h"
+#include "game/items/ItemManager.h"
 #include "game/player/Player.h"
 
 using namespace engine;
@@ -36,7 +36,8 @@ void GameplayPanel::OnShop() {
 }
 
 void GameplayPanel::OnGas() {
-    RunInventory::RemoveOne(RunInventory::Kind::Spray);
+    if (ItemManager* items = ItemManager::Instance())
+        if (Item* spray = items->GetItem(ItemManager::ItemType::Spray)) items->DeleteItem(spray);
     GameplayManager* gm = GameplayManager::Instance();
     if (::Gruth* g = gm ? gm->Gruth.Get() : nullptr) {
         g->Stun(SprayStun);
