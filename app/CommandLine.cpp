@@ -69,7 +69,7 @@ const std::vector<Flag>& Flags() {
          [](CommandLine& c, const std::string& v, std::string&) { return c.scenesDir = v, true; }},
         {"--scene", "NAME", "start in this scene instead of the game's first",
          [](CommandLine& c, const std::string& v, std::string&) { return c.startScene = v, true; }},
-        {"--autostart", nullptr, "start the run as soon as the game scene is set up (and again after each restart)",
+        {"--autostart", nullptr, "play as a player would: press start in the main menu and skip the intro (each time the menu is up)",
          [](CommandLine& c, const std::string&, std::string&) { return c.autostart = true; }},
         {"--seed", "N", "seed the random stream with N (repeatable runs)",
          [](CommandLine& c, const std::string& v, std::string& e) {
@@ -79,6 +79,16 @@ const std::vector<Flag>& Flags() {
                  return true;
              }
              e = "--seed needs a whole number, got '" + v + "'";
+             return false;
+         }},
+        {"--layout", "N", "lay the items out as layout N (0 to 999) at every run instead of by the clock",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             unsigned long n = 0;
+             if (ParseCount(v, n) && n <= 999) {
+                 c.layout = static_cast<int>(n);
+                 return true;
+             }
+             e = "--layout needs a layout number from 0 to 999, got '" + v + "'";
              return false;
          }},
         {"--width", "PX", "window width (160 to 16384, default 1280)",

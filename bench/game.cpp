@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "game/enemy/Gruth.h"
 #include "game/flow/GameplayManager.h"
+#include "game/flow/MainMenu.h"
 #include "game/player/Player.h"
 
 using namespace engine;
@@ -53,7 +54,7 @@ void KeepChaseGoing(GameplayManager& gm) {
 }
 
 void BM_ChaseFrame(benchmark::State& state) {
-    GameplayManager::SetAutoStart(true);
+    MainMenu::SetAutoStart(true);
     auto engine = BootedGame("/tmp/gruth-bench-game", true);
     for (int i = 0; i < 300 && !(GameplayManager::Instance() && GameplayManager::Instance()->GameRunning()); ++i)
         engine->Frame();
@@ -74,7 +75,7 @@ void BM_ChaseFrame(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames);
     state.counters["chasing_share"] = static_cast<double>(running) / static_cast<double>(frames);
-    GameplayManager::SetAutoStart(false);
+    MainMenu::SetAutoStart(false);
 }
 BENCHMARK(BM_ChaseFrame)->Unit(benchmark::kMicrosecond);
 

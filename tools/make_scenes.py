@@ -9,6 +9,8 @@ import json
 import os
 import sys
 
+import menus_ui
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "scenes")
 
 
@@ -294,8 +296,13 @@ def main_game_scene():
         {"type": "Image", "id": DAMAGE_IMG, "fields": {"Color": [0.5, 0.0, 0.0, 0.45], "RaycastTarget": False}}])
     dark = obj(ids, "DarkPanel", active=False, comps=[ui_rect((0, 0), (1, 1)),
         {"type": "Image", "id": DARK_IMG, "fields": {"Color": [0, 0, 0, 0], "RaycastTarget": False}}])
+    menus = menus_ui.build(ids, {"gm": GM, "gameplay_ui": GAMEPLAY_UI, "dead_panel": DEAD, "player_centre": (0, 0.9, 0)})
+    hud["components"] += menus.hud_components
+    hud["children"] += menus.hud_children
+    player["children"] += menus.player_children
+    dead["children"][1]["components"][2]["fields"]["OnClick"] = menus.try_again_clicks
     canvas = obj(ids, "GameCanvas", comps=[{"type": "Canvas", "fields": {"SortOrder": 10}}],
-                 children=[hud, damage, dark, dead])
+                 children=[hud, damage, dark, dead] + menus.canvas_children)
 
     manager = obj(ids, "GameplayManager", comps=[{"type": "GameplayManager", "id": GM, "fields": {
         "mainCamera": CAM_C, "playerCameraPos": MOUNT, "CameraPoses": poses, "Player": PLAYER_C, "Gruth": GRUTH_C,
@@ -306,7 +313,7 @@ def main_game_scene():
         {"type": "AudioSource", "id": SOUND_SRC},
         {"type": "SoundManager", "fields": {"defaultSource": SOUND_SRC, "presets": [
             {"Type": t, "Clip": f"sounds/{f}.wav"} for t, f in SOUNDS]}}])
-    write("MainGameScene", [manager, camera, player, gruth, search, camera_poses, canvas, interaction, sound])
+    write("MainGameScene", [manager, camera, player, gruth, search, camera_poses, canvas, interaction, sound] + menus.scene_objects)
 
 
 def gruth_animator():

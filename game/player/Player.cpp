@@ -9,6 +9,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/flow/GameplayManager.h"
+#include "game/flow/GameplayPanel.h"
+#include "game/items/Inventory.h"
+#include "game/items/ItemManager.h"
+#include "game/player/HandManager.h"
 #include "game/settings/SoundManager.h"
 
 using namespace engine;
@@ -81,6 +85,9 @@ void Player::Update() {
 void Player::PlayerRotation(float horizontal, float vertical) {
     myTransform->Rotate(Vector3::Up(), horizontal * LookGain, Space::Self);
     rotation = std::clamp(rotation + vertical * LookGain, -PitchLimit, PitchLimit);
+    // Only a camera at the player's eyes takes the pitch: on a menu pose it faces the way the pose does.
+    GameplayManager* gm = GameplayManager::Instance();
+    if (gm && gm->CurrentCameraPose() != GameplayManager::OnPlayer) return;
     if (Transform* cam = cameraTransform.Get()) {
         float yaw = cam->LocalEulerAngles().y;
         cam->SetLocalEulerAngles({-rotation, yaw, 0});
@@ -150,6 +157,7 @@ void Player::Die(Transform* lookPoint) {
         if (j->Enabled()) j->SetEnabled(false);
     }
     if (GameplayManager* gm = GameplayManager::Instance(); gm && gm->gameplayUI) gm->gameplayUI->SetActive(false);
+    if (HandManager* hand = HandManager::Instance()) hand->HideCurrentItem();
     if (CarriesSpray()) {
         Invoke(&Player::PreDeadEffect, DeathWithSpray);
         Invoke(&Player::HitMachete, MacheteWithSpray);
@@ -169,6 +177,7 @@ void Player::PreDeadEffect() {
     if (!dead) return;
     if (SoundManager* s = SoundManager::Instance()) s->PlaySound(SoundManager::SoundType::Dead);
     isRealDead = true;
+    if (GameplayPanel* hud = GameplayPanel::Instance()) hud->HideGas();
     TouchControls::HideControl("Joystick");
     if (GameplayManager* gm = GameplayManager::Instance()) gm->ShowDamagePanel();
 }
@@ -187,14 +196,10 @@ void Player::Reanimation() {
     TouchControls::ResetAllAxes();
 }
 
-namespace {
-std::function<bool()>& SprayQuery() {
-    static std::function<bool()> query;
-    return query;
+bool Player::CarriesSpray() {
+    ItemManager* items = ItemManager::Instance();
+    Inventory* inventory = items ? items->GetInventory() : nullptr;
+    return inventory && inventory->HaveItem(ItemManager::ItemType::Spray);
 }
-}  // namespace
-
-bool Player::CarriesSpray() { return SprayQuery() && SprayQuery()(); }
-void Player::SetSprayQuery(std::function<bool()> query) { SprayQuery() = std::move(query); }
 
 GRUTH_COMPONENT(Player);
