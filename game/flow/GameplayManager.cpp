@@ -4,9 +4,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/ads/AdMobManager.h"
 #include "game/enemy/Gruth.h"
 #include "game/items/Inventory.h"
 #include "game/items/ItemManager.h"
+#include "game/shop/ShopManager.h"
 #include "game/player/Player.h"
 
 using namespace engine;
@@ -109,6 +111,8 @@ void GameplayManager::Restart() {
     // Emptied first: held items go back where they were taken, then the placement lays out afresh.
     if (Inventory* inventory = Inventory::Instance()) inventory->Restart();
     if (ItemManager* items = ItemManager::Instance()) items->RefreshItems();
+    if (ShopManager* shop = ShopManager::Instance()) shop->Restart();
+    if (AdMobManager* ads = AdMobManager::Instance()) ads->ShowInterstitial();
     Log::Info("Run restarted");
 }
 

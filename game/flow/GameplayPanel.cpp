@@ -1,5 +1,6 @@
 #include "game/flow/GameplayPanel.h"
 
+#include "game/ads/AdMobManager.h"
 #include "game/enemy/Gruth.h"
 #include "game/flow/GameplayManager.h"
 #include "game/flow/MainMenu.h"
@@ -28,6 +29,7 @@ void GameplayPanel::Pause() {
     if (GameplayManager* gm = GameplayManager::Instance()) gm->PauseGame();
     if (::PausePanel* p = PausePanel.Get()) p->Owner().SetActive(true);
     Owner().SetActive(false);
+    if (AdMobManager* ads = AdMobManager::Instance()) ads->ShowInterstitial();
 }
 
 void GameplayPanel::OnShop() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Browser.h"
+#include "game/ads/AdMobManager.h"
 #include "game/flow/GameplayManager.h"
 #include "game/flow/GameplayPanel.h"
 #include "game/flow/MenuSound.h"
@@ -22,6 +23,10 @@ void OpenPanel(Handle<UiPanel>& p, std::function<void()> action = nullptr) {
 }
 void ClosePanel(Handle<UiPanel>& p) {
     if (UiPanel* panel = p.Get()) panel->Close();
+}
+// The shop's coin top-up needs a rewarded advert on its way.
+void PrepareShopAdvert() {
+    if (AdMobManager* ads = AdMobManager::Instance()) ads->OpenShop();
 }
 }  // namespace
 
@@ -73,7 +78,7 @@ void MainMenu::CloseSettings() { BackFromMenuScreen(); }
 
 void MainMenu::OpenShop() {
     OpenMenuScreen(shopPanel, GameplayManager::MenuPose, &MainMenu::CloseShop);
-    // The shop's coin top-up needs a rewarded advert loading; that is the advert manager's, once it exists.
+    PrepareShopAdvert();
 }
 
 void MainMenu::CloseShop() { BackFromMenuScreen(); }
@@ -105,6 +110,7 @@ void MainMenu::OpenShopGame() {
         if (MainMenu* m = self.Get()) m->CloseShopGame();
     });
     PlayMenuSelect();
+    PrepareShopAdvert();
 }
 
 void MainMenu::CloseShopGame() {

@@ -80,12 +80,13 @@ Inventory* ItemManager::GetInventory() {
 
 // ---------------------------------------------------------------- the inventory's front door
 
-void ItemManager::TryTakeItem(Item* item) {
+bool ItemManager::TryTakeItem(Item* item) {
     Inventory* inv = GetInventory();
-    if (!item || !inv || inv->IsFull()) return;
+    if (!item || !inv || inv->IsFull()) return false;
     item->Hide();
     inv->AddItem(item);
     RemoveTempItem(item);
+    return true;
 }
 
 void ItemManager::ItemFounded(Item* item) {

@@ -47,7 +47,8 @@ public:
     std::vector<engine::Handle<engine::Transform>> hidePoints;
     std::vector<engine::Handle<engine::Transform>> lockedHidePoints;
 
-    void TryTakeItem(Item* item);
+    // True when the item went into the inventory (false when it is full or there is none).
+    bool TryTakeItem(Item* item);
     void ItemFounded(Item* item);
     void DeleteItem(Item* item);
     void DeleteItem(ItemType itemType);

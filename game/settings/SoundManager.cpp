@@ -19,6 +19,7 @@ void SoundManager::Reflect(TypeBuilder<SoundManager>& t) {
 void SoundManager::Awake() {
     RegisterInstance();  // a later manager replaces an earlier one
     handlers.clear();
+    if (AudioSource* source = defaultSource.Get()) source->Volume = volume;
 }
 
 AudioClipRef SoundManager::ClipOf(SoundType type) const {
@@ -31,15 +32,17 @@ void SoundManager::PlaySound(SoundType type) {
     AudioSource* source = defaultSource.Get();
     if (!source) return;
     source->Clip = ClipOf(type);
+    source->Volume = volume;
     source->Play();
 }
 
 void SoundManager::PlaySoundAtPoint(Vector3 point, SoundType type) {
-    AudioSource::PlayClipAtPoint(ClipOf(type), point, 1.0f);
+    AudioSource::PlayClipAtPoint(ClipOf(type), point, volume);
 }
 
 void SoundManager::SetVolume(float value) {
     volume = value;
+    if (AudioSource* source = defaultSource.Get()) source->Volume = volume;
     std::erase_if(handlers, [](const Handle<AudioSourceHandler>& h) { return !h; });
     for (size_t i = 0; i < handlers.size(); ++i)
         if (AudioSourceHandler* h = handlers[i].Get()) h->SetVolume(volume);

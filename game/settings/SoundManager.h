@@ -1,7 +1,9 @@
 #pragma once
 // Turns a named sound into a clip: played on one shared source, or as a
 // positional one-shot at a world point. Holds the game's sound volume and
-// hands it to every audio source handler that registered.
+// hands it to every audio source handler that registered, to the shared
+// source and to every one-shot, so every sound follows the setting. Until
+// the settings push the stored volume it is the settings' default.
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -12,6 +14,9 @@ class AudioSourceHandler;
 
 class SoundManager : public engine::Component, public engine::SceneInstance<SoundManager> {
 public:
+    // The volume of a first launch (the settings' default).
+    static constexpr float DefaultVolume = 0.5f;
+
     enum class SoundType : int32_t {
         ItemSimple = 0,
         ItemComplex = 1,
@@ -52,7 +57,7 @@ private:
 
     // Handles: a handler destroyed with its scene drops out instead of dangling.
     std::vector<engine::Handle<AudioSourceHandler>> handlers;
-    float volume = 0;
+    float volume = DefaultVolume;
 };
 
 template <>

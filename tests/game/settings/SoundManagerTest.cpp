@@ -36,10 +36,15 @@ TEST_F(Sounds, TheFirstPresetOfATypePlaysOnTheSharedSourceAndCutsTheLastOne) {
     manager->PlaySound(Sound::Dead);  // no preset: no clip, nothing heard
     EXPECT_EQ(shared->Clip, nullptr);
     EXPECT_FALSE(shared->IsPlaying());
-    EXPECT_FLOAT_EQ(shared->Volume, 1) << "the manager never sets the shared source's volume";
+    EXPECT_FLOAT_EQ(shared->Volume, SoundManager::DefaultVolume) << "menu and death sounds follow the volume";
+    manager->SetVolume(0.3f);
+    EXPECT_FLOAT_EQ(shared->Volume, 0.3f);
+    shared->Volume = 1;  // whatever else touched the source, the next sound plays at the setting
+    manager->PlaySound(Sound::Buy);
+    EXPECT_FLOAT_EQ(shared->Volume, 0.3f);
 }
 
-TEST_F(Sounds, OneShotsPlayAtFullVolumeWhereTheyAreAskedForAndGoAway) {
+TEST_F(Sounds, OneShotsPlayAtTheSoundVolumeWhereTheyAreAskedForAndGoAway) {
     manager->SetVolume(0.2f);
     manager->PlaySoundAtPoint({3, 1, 2}, Sound::DoorOpen);
     manager->PlaySoundAtPoint({0, 0, 0}, Sound::HitMachete);  // no preset: nothing is made
@@ -48,7 +53,7 @@ TEST_F(Sounds, OneShotsPlayAtFullVolumeWhereTheyAreAskedForAndGoAway) {
         if (s != shared && s->Owner().Name() != "Radio") oneShots.push_back(s);
     ASSERT_EQ(oneShots.size(), 1u);
     EXPECT_TRUE(oneShots[0]->IsPlaying());
-    EXPECT_FLOAT_EQ(oneShots[0]->EffectiveVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(oneShots[0]->EffectiveVolume(), 0.2f);
     EXPECT_FLOAT_EQ(oneShots[0]->SpatialBlend, 1.0f);
     EXPECT_EQ(oneShots[0]->GetTransform().Position(), Vector3(3, 1, 2));
     Handle<AudioSource> h = oneShots[0];
@@ -61,7 +66,8 @@ TEST_F(Sounds, TheVolumeReachesEachHandlerOnceAndGoneOnesAreSkipped) {
     ASSERT_TRUE(radio->Registered());
     EXPECT_EQ(manager->HandlerCount(), 1u);
     EXPECT_TRUE(radio->source->IsPlaying()) << "plays once registered";
-    EXPECT_FLOAT_EQ(radio->source->Volume, 0) << "the manager's volume before the settings push theirs";
+    EXPECT_FLOAT_EQ(radio->source->Volume, SoundManager::DefaultVolume)
+        << "heard at the default volume before the settings push theirs, never silent";
     manager->SetVolume(0.5f);
     EXPECT_FLOAT_EQ(radio->source->Volume, 0.5f);
     radio->source->Volume = 0.9f;

@@ -1,0 +1,55 @@
+#pragma once
+// The connectivity check: probes the network with a plain web request every
+// 5 s of real time (every 2 s while offline). Going offline shows the warning
+// window and freezes the game's time; coming back hides it and gives back the
+// time scale that was in force when the connection went (a menu that had the
+// game stopped keeps it stopped). Only a change of state touches the window
+// and the time scale.
+//
+// The probe's address is configuration, config/connectivity.json under the
+// assets folder: {"probeAddress": "http://..."}. An empty address switches the
+// check off (a desktop game plays offline), with one log line saying so.
+#include <memory>
+#include <string>
+
+#include "engine/core/Reflection.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+class HttpRequest;
+}
+
+class InternetManager : public engine::Component {
+public:
+    static constexpr float OnlineInterval = 5;   // real seconds between probes
+    static constexpr float OfflineInterval = 2;
+
+    engine::Handle<engine::GameObject> window;
+
+    // Reads config/connectivity.json; "" (the check off) when absent or unreadable, with an error line.
+    static std::string LoadProbeAddress();
+    // Tests point the check at a server of their own before the scene loads; "" goes back to the file.
+    static void SetProbeAddressForTests(std::string address) { addressOverride = std::move(address); }
+
+    bool IsConnected() const { return isConnected; }
+    float TimeCheck() const { return timeCheck; }
+    bool CheckOn() const { return !address.empty(); }
+    int ProbesStarted() const { return probesStarted; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    static void Reflect(engine::TypeBuilder<InternetManager>& t);
+
+private:
+    void StartCheck();
+    engine::Routine CheckInternetConnection(std::shared_ptr<engine::HttpRequest> request);
+    void OnCheckResult(bool connected);
+
+    std::string address;
+    bool isConnected = true;
+    float timeCheck = OnlineInterval;
+    float timeScaleBeforeOffline = 1;
+    int probesStarted = 0;
+    static inline std::string addressOverride;
+};

@@ -1,0 +1,3 @@
+#include "game/player/Gun.h"
+
+GRUTH_COMPONENT(Gun);

@@ -1,0 +1,50 @@
+#pragma once
+// The two user settings, the sound volume and the look sensitivity. Loaded
+// from the preferences when created; the volume reaches the sound manager
+// before the first frame; a sensitivity change sets the look touchpad's
+// multiplier (sense + 1), which the mouse and the controller look go through
+// too. Both are written when they change (once a slider has settled, so a
+// drag is one save) and when the manager goes, through the preferences'
+// atomic save, so a crash or a killed game keeps what was set.
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneInstance.h"
+
+namespace engine {
+class Touchpad;
+}
+class SoundManager;
+
+class SettingsManager : public engine::Component, public engine::SceneInstance<SettingsManager> {
+public:
+    static constexpr const char* SoundKey = "SoundSettings";
+    static constexpr const char* SenseKey = "SenseSettings";
+    static constexpr float DefaultSound = 0.5f;
+    static constexpr float DefaultSense = 0.0f;
+    // Real seconds without a change before a change is written.
+    static constexpr float SaveDelay = 0.5f;
+
+    engine::Handle<engine::Touchpad> touchpad;
+
+    float GetSoundSettings() const { return sound; }
+    float GetSenseSettings() const { return sense; }
+    void SetSoundSettings(float value);
+    void SetSenseSettings(float value);
+    // Writes both now (a settled change, or the manager going).
+    void Save();
+    bool SavePending() const { return savePending; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    static void Reflect(engine::TypeBuilder<SettingsManager>& t);
+
+private:
+    void Changed();
+
+    engine::Handle<SoundManager> soundManager;
+    float sound = DefaultSound;
+    float sense = DefaultSense;
+    bool savePending = false;
+    float saveTimer = 0;
+};
