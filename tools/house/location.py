@@ -98,7 +98,7 @@ def rect_minus(x0, z0, x1, z1, hole):
 def floors(ids):
     """Every room's floor; between the storeys the floor sits on a ceiling board."""
     s = plan.STAIRS
-    well = (s["x0"] - 0.1, s["z0"], plan.HOUSE[2], s["z1"])
+    well = (s["x0"] - 0.1, s["z0"], s["x1"] + WALL_T, s["z1"])
     out = []
     for r in plan.ROOMS:
         rects = rect_minus(r.x0, r.z0, r.x1, r.z1, well) if r.storey == 1 else [(r.x0, r.z0, r.x1, r.z1)]
@@ -141,8 +141,8 @@ def stairs(ids):
     rail_x = s["x0"] - 0.1
     length = s["z1"] - s["z0"]
     out.append(solid(ids, "Railing side", (rail_x, y + 0.5, s["z0"] + length / 2), (0.08, 1.0, length), "wood"))
-    out.append(solid(ids, "Railing end", ((rail_x + plan.HOUSE[2]) / 2, y + 0.5, s["z0"]),
-                     (plan.HOUSE[2] - rail_x, 1.0, 0.08), "wood"))
+    out.append(solid(ids, "Railing end", ((rail_x + s["x1"]) / 2, y + 0.5, s["z0"]), (s["x1"] - rail_x, 1.0, 0.08),
+                     "wood"))
     out.append(solid(ids, "Banister", (s["x0"] + 0.03, 0.9 + 1.6, s["z0"] + length / 2), (0.06, 0.06, length + 0.3),
                      "wood", rot=(-35.5, 0, 0)))
     return out

@@ -152,7 +152,11 @@ END_ZONES = [((4.0, 1.0, -5.4), (3.0, 2.0, 1.2))]  # beside the driver's door
 SHOTGUN_POINT = Point("Living room", 19.6, 0.55, 5.0)  # on the gun cabinet
 
 # Gruth wanders between these when searching.
-SEARCH_POINTS = [Point(r.name, (r.x0 + r.x1) / 2, 0, (r.z0 + r.z1) / 2) for r in ROOMS if not r.outdoor] + [
+SEARCH_POINTS = [
+    Point("Hall", 9.3, 0, 7), Point("Kitchen", 5.5, 0, 5.5), Point("Dining room", 5.5, 0, 9),
+    Point("Living room", 14, 0, 4.5), Point("Study", 14, 0, 10.5), Point("Garage", 23, 0, 4),
+    Point("Landing", 9.3, 0, 7), Point("Bedroom", 4.5, 0, 2.5), Point("Nursery", 4.5, 0, 10.5),
+    Point("Bathroom", 15.5, 0, 3.5), Point("Master bedroom", 16, 0, 9.5),
     Point("Yard", 10, 0, -4), Point("Yard", 22, 0, -6)]
 
 HIDE_POINTS = [
