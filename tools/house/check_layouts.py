@@ -164,7 +164,9 @@ def walk(layout):
         if kind == "plain":
             spots.append((room, None, plan.CHEST_ITEMS[item]))
         else:
-            spots.append((room, plan.CHEST_LOCKS[item], plan.LOCKED_CHEST_ITEMS[item]))
+            # A locked item without a lock of its own is a plan fault reported on its own.
+            lock = plan.CHEST_LOCKS[item] if item < len(plan.CHEST_LOCKS) else None
+            spots.append((room, lock, plan.LOCKED_CHEST_ITEMS[item]))
     held, taken = [], set()
     while True:
         rooms = reachable_rooms(set(held))
@@ -199,7 +201,7 @@ def problems(layout):
         out.append("barrel out of reach")
     if not any(plan.room_at(c[0], c[2], 0) and plan.room_at(c[0], c[2], 0).name in rooms for c, _ in plan.END_ZONES):
         out.append("no end zone in reach")
-    if held.count("MapPart") == 9 and plan.SHOTGUN_POINT.room not in rooms:
+    if held.count("MapPart") >= plan.MAP_PIECES and plan.SHOTGUN_POINT.room not in rooms:
         out.append("shotgun point out of reach")
     for room, key, kind in left:
         out.append(f"{kind} out of reach in {room}" + (f" under the {key} lock" if key else ""))
@@ -229,8 +231,8 @@ def static_problems():
         if not plan.ROOM[c.room].contains(c.x, c.z, 0.3):
             out.append(f"{c.name} lies outside {c.room}")
     kinds = plan.HIDE_ITEMS + plan.LOCKED_HIDE_ITEMS + plan.CHEST_ITEMS + plan.LOCKED_CHEST_ITEMS
-    if kinds.count("MapPart") != 9:
-        out.append(f"{kinds.count('MapPart')} map pieces in the lists, not 9")
+    if kinds.count("MapPart") != plan.MAP_PIECES:
+        out.append(f"{kinds.count('MapPart')} map pieces in the lists, not {plan.MAP_PIECES}")
     return out
 
 
