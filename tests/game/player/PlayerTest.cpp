@@ -120,7 +120,7 @@ TEST_F(PlayerTest, WithoutTheSprayTheMacheteFallsAtHalfASecondAndTheDeadWindowAf
 }
 
 TEST_F(PlayerTest, WithTheSprayARescueInTimeSilencesWhatIsLeft) {
-    Player::SetSprayQuery([] { return true; });
+    GiveSpray();
     struct Case {
         int rescueFrame;
         bool machete;
