@@ -1,5 +1,7 @@
 """The layout check: its mirror of the game's random draws and placement, and
 its walk through the house that tells sound layouts from broken ones."""
+import os
+import tempfile
 import unittest
 from unittest import mock
 
@@ -167,6 +169,11 @@ class TheHouse(unittest.TestCase):
         static, bad = cl.check_all()
         self.assertEqual(static, [])
         self.assertEqual(bad, {})
+
+    @unittest.skipUnless(os.environ.get("GRUTH_BINARY"), "GRUTH_BINARY names the game to compare with")
+    def test_the_game_places_items_where_the_mirror_does(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            self.assertEqual(cl.compare_with_game(os.environ["GRUTH_BINARY"], cl.GAME_SEEDS, tmp), [])
 
     def test_the_house_has_what_the_level_needs(self):
         self.assertEqual({d.key for d in plan.DOORS if d.key}, set(plan.KEYS))
