@@ -35,6 +35,7 @@ DOOR_W = 1.2  # door opening width
 DOOR_H = 2.2  # door opening height
 
 KEYS = ("KeyBlue", "KeyGreen", "KeyRed", "KeyYellow")
+MAP_PIECES = 9  # the map's steps: the ninth piece brings the shotgun
 
 
 @dataclass
