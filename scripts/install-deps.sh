@@ -14,6 +14,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # windowed smoke test, asset tools and measuring what we build
   xvfb xauth libgl1-mesa-dri mesa-utils ffmpeg sox fonts-dejavu-core python3
+  # the shop's money font is cut from WenQuanYi Micro Hei (tools/make_coin_font.py)
+  fonts-wqy-microhei python3-fonttools
   # checks that the shaders are valid GLSL ES 3.00 as well as desktop GLSL
   glslang-tools
   # building the Debian package (cpack, dpkg-shlibdeps) and checking it

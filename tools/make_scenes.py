@@ -223,7 +223,7 @@ def main_game_scene():
     # Ids that other objects refer to.
     CAM, CAM_C, MOUNT, PLAYER_C, JOY, GRUTH_C, LOOK, RANDOM_C, GM = 1, 2, 3, 4, 5, 6, 7, 8, 9
     GAMEPLAY_UI, DEAD, DAMAGE_IMG, DARK_IMG, SOUND_SRC, INTERACT_M, INT_IMG, INT_BTN, SENSOR_CAP = 10, 11, 12, 13, 14, 15, 16, 17, 18
-    HAND_MOUNT, SLOT_VIEW, INVENTORY_C, MAP_DISPLAY = 19, 20, 21, 22
+    HAND_MOUNT, SLOT_VIEW, INVENTORY_C, MAP_DISPLAY, TOUCHPAD_C = 19, 20, 21, 22, 23
     level = level_objects.build(ids)
     poses = [ids() for _ in range(4)]
     points = [ids() for _ in level.search_points]
@@ -278,7 +278,7 @@ def main_game_scene():
                                               {"type": "Image", "fields": {"Sprite": "render/ui/knob.png", "Color": [0.8, 0.75, 0.7, 0.55],
                                                                            "RaycastTarget": False}},
                                               {"type": "JoystickKnob"}])]),
-        obj(ids, "Touchpad", comps=[ui_rect((0.5, 0), (1, 1)), {"type": "Touchpad", "fields": {"ControlName": "Touchpad"}}]),
+        obj(ids, "Touchpad", comps=[ui_rect((0.5, 0), (1, 1)), {"type": "Touchpad", "id": TOUCHPAD_C, "fields": {"ControlName": "Touchpad"}}]),
         button(ids, "CrouchButton", "C", PLAYER_C, "ChangePose", (0.9, 0.2)),
         button(ids, "InteractButton", "E", INTERACT_M, "Interact", (0.9, 0.42), active=False, oid=ids(), image_id=INT_IMG),
         slot_row(ids, SLOT_VIEW, INVENTORY_C),
@@ -295,7 +295,8 @@ def main_game_scene():
     dark = obj(ids, "DarkPanel", active=False, comps=[ui_rect((0, 0), (1, 1)),
         {"type": "Image", "id": DARK_IMG, "fields": {"Color": [0, 0, 0, 0], "RaycastTarget": False}}])
     menus = menus_ui.build(ids, {"gm": GM, "gameplay_ui": GAMEPLAY_UI, "dead_panel": DEAD, "player_centre": (0, 0, 0),
-                               "end_zones": level.end_zones})
+                               "end_zones": level.end_zones, "gruth": GRUTH_C, "touchpad": TOUCHPAD_C,
+                               "player_start": level.player_start[0]})
     hud["components"] += menus.hud_components
     hud["children"] += menus.hud_children
     player["children"] += menus.player_children

@@ -120,11 +120,20 @@ def hit_machete():  # a swish and a wet chop
     return lowpass(render(0.45, f), 0.5)
 
 
+def person_run():  # running footsteps on boards: two thuds with a gritty scuff, loops
+    def step(t, at):
+        d = t - at
+        if d < 0:
+            return 0
+        return env(d, 0.004, 0.035) * (math.sin(2 * math.pi * (90 - 40 * d) * d) + 0.35 * noise())
+    return lowpass(render(0.62, lambda t: step(t, 0.02) + 0.85 * step(t, 0.33)), 0.35)
+
+
 SOUNDS = {
     "item_simple": item_simple, "item_complex": item_complex, "he_is_near": he_is_near,
     "heart_beat": heart_beat, "laugh": laugh, "door_open": door_open, "door_unlock": door_unlock,
     "door_closed": door_closed, "menu_select": menu_select, "buy": buy, "dead": dead,
-    "hit_machete": hit_machete,
+    "hit_machete": hit_machete, "person_run": person_run,
 }
 
 if __name__ == "__main__":

@@ -18,8 +18,11 @@ refs (ids made by make_scenes.py):
   player_centre the player capsule's centre in the player's local space
   end_zones     list of (centre, size), the exit places (optional)
   story_places  list of (line, centre, size) (optional; default: along the house's route)
+  gruth, touchpad, player_start  for the services' part (tools/services_ui.py)
 """
 from dataclasses import dataclass, field
+
+import services_ui
 
 STORY_LAYER = 10  # what the text zones listen for (the player's story probe)
 
@@ -113,21 +116,12 @@ def _panel(ids, name, cid, comps=(), children=(), active=True, color=None, oid=N
     return _obj(ids, name, comps=c + list(comps), children=children, active=active, oid=oid)
 
 
-def _empty_screen(ids, name, title, cid):
-    """The settings and shop screens until they are built: a title and a close button."""
-    close = _button(ids, name + "Close", "Close", [_call(cid, "Close")],
-                    _rect((1, 1), (1, 1), (-40, -40), (220, 92), (1, 1)))
-    return _panel(ids, name, cid, active=False, color=PANEL, children=[
-        _text(ids, name + "Title", title, _rect((0.5, 1), (0.5, 1), (0, -40), (900, 100), (0.5, 1)), size=64),
-        _text(ids, name + "Note", "Nothing here yet.", _rect((0.5, 0.5), (0.5, 0.5), size=(900, 80)), size=36),
-        close])
-
-
 def _video(ids, name, clip, player_id):
     return _obj(ids, name, active=False, comps=[
         _rect((0, 0), (1, 1)),
         {"type": "RawImage", "fields": {"RaycastTarget": False}},
         {"type": "AudioSource"},
+        {"type": "AudioSourceHandler"},  # the videos' sound follows the volume setting too
         {"type": "VideoPlayer", "id": player_id, "fields": {"Clip": clip}},
         {"type": "VideoView", "fields": {"HideWhenStopped": True}}])
 
@@ -185,8 +179,9 @@ def build(ids, refs):
               align="MiddleLeft"),
         pause_group])
 
-    settings = _empty_screen(ids, "SettingsScreen", "Settings", settings_panel)
-    shop = _empty_screen(ids, "ShopScreen", "Shop", shop_panel)
+    services = services_ui.ServicesUi(ids)
+    settings = services.settings_screen(settings_panel)
+    shop = services.shop_screen(shop_panel)
 
     # --- the HUD: the in-game interface object is the HUD's own object
     m.hud_components = [
@@ -236,12 +231,15 @@ def build(ids, refs):
         {"type": "EndGame", "fields": {"videoIndex": i % len(ENDINGS)}}])
         for i, (centre, size) in enumerate(refs.get("end_zones") or FALLBACK_END_ZONES)]
     m.scene_objects = [controllers, video_canvas, _obj(ids, "StoryZones", children=zones), _obj(ids, "EndZones", children=ends)]
+    extra = services.build(refs)
+    m.scene_objects += extra.scene_objects
 
     # The player's story probe: a trigger on the zones' layer that rides the body. The character
     # controller stays on its own layer, so the interaction sensor sees what it saw before.
     m.player_children = [_obj(ids, "StoryProbe", layer=STORY_LAYER, comps=[
         {"type": "CapsuleCollider", "fields": {"IsTrigger": True, "Radius": 0.3, "Height": 1.6,
                                                "Center": list(refs.get("player_centre", (0, 0, 0)))}}])]
+    m.player_children += extra.player_children
     # The dead window's restart button also takes the window down and brings the main menu back.
     m.try_again_clicks = [_call(dead, "SetActive", False), _call(main_panel, "Open"), _call(gm, "Restart")]
     return m

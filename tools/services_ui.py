@@ -1,0 +1,259 @@
+"""The services' part of the game scene, for tools/menus_ui.py.
+
+The shop screen (coin counter, entries, description, cost, buy, the plus
+button and its confirmation dialog), the settings screen (volume and
+sensitivity sliders), the offline warning window, the managers (adverts, coin
+account, settings, connectivity check), the items the shop sells, the
+heartbeat and running sounds on the player, and the debug console's canvas
+(F9 shows it; it stays empty).
+
+menus_ui.build makes one ServicesUi(ids) and calls:
+  settings_screen(panel_id)  -> the settings screen object (a UiPanel of id panel_id)
+  shop_screen(panel_id)      -> the shop screen object
+  build(refs)                -> Services: what goes into the scene besides the two screens
+refs (ids made by make_scenes.py): "gruth" (the Gruth component), "touchpad" (the look
+touchpad's component), "player_start" ((x, y, z) of the feet; where the sold stock waits).
+"""
+from dataclasses import dataclass, field
+
+TEXT = [0.88, 0.84, 0.78, 1]
+PANEL = [0.04, 0.035, 0.035, 0.9]
+BUTTON = [0.16, 0.12, 0.11, 0.9]
+ACCENT = [0.55, 0.06, 0.04, 0.95]
+COIN_FONT = "fonts/CoinSans.ttf"  # has the "￠" of the money texts
+COIN = "\uffe0"
+
+# What the shop sells, in its order: kinds of the house's item table (price, text, icon).
+SHOP_STOCK = ["Spray", "Trap", "iPod", "Pistol"]
+
+VOLUME_RANGE = (0.0, 1.0)
+# The touchpad's multiplier is sense + 1: from half speed to two and a half times.
+SENSE_RANGE = (-0.5, 1.5)
+
+HEARTBEAT_CLIP = "sounds/heart_beat.wav"
+RUN_CLIP = "sounds/person_run.wav"
+
+
+class _Shared:
+    """The ids the screens and the managers share, made once per scene."""
+    def __init__(self, ids):
+        self.shop_c, self.settings_c, self.ads_c, self.account_c = ids(), ids(), ids(), ids()
+
+
+class ServicesUi:
+    def __init__(self, ids):
+        self.ids = ids
+        self.shared = _Shared(ids)
+
+    def settings_screen(self, panel_id):
+        return settings_screen(self.ids, self.shared, panel_id)
+
+    def shop_screen(self, panel_id):
+        return shop_screen(self.ids, self.shared, panel_id)
+
+    def build(self, refs):
+        return build(self.ids, self.shared, refs)
+
+
+@dataclass
+class Services:
+    canvas_children: list = field(default_factory=list)  # under the game canvas, after the screens
+    scene_objects: list = field(default_factory=list)    # top-level objects of the game scene
+    player_children: list = field(default_factory=list)  # under the player
+
+
+def _obj(ids, name, comps=(), children=(), active=True, pos=(0, 0, 0), oid=None):
+    o = {"id": oid if oid is not None else ids(), "name": name,
+         "transform": {"position": list(pos), "rotation": [0, 0, 0], "scale": [1, 1, 1]},
+         "components": list(comps), "children": list(children)}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def _rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "fields": {"AnchorMin": list(amin), "AnchorMax": list(amax),
+                                                "AnchoredPosition": list(pos), "SizeDelta": list(size),
+                                                "Pivot": list(pivot)}}
+
+
+def _at(anchor, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return _rect(anchor, anchor, pos, size, pivot)
+
+
+def _text(ids, name, text, rect, size=34, align="MiddleCenter", color=TEXT, cid=None, font=None, active=True):
+    fields = {"Text": text, "FontSize": size, "Alignment": align, "Color": color}
+    if font:
+        fields["Font"] = font
+    comp = {"type": "Text", "fields": fields}
+    if cid is not None:
+        comp["id"] = cid
+    return _obj(ids, name, comps=[rect, comp], active=active)
+
+
+def _call(target, method, argument=None):
+    c = {"target": target, "method": method}
+    if argument is not None:
+        c["argument"] = argument
+    return c
+
+
+def _button(ids, name, label, clicks, rect, color=BUTTON, size=36, active=True, cid=None, oid=None):
+    b = {"type": "Button", "fields": {"OnClick": clicks}}
+    if cid is not None:
+        b["id"] = cid
+    return _obj(ids, name, oid=oid, active=active, comps=[rect, {"type": "Image", "fields": {"Color": color}}, b],
+                children=[_text(ids, name + " label", label, _rect((0, 0), (1, 1)), size=size)])
+
+
+def _panel(ids, name, cid, comps=(), children=(), active=False, color=PANEL, rect=None):
+    c = [rect or _rect((0, 0), (1, 1)), {"type": "Image", "fields": {"Color": color}}, {"type": "UiPanel", "id": cid}]
+    return _obj(ids, name, comps=c + list(comps), children=children, active=active)
+
+
+def _title(ids, name, title):
+    return _text(ids, name, title, _at((0.08, 1), (0, -40), (700, 110), (0, 1)), size=64, align="MiddleLeft")
+
+
+def _close(ids, name, panel_id):
+    return _button(ids, name, "Close", [_call(panel_id, "Close")], _at((1, 1), (-40, -40), (220, 92), (1, 1)))
+
+
+# ---------------------------------------------------------------- the settings screen
+
+def _slider(ids, name, label, value_range, method, settings_c, y):
+    lo, hi = value_range
+    fill, handle = ids(), ids()
+    slider = _obj(ids, name, comps=[
+        _at((0.5, 0.5), (120, y), (620, 56)),
+        {"type": "Image", "fields": {"Color": [0.2, 0.17, 0.16, 1]}},
+        {"type": "Slider", "fields": {"MinValue": lo, "MaxValue": hi, "Value": lo, "FillRect": fill, "HandleRect": handle,
+                                      "OnValueChanged": [_call(settings_c, method)]}}], children=[
+        _obj(ids, name + " fill", oid=fill, comps=[_rect((0, 0), (0, 1)),
+                                                   {"type": "Image", "fields": {"Color": ACCENT, "RaycastTarget": False}}]),
+        _obj(ids, name + " handle", oid=handle, comps=[_rect((0, 0), (0, 1), size=(36, 20)),
+                                                       {"type": "Image", "fields": {"Color": TEXT, "RaycastTarget": False}}])])
+    caption = _text(ids, name + " caption", label, _at((0.5, 0.5), (-330, y), (300, 70)), size=40, align="MiddleRight")
+    return [caption, slider]
+
+
+def settings_screen(ids, s, panel_id):
+    sound_slider, sense_slider = ids(), ids()
+    children = [_title(ids, "SettingsTitle", "Settings"), _close(ids, "SettingsClose", panel_id)]
+    children += _slider(ids, "VolumeSlider", "Volume", VOLUME_RANGE, "OnSoundChanged", s.settings_c, 60)
+    children += _slider(ids, "SensitivitySlider", "Look speed", SENSE_RANGE, "OnSenseChanged", s.settings_c, -60)
+    for child in children:
+        for c in child["components"]:
+            if c["type"] == "Slider":
+                c["id"] = sound_slider if child["name"] == "VolumeSlider" else sense_slider
+    return _panel(ids, "SettingsScreen", panel_id, comps=[
+        {"type": "SettingsPanel", "id": s.settings_c, "fields": {"soundSlider": sound_slider, "senseSlider": sense_slider}}],
+        children=children)
+
+
+# ---------------------------------------------------------------- the shop screen
+
+def _entry(ids, shop_entry, icon, background):
+    """The template entry: a red-when-selected background with the item's icon; a tap selects it."""
+    return _obj(ids, "ShopEntry", comps=[
+        _rect((0, 0), (0, 0), size=(150, 150)),
+        {"type": "Image", "id": background, "fields": {"Color": [1, 1, 1, 0]}},
+        {"type": "Button", "fields": {"OnClick": [_call(shop_entry, "SelectThis")], "TargetGraphic": background,
+                                      "NormalColor": [1, 1, 1, 1], "PressedColor": [0.85, 0.85, 0.85, 1]}},
+        {"type": "ShopItem", "id": shop_entry, "fields": {"itemIcon": icon, "background": background}}], children=[
+        _obj(ids, "Frame", comps=[_rect((0, 0), (1, 1), size=(-10, -10)),
+                                  {"type": "Image", "fields": {"Color": [0.12, 0.1, 0.1, 1], "RaycastTarget": False}}]),
+        _obj(ids, "Icon", comps=[_rect((0, 0), (1, 1), size=(-30, -30)),
+                                 {"type": "Image", "id": icon, "fields": {"PreserveAspect": True, "RaycastTarget": False}}])])
+
+
+def shop_screen(ids, s, panel_id):
+    plus, buy, question, counter, desc, cost = ids(), ids(), ids(), ids(), ids(), ids()
+    entry, icon, background = ids(), ids(), ids()
+    dialog = _panel(ids, "ShopQuestion", question, color=[0, 0, 0, 0.6], children=[
+        _obj(ids, "QuestionBox", comps=[_at((0.5, 0.5), size=(760, 340)),
+                                        {"type": "Image", "fields": {"Color": [0.09, 0.07, 0.07, 1]}}], children=[
+            _text(ids, "QuestionText", "Watch an advert for one coin?", _at((0.5, 1), (0, -40), (700, 120), (0.5, 1)), size=40),
+            _button(ids, "WatchButton", "Watch", [_call(s.shop_c, "OnClickConfirm"), _call(question, "Close")],
+                    _at((0.5, 0), (-150, 40), (260, 96), (0.5, 0)), color=ACCENT),
+            _button(ids, "CancelButton", "Cancel", [_call(question, "Close")],
+                    _at((0.5, 0), (150, 40), (260, 96), (0.5, 0)))])])
+    children = [
+        _title(ids, "ShopTitle", "Shop"),
+        _close(ids, "ShopClose", panel_id),
+        _text(ids, "CoinCounter", COIN + "0", _at((1, 1), (-400, -40), (320, 92), (1, 1)), size=60, align="MiddleRight",
+              cid=counter, font=COIN_FONT, color=[0.95, 0.8, 0.3, 1]),
+        _button(ids, "PlusCoinsButton", "+", [_call(s.shop_c, "OnClickPlus")], _at((1, 1), (-280, -40), (100, 92), (1, 1)),
+                color=ACCENT, size=56, active=False, cid=plus),
+        _obj(ids, "ShopEntries", comps=[_at((0.5, 0.62), size=(4 * 150 + 3 * 24, 150)),
+                                        {"type": "HorizontalLayoutGroup", "fields": {"Spacing": 24, "ChildAlignment": "MiddleCenter"}}],
+             children=[_entry(ids, entry, icon, background)]),
+        _text(ids, "ShopDescription", "Choose item for buy", _at((0.5, 0.4), size=(1000, 90)), size=36, cid=desc),
+        _text(ids, "ShopCost", "", _at((0.5, 0.25), (-150, 0), (320, 92)), size=52, align="MiddleRight", cid=cost,
+              font=COIN_FONT, color=[0.95, 0.8, 0.3, 1], active=False),
+        _button(ids, "BuyButton", "Buy", [_call(s.shop_c, "OnClickBuy")], _at((0.5, 0.25), (150, 0), (260, 96)),
+                color=ACCENT, size=44, active=False, cid=buy),
+        dialog,
+    ]
+    return _panel(ids, "ShopScreen", panel_id, comps=[
+        {"type": "ShopPanel", "id": s.shop_c, "fields": {
+            "plusCoinsButton": plus, "buyButton": buy, "questionPanel": question, "thisPanel": panel_id,
+            "coinCounter": counter, "description": desc, "costText": cost, "shopItemExample": entry}}],
+        children=children)
+
+
+# ---------------------------------------------------------------- the rest
+
+def _stock(ids, where):
+    """The items on sale: the house's own kinds, waiting hidden until bought; a sold one does not
+    come back into the house at a restart."""
+    from house import level_objects
+    out = []
+    for kind in SHOP_STOCK:
+        o, cid = level_objects.item(ids, f"Shop {kind}", kind, where, active=False)
+        for c in o["components"]:
+            if c.get("id") == cid:
+                c["fields"]["isHideOnRestart"] = True
+        out.append((o, cid))
+    return out
+
+
+def build(ids, s, refs):
+    out = Services()
+    window = ids()
+    offline = _obj(ids, "OfflineCanvas", comps=[{"type": "Canvas", "fields": {"SortOrder": 40}}], children=[
+        _obj(ids, "OfflineWindow", oid=window, active=False, comps=[
+            _rect((0, 0), (1, 1)), {"type": "Image", "fields": {"Color": [0, 0, 0, 0.85]}}], children=[
+            _text(ids, "OfflineTitle", "No connection", _at((0.5, 0.6), size=(1000, 120)), size=72,
+                  color=[0.8, 0.1, 0.06, 1]),
+            _text(ids, "OfflineText", "The game waits until the device is online again.",
+                  _at((0.5, 0.45), size=(1000, 90)), size=36)])])
+    console_canvas, console_text = ids(), ids()
+    console = _obj(ids, "ConsoleCanvas", oid=console_canvas, active=False,
+                   comps=[{"type": "Canvas", "fields": {"SortOrder": 50}}], children=[
+        _obj(ids, "ConsoleText", comps=[
+            _rect((0, 0), (0.6, 1), pos=(20, -20), pivot=(0, 1)),
+            {"type": "Text", "id": console_text, "fields": {"Text": "", "FontSize": 22, "Alignment": "UpperLeft",
+                                                            "Color": [0.6, 1.0, 0.6, 1]}},
+            {"type": "SimpleConsole"}])])
+    stock = _stock(ids, refs.get("player_start", (0, 0, 0)))
+    services = _obj(ids, "Services", comps=[
+        {"type": "AdMobManager", "id": s.ads_c, "fields": {"isOff": False}},
+        {"type": "ShopManager", "id": s.account_c, "fields": {"adMobManager": s.ads_c,
+                                                              "itemsForBuy": [cid for _, cid in stock]}},
+        {"type": "SettingsManager", "fields": {"touchpad": refs["touchpad"]}},
+        {"type": "InternetManager", "fields": {"window": window}},
+        {"type": "ConsoleToggle", "fields": {"console": console_canvas}}],
+        children=[o for o, _ in stock])
+    out.scene_objects = [services, offline, console]
+
+    heart_src, run_src = ids(), ids()
+    out.player_children = [
+        _obj(ids, "HeartBeat", comps=[
+            {"type": "AudioSource", "id": heart_src, "fields": {"Clip": HEARTBEAT_CLIP, "Loop": True, "Volume": 0}},
+            {"type": "HeartBeating", "fields": {"Gruth": refs["gruth"], "Source": heart_src}}]),
+        _obj(ids, "RunSound", comps=[
+            {"type": "AudioSource", "id": run_src, "fields": {"Clip": RUN_CLIP, "Loop": True, "Volume": 0}},
+            {"type": "PersonRun", "fields": {"Source": run_src}}]),
+        _obj(ids, "Gun", comps=[{"type": "Gun"}])]
+    return out
