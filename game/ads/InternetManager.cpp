@@ -47,6 +47,7 @@ Routine InternetManager::CheckInternetConnection(std::shared_ptr<HttpRequest> re
 }
 
 void InternetManager::OnCheckResult(bool connected) {
+    ++probesAnswered;
     if (connected != isConnected) {
         isConnected = connected;
         if (GameObject* w = window.Get()) w->SetActive(!connected);

@@ -35,6 +35,7 @@ public:
     float TimeCheck() const { return timeCheck; }
     bool CheckOn() const { return !address.empty(); }
     int ProbesStarted() const { return probesStarted; }
+    int ProbesAnswered() const { return probesAnswered; }
 
     void Awake() override;
     void Start() override;
@@ -51,5 +52,6 @@ private:
     float timeCheck = OnlineInterval;
     float timeScaleBeforeOffline = 1;
     int probesStarted = 0;
+    int probesAnswered = 0;
     static inline std::string addressOverride;
 };
