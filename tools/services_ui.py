@@ -23,8 +23,9 @@ ACCENT = [0.55, 0.06, 0.04, 0.95]
 COIN_FONT = "fonts/CoinSans.ttf"  # has the "￠" of the money texts
 COIN = "\uffe0"
 
-# What the shop sells, in its order: kinds of the house's item table (price, text, icon).
-SHOP_STOCK = ["Spray", "Trap", "iPod", "Pistol"]
+# What the shop sells, in its order, and the price in coins (one coin is one rewarded advert):
+# kinds of the house's item table, which gives their text and icon.
+SHOP_STOCK = [("Spray", 1), ("iPod", 2), ("Trap", 3), ("Pistol", 5)]
 
 VOLUME_RANGE = (0.0, 1.0)
 # The touchpad's multiplier is sense + 1: from half speed to two and a half times.
@@ -209,11 +210,11 @@ def _stock(ids, where):
     come back into the house at a restart."""
     from house import level_objects
     out = []
-    for kind in SHOP_STOCK:
+    for kind, price in SHOP_STOCK:
         o, cid = level_objects.item(ids, f"Shop {kind}", kind, where, active=False)
         for c in o["components"]:
             if c.get("id") == cid:
-                c["fields"]["isHideOnRestart"] = True
+                c["fields"].update({"isHideOnRestart": True, "cost": price})
         out.append((o, cid))
     return out
 
