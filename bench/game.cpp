@@ -1,6 +1,6 @@
 // Whole game frames headless while Gruth chases the player through the house
 // (every item, door and chest present), the item placement of a run, the
-// navigation bake of both storeys, and booting into the game scene.
+// navigation bake of both storeys, booting into the game scene, and a coin save.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -18,6 +18,7 @@
 #include "game/flow/MainMenu.h"
 #include "game/items/ItemManager.h"
 #include "game/player/Player.h"
+#include "game/shop/ShopManager.h"
 
 using namespace engine;
 
@@ -95,6 +96,17 @@ void BM_ChaseFrame(benchmark::State& state) {
     MainMenu::SetAutoStart(false);
 }
 BENCHMARK(BM_ChaseFrame)->Unit(benchmark::kMicrosecond);
+
+// A coin credited in the real game: clamped, written to the preferences file (synced and renamed
+// into place) and shown on the shop's counter, as a rewarded advert's reward does it.
+void BM_CoinSave(benchmark::State& state) {
+    auto engine = BootedGame("/tmp/gruth-bench-coins", true);
+    for (int i = 0; i < 200 && !GameSetUp(); ++i) engine->Frame();
+    ShopManager* shop = ShopManager::Instance();
+    for (auto _ : state) shop->Rewarded();
+    state.counters["coins"] = shop->Coins();
+}
+BENCHMARK(BM_CoinSave)->Unit(benchmark::kMillisecond);
 
 // The placement of a new run in the full house: hide points, locked hide points, chests, doors.
 void BM_RefreshItems(benchmark::State& state) {

@@ -17,7 +17,7 @@ touchpad's component), "player_start" ((x, y, z) of the feet; where the sold sto
 from dataclasses import dataclass, field
 
 TEXT = [0.88, 0.84, 0.78, 1]
-PANEL = [0.04, 0.035, 0.035, 0.9]
+PANEL = [0.04, 0.035, 0.035, 0.96]
 BUTTON = [0.16, 0.12, 0.11, 0.9]
 ACCENT = [0.55, 0.06, 0.04, 0.95]
 COIN_FONT = "fonts/CoinSans.ttf"  # has the "￠" of the money texts
@@ -134,7 +134,7 @@ def _slider(ids, name, label, value_range, method, settings_c, y):
                                                    {"type": "Image", "fields": {"Color": ACCENT, "RaycastTarget": False}}]),
         _obj(ids, name + " handle", oid=handle, comps=[_rect((0, 0), (0, 1), size=(36, 20)),
                                                        {"type": "Image", "fields": {"Color": TEXT, "RaycastTarget": False}}])])
-    caption = _text(ids, name + " caption", label, _at((0.5, 0.5), (-330, y), (300, 70)), size=40, align="MiddleRight")
+    caption = _text(ids, name + " caption", label, _at((0.5, 0.5), (-370, y), (300, 70)), size=40, align="MiddleRight")
     return [caption, slider]
 
 
