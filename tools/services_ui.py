@@ -16,6 +16,8 @@ touchpad's component), "player_start" ((x, y, z) of the feet; where the sold sto
 """
 from dataclasses import dataclass, field
 
+import menus_ui
+
 TEXT = [0.88, 0.84, 0.78, 1]
 PANEL = [0.04, 0.035, 0.035, 0.96]
 BUTTON = [0.16, 0.12, 0.11, 0.9]
@@ -63,19 +65,14 @@ class Services:
     player_children: list = field(default_factory=list)  # under the player
 
 
+# The scene-object helpers are the menus' own (menus_ui imports this module and calls it once it
+# is loaded, so the names are there by then).
 def _obj(ids, name, comps=(), children=(), active=True, pos=(0, 0, 0), oid=None):
-    o = {"id": oid if oid is not None else ids(), "name": name,
-         "transform": {"position": list(pos), "rotation": [0, 0, 0], "scale": [1, 1, 1]},
-         "components": list(comps), "children": list(children)}
-    if not active:
-        o["active"] = False
-    return o
+    return menus_ui._obj(ids, name, comps, children, active, pos, oid=oid)
 
 
 def _rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "fields": {"AnchorMin": list(amin), "AnchorMax": list(amax),
-                                                "AnchoredPosition": list(pos), "SizeDelta": list(size),
-                                                "Pivot": list(pivot)}}
+    return menus_ui._rect(amin, amax, pos, size, pivot)
 
 
 def _at(anchor, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
@@ -83,28 +80,21 @@ def _at(anchor, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
 
 
 def _text(ids, name, text, rect, size=34, align="MiddleCenter", color=TEXT, cid=None, font=None, active=True):
-    fields = {"Text": text, "FontSize": size, "Alignment": align, "Color": color}
+    t = menus_ui._text(ids, name, text, rect, size=size, align=align, color=color, cid=cid, active=active)
     if font:
-        fields["Font"] = font
-    comp = {"type": "Text", "fields": fields}
-    if cid is not None:
-        comp["id"] = cid
-    return _obj(ids, name, comps=[rect, comp], active=active)
+        t["components"][1]["fields"]["Font"] = font
+    return t
 
 
 def _call(target, method, argument=None):
-    c = {"target": target, "method": method}
-    if argument is not None:
-        c["argument"] = argument
-    return c
+    return menus_ui._call(target, method, argument)
 
 
-def _button(ids, name, label, clicks, rect, color=BUTTON, size=36, active=True, cid=None, oid=None):
-    b = {"type": "Button", "fields": {"OnClick": clicks}}
+def _button(ids, name, label, clicks, rect, color=BUTTON, size=36, active=True, cid=None):
+    b = menus_ui._button(ids, name, label, clicks, rect, color=color, size=size, active=active)
     if cid is not None:
-        b["id"] = cid
-    return _obj(ids, name, oid=oid, active=active, comps=[rect, {"type": "Image", "fields": {"Color": color}}, b],
-                children=[_text(ids, name + " label", label, _rect((0, 0), (1, 1)), size=size)])
+        b["components"][2]["id"] = cid
+    return b
 
 
 def _panel(ids, name, cid, comps=(), children=(), active=False, color=PANEL, rect=None):
