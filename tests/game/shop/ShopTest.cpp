@@ -2,6 +2,11 @@
 // inventory (and the refused ones), the screen's selection, cost line and buy button, restarts.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "engine/ads/DesktopAdvertisingPlugin.h"
+
 #include "engine/core/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -194,6 +199,36 @@ TEST_F(Shop, BuyingAnEntryTwiceIsLoggedAndItStaysBought) {
     Log::RemoveListener(id);
     EXPECT_TRUE(Entry(0).IsBought());
     EXPECT_EQ(errors, std::vector<std::string>{"Try to buy a item already bought!"});
+}
+
+// The desktop stand-in raises its events on a thread of its own: the coin must still arrive in
+// the frame, never between two frames.
+TEST(ShopRewards, AHouseAdvertsRewardCreditsOneCoinInsideAFrame) {
+    TestEngine env{FixturePath("services")};
+    engine::ads::DesktopAdvertisingPlugin::Options quick;
+    quick.loadDelay = 0.02;
+    quick.rewardedSeconds = 2;
+    quick.secondLength = 0.02;
+    quick.autoClose = true;
+    env.Get().AddSystem<engine::ads::AdsSystem>(std::make_unique<engine::ads::DesktopAdvertisingPlugin>(quick));
+    ASSERT_NE(env.Load("Shop"), nullptr);
+    ShopManager* shop = ShopManager::Instance();
+    AdMobManager* ads = AdMobManager::Instance();
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!ads->IsRewardedReady() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        env.Frames(1);
+    }
+    ASSERT_TRUE(ads->IsRewardedReady());
+    shop->CallRewardedAd();
+    while (shop->Coins() == 0 && std::chrono::steady_clock::now() < until) {
+        int before = shop->Coins();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_EQ(shop->Coins(), before) << "credited from the plugin's thread";
+        env.Frames(1);
+    }
+    EXPECT_EQ(shop->Coins(), 1);
+    EXPECT_EQ(StoredPreferences().value(ShopManager::CoinsNumberKey, -1), 1);
 }
 
 }  // namespace
