@@ -117,7 +117,7 @@ BENCHMARK(BM_RefreshItems)->Unit(benchmark::kMicrosecond);
 void BM_BakeBothStoreys(benchmark::State& state) {
     auto engine = BootedGame("/tmp/gruth-bench-bake", true);
     for (int i = 0; i < 200 && !GameSetUp(); ++i) engine->Frame();
-    NavSystem* nav = NavSystem::Instance();
+    NavSystem* nav = NavSystem::Current();
     NavBakeConfig config;
     for (Scene* s : engine->GetWorld().OpenScenes())
         for (auto& o : s->Objects())
