@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 
 namespace engine {
 

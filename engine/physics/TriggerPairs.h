@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
-#include "engine/physics/Collider.h"
 
 namespace engine {
+
+class Collider;
 
 class TriggerPairs {
 public:
