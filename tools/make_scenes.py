@@ -235,7 +235,7 @@ def main_game_scene():
         children=[
             obj(ids, "Flashlight", (0.15, -0.15, 0.1), comps=[{"type": "Light", "fields": {
                 "Type": "Spot", "Color": [1.0, 0.93, 0.78], "Intensity": 5.0, "Range": 18, "SpotAngle": 42}}]),
-            obj(ids, "HandMount", (0.2, -0.22, 0.38), oid=HAND_MOUNT),
+            obj(ids, "HandMount", (0.22, -0.24, 0.5), oid=HAND_MOUNT),
             obj(ids, "InteractionSensor", (0, 0, 0.05), layer=2, comps=[
                 {"type": "Rigidbody", "fields": {"IsKinematic": True, "UseGravity": False}},
                 {"type": "CapsuleCollider", "id": SENSOR_CAP, "fields": {"IsTrigger": True, "Radius": 0.25, "Direction": 2}},
