@@ -138,7 +138,10 @@ def place(seed, hide_items=None, hide_points=None, locked_items=None, locked_poi
 
 def reachable_rooms(keys):
     """Rooms the player can walk to holding `keys`, from the start room."""
-    start = plan.room_at(plan.PLAYER_START[0][0], plan.PLAYER_START[0][2], 0).name
+    start_room = plan.room_of(plan.PLAYER_START[0])
+    if start_room is None:
+        return set()  # reported by static_problems
+    start = start_room.name
     links = [(d.a, d.b, d.key) for d in plan.DOORS] + [(a, b, None) for a, b in plan.STAIR_LINKS]
     seen, todo = {start}, [start]
     while todo:
@@ -200,7 +203,7 @@ def problems(layout):
             out.append(f"no {kind}")
     if plan.BARREL.room not in rooms:
         out.append("barrel out of reach")
-    if not any(plan.room_at(c[0], c[2], 0) and plan.room_at(c[0], c[2], 0).name in rooms for c, _ in plan.END_ZONES):
+    if not any(plan.room_of(c) and plan.room_of(c).name in rooms for c, _ in plan.END_ZONES):
         out.append("no end zone in reach")
     if held.count("MapPart") >= plan.MAP_PIECES and plan.SHOTGUN_POINT.room not in rooms:
         out.append("shotgun point out of reach")
@@ -216,6 +219,11 @@ def static_problems():
         out.append(f"{name}: {items} items for {places} places")
     if len(plan.CHEST_LOCKS) < len(plan.LOCKED_CHEST_ITEMS):
         out.append(f"{len(plan.LOCKED_CHEST_ITEMS)} locked chest items but {len(plan.CHEST_LOCKS)} locks")
+    if plan.room_of(plan.PLAYER_START[0]) is None:
+        out.append("the player's start lies in no room")
+    for i, (centre, _) in enumerate(plan.END_ZONES):
+        if plan.room_of(centre) is None:
+            out.append(f"end zone {i} lies in no room")
     open_rooms = reachable_rooms(set())
     for i, p in enumerate(plan.HIDE_POINTS):
         if p.room not in open_rooms:

@@ -74,21 +74,22 @@ PARTS = {
 for _kind, _paint in KEY_PAINT.items():
     PARTS[_kind] = _key(_paint)
 
-# Held in the hand: where the model sits below the grip, its turn, and its scale.
+# Held in the hand: where the model sits from the grip, its turn, and its scale.
+# The hand's mount is low in the view, so every model rises from it.
 HAND_POSE = {
-    "MapPart": ((0, 0.02, 0.05), (-60, 0, 0), 1.2),
-    "Oil": ((0, -0.1, 0), (0, 0, 0), 1.0),
-    "Shotgun": ((0, -0.04, 0.2), (0, 0, 0), 1.0),
-    "Spray": ((0, -0.09, 0), (0, 0, 0), 1.0),
-    "iPod": ((0, 0, 0), (-70, 0, 0), 1.4),
-    "Trap": ((0, -0.05, 0.05), (-30, 0, 0), 0.7),
-    "Pistol": ((0, -0.04, 0.05), (0, 0, 0), 1.0),
-    "FuelEmpty": ((0, -0.36, 0), (0, 90, 0), 0.9),
-    "FuelFull": ((0, -0.36, 0), (0, 90, 0), 0.9),
-    "Shlang": ((0, -0.05, 0.05), (-40, 0, 0), 0.8),
+    "MapPart": ((0, 0.05, 0.08), (-60, 0, 0), 0.9),
+    "Oil": ((0, 0, 0.05), (0, 0, 0), 1.0),
+    "Shotgun": ((0, 0.02, 0.2), (0, 0, 0), 1.0),
+    "Spray": ((0, 0, 0.05), (0, 0, 0), 1.0),
+    "iPod": ((0, 0.06, 0.02), (-70, 0, 0), 1.4),
+    "Trap": ((0, 0.03, 0.15), (-30, 0, 0), 0.45),
+    "Pistol": ((0, 0.02, 0.1), (0, 0, 0), 1.0),
+    "FuelEmpty": ((0.04, -0.03, 0.2), (0, 60, 0), 0.55),
+    "FuelFull": ((0.04, -0.03, 0.2), (0, 60, 0), 0.55),
+    "Shlang": ((0, 0.05, 0.08), (-40, 0, 0), 0.8),
 }
 for _kind in KEY_PAINT:
-    HAND_POSE[_kind] = ((0, 0, 0.02), (-70, 0, 0), 1.6)
+    HAND_POSE[_kind] = ((0, 0.05, 0.02), (-70, 0, 0), 1.6)
 
 KINDS = ["MapPart", "Oil", "Shotgun", "Spray", "KeyBlue", "KeyGreen", "KeyRed", "KeyYellow",
          "iPod", "Trap", "Pistol", "FuelEmpty", "FuelFull", "Shlang"]

@@ -217,6 +217,16 @@ CHEST_LOCKS = ["KeyBlue", "KeyGreen", "KeyRed", "KeyYellow"]  # lock n goes with
 INTENDED_SURPLUS = set()
 
 
+def storey_at(y):
+    """The storey whose floor a height stands on or above."""
+    return max(i for i, floor in enumerate(STOREY_FLOOR) if y >= floor - 0.5)
+
+
+def room_of(pos):
+    """The room holding a world position (x, y, z), or None."""
+    return room_at(pos[0], pos[2], storey_at(pos[1]))
+
+
 def room_at(x, z, storey):
     """The room holding a point, or None."""
     for r in ROOMS:

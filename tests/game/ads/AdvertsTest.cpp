@@ -7,7 +7,7 @@
 #include "game/ads/ConfigStrings.h"
 #include "game/flow/GameplayManager.h"
 #include "game/flow/GameplayPanel.h"
-#include "tests/game/support/FakeAdvertising.h"
+#include "tests/support/FakeAdvertising.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
@@ -27,7 +27,7 @@ protected:
         interstitialLoad = "LoadInterstitial " + ads->AdIds().interstitialID;
         rewardedLoad = "LoadRewardedVideo " + ads->AdIds().rewardedID;
     }
-    TestEngine env{FixturePath("services")};
+    TestEngine env{FixturePath("ads")};
     FakeAdvertising& plugin = FakeAdvertising::Install(env);
     AdMobManager* ads = nullptr;
     std::string interstitialLoad, rewardedLoad;

@@ -53,7 +53,7 @@ protected:
     }
 
     ProbeServer server;
-    TestEngine env{FixturePath("services"), Dt};
+    TestEngine env{FixturePath("ads"), Dt};
     testing_support::TestEngine& services = testing_support::AddGameServices(env);
     InternetManager* check = nullptr;
     GameObject* window = nullptr;
@@ -126,7 +126,7 @@ TEST_F(Connectivity, EqualAnswersTouchNeitherTheWindowNorTheTimeScale) {
 }
 
 TEST(ConnectivityOff, AnEmptyProbeAddressSwitchesTheCheckOffWithOneLine) {
-    TestEngine env{FixturePath("services")};
+    TestEngine env{FixturePath("ads")};
     std::vector<std::string> lines;
     int id = Log::AddListener([&](const LogLine& l) {
         if (l.text.find("Connectivity check") != std::string::npos) lines.push_back(l.text);

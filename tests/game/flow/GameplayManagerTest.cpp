@@ -1,5 +1,5 @@
 // The run controller: setup, camera poses, pause and resume, restart, and the death screen's fade.
-#include "tests/game/support/Arena.h"
+#include "tests/support/Arena.h"
 
 using namespace engine;
 using game_testing::Arena;

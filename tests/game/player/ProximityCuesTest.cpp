@@ -40,7 +40,7 @@ protected:
     AudioSource& HeartSource() { return *heart->Source; }
     AudioSource& RunSource() { return *run->Source; }
 
-    TestEngine env{FixturePath("services")};
+    TestEngine env{FixturePath("player")};
     TestEngine& services = testing_support::AddGameServices(env);
     HeartBeating* heart = nullptr;
     PersonRun* run = nullptr;

@@ -10,7 +10,7 @@
 #include "game/settings/SettingsManager.h"
 #include "game/settings/SimpleConsole.h"
 #include "game/settings/SoundManager.h"
-#include "tests/game/support/StoredPreferences.h"
+#include "tests/support/StoredPreferences.h"
 #include "tests/support/GameServices.h"
 #include "tests/support/TestSupport.h"
 
@@ -36,7 +36,7 @@ protected:
     }
     Slider& SliderOf(const char* name) { return *FindObject(env.World(), name)->GetComponent<Slider>(); }
 
-    TestEngine env{FixturePath("services")};
+    TestEngine env{FixturePath("settings")};
     TestEngine& services = testing_support::AddGameServices(env);
     SettingsManager* manager = nullptr;
     Touchpad* pad = nullptr;
@@ -51,7 +51,7 @@ TEST(SettingsLaunch, TheVolumeOfTheLastLaunchOrTheDefaultIsPushedBeforeTheFirstF
     };
     for (Case c : {Case{std::nullopt, 0.5f}, Case{0.2f, 0.2f}}) {
         SCOPED_TRACE(c.volume);
-        TestEngine env{FixturePath("services")};
+        TestEngine env{FixturePath("settings")};
         testing_support::AddGameServices(env);
         if (c.stored) Preferences::Current()->SetFloat(SettingsManager::SoundKey, *c.stored);
         ASSERT_NE(env.Load("Settings"), nullptr);

@@ -19,8 +19,8 @@
 #include "game/shop/ShopItem.h"
 #include "game/shop/ShopManager.h"
 #include "game/shop/ShopPanel.h"
-#include "tests/game/support/FakeAdvertising.h"
-#include "tests/game/support/StoredPreferences.h"
+#include "tests/support/FakeAdvertising.h"
+#include "tests/support/StoredPreferences.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
@@ -56,7 +56,7 @@ protected:
     // What a later launch would read from the disk.
     int StoredCoins() { return StoredPreferences().value(ShopManager::CoinsNumberKey, -1); }
 
-    TestEngine env{FixturePath("services")};
+    TestEngine env{FixturePath("shop")};
     FakeAdvertising& ads = FakeAdvertising::Install(env);
     ShopManager* shop = nullptr;
     GameObject* screen = nullptr;
@@ -204,7 +204,7 @@ TEST_F(Shop, BuyingAnEntryTwiceIsLoggedAndItStaysBought) {
 // The desktop stand-in raises its events on a thread of its own: the coin must still arrive in
 // the frame, never between two frames.
 TEST(ShopRewards, AHouseAdvertsRewardCreditsOneCoinInsideAFrame) {
-    TestEngine env{FixturePath("services")};
+    TestEngine env{FixturePath("shop")};
     engine::ads::DesktopAdvertisingPlugin::Options quick;
     quick.loadDelay = 0.02;
     quick.rewardedSeconds = 2;

@@ -146,6 +146,7 @@ class Walk(unittest.TestCase):
             ("an open point behind a lock", dict(HIDE_POINTS=[Point("Hall", 1, 0, 1), Point("Hall", 3, 0, 1),
                                                               Point("Vault", 6, 0, 3)]),
              "open hide point 2 is in Vault, behind a locked door"),
+            ("a start outside the house", dict(PLAYER_START=((50, 0, 50), 0)), "the player's start lies in no room"),
             ("the barrel behind a lock without its key", dict(BARREL=Point("Vault", 6, 0, 2),
                                                                HIDE_ITEMS=["FuelEmpty", "Shlang"]),
              "barrel out of reach"),

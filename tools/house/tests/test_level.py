@@ -166,3 +166,61 @@ class Pictures(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+@unittest.skipUnless(os.environ.get("GRUTH_BINARY"), "GRUTH_BINARY names the game to walk the house in")
+class Walking(unittest.TestCase):
+    """The real game, headless: the player walks with the joystick held forward."""
+
+    def walk(self, start, yaw, seconds):
+        """Where the player stands after walking from `start` (feet) for `seconds`."""
+        import json
+        import shutil
+        import subprocess
+        import tempfile
+        with tempfile.TemporaryDirectory() as tmp:
+            scenes = os.path.join(tmp, "scenes")
+            shutil.copytree(os.path.join(ASSETS, "scenes"), scenes)
+            path = os.path.join(scenes, "MainGameScene.json")
+            with open(path) as f:
+                scene = json.load(f)
+            for o in scene["objects"]:
+                if o["name"] == "Player":
+                    o["transform"]["position"] = [start[0], start[1] + 0.92, start[2]]
+                    o["transform"]["rotation"] = [0, yaw, 0]
+                if o["name"] == "gruth":  # far away in the yard's corner
+                    o["transform"]["position"] = [29, 0.97, -11]
+            with open(path, "w") as f:
+                json.dump(scene, f)
+            with open(os.path.join(tmp, "prefs.json"), "w") as f:
+                json.dump({"LastQualityPresetKey": 0}, f)
+            with open(os.path.join(tmp, "input.txt"), "w") as f:
+                f.write("frame 10 axis Joystick 0 1\n")
+            dump = os.path.join(tmp, "state.json")
+            subprocess.run([os.environ["GRUTH_BINARY"], "--headless", "--scenes", scenes, "--data-dir", tmp,
+                            "--autostart", "--dt", "0.02", "--frames", str(int(seconds / 0.02) + 10),
+                            "--input", os.path.join(tmp, "input.txt"), "--dump-state", dump],
+                           check=True, capture_output=True, timeout=120)
+            with open(dump) as f:
+                state = json.load(f)
+        player = next(o for s in state["scenes"] for o in walk(s["objects"]) if o["name"] == "Player")
+        x, y, z = player["transform"]["position"]
+        return x, y - 0.92, z
+
+    def test_the_stairs_lead_up_to_the_landing_and_back_down(self):
+        s = plan.STAIRS
+        x = (s["x0"] + s["x1"]) / 2
+        _, y, z = self.walk((x, 0, s["z0"] - 1), 0, 4)
+        self.assertGreater(z, s["z1"], "past the top step")
+        self.assertAlmostEqual(y, plan.STOREY_FLOOR[1], delta=0.1)
+        _, y, z = self.walk((x, plan.STOREY_FLOOR[1], s["z1"] + 1), 180, 4)
+        self.assertLess(z, s["z0"], "past the bottom step")
+        self.assertAlmostEqual(y, 0, delta=0.1)
+
+    def test_walls_hold_and_the_garage_gate_lets_through(self):
+        # Walking north from the yard: into the house's front wall, or through the gate.
+        _, _, z = self.walk((4, 0, -3), 0, 2)
+        self.assertLess(z, 0)
+        gate = next(d for d in plan.DOORS if not d.leaf)
+        _, _, z = self.walk((gate.at, 0, -3), 0, 1.5)
+        self.assertGreater(z, 1)

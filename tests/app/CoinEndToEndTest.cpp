@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/core/Assets.h"
+#include "tests/support/Processes.h"
 #include "tests/support/TestSupport.h"
 
 using testing_support::TempFolder;
@@ -23,10 +24,6 @@ nlohmann::json ReadJson(const std::string& path) {
     if (!engine::ReadTextFile(path, text)) return {};
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     return j.is_discarded() ? nlohmann::json{} : j;
-}
-
-bool OnPath(const char* program) {
-    return std::system((std::string("command -v ") + program + " > /dev/null 2>&1").c_str()) == 0;
 }
 
 // Starts argv in a process group of its own (so that one signal reaches the game, xvfb-run and
@@ -81,7 +78,7 @@ const nlohmann::json* Find(const nlohmann::json& dump, const std::string& path) 
 }
 
 TEST(CoinEndToEnd, ACoinFromARewardedAdvertSurvivesAKillAndBuysAnItemAtTheNextLaunch) {
-    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!testing_support::OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     TempFolder folder;
     std::string data = folder.File("data");
     ASSERT_EQ(std::system(("mkdir -p " + data).c_str()), 0);
