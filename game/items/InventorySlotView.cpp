@@ -15,6 +15,9 @@ void InventorySlotView::Reflect(TypeBuilder<InventorySlotView>& t) {
     t.Method("Use", &InventorySlotView::Use);
 }
 
+// The icon shows only while the view shows an item.
+void InventorySlotView::Awake() { SetActive(currentItem.Get() != nullptr); }
+
 void InventorySlotView::Use() {
     if (Inventory* inventory = Inventory::Instance()) inventory->UseSlot(index);
 }

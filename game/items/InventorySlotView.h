@@ -32,6 +32,7 @@ public:
     std::string CountText() const;
     bool IconShown() const;
 
+    void Awake() override;
     static void Reflect(engine::TypeBuilder<InventorySlotView>& t);
 
 private:
