@@ -197,7 +197,7 @@ def build(ids, refs):
         _button(ids, "PauseButton", "II", [_call(hud_c, "Pause")],
                 _rect((1, 1), (1, 1), (-30, -30), (110, 110), (1, 1)), size=40),
         _button(ids, "HudShopButton", "Shop", [_call(hud_c, "OnShop")],
-                _rect((1, 1), (1, 1), (-160, -30), (170, 110), (1, 1))),
+                _rect((1, 1), (1, 1), (-30, -160), (170, 100), (1, 1))),
         _text(ids, "MainText", MAIN_TEXT, _rect((0.5, 0.72), (0.5, 0.72), (0, 0), (760, 110)), size=34,
               active=False, oid=main_text),
     ]
