@@ -32,6 +32,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from house import plan  # noqa: E402
 
 LAYOUTS = 1000
+GAME_SEEDS = (0, 1, 7, 500, 999)  # the layouts compared with the game by --game
 
 
 class MT19937:
@@ -137,7 +138,10 @@ def place(seed, hide_items=None, hide_points=None, locked_items=None, locked_poi
 
 def reachable_rooms(keys):
     """Rooms the player can walk to holding `keys`, from the start room."""
-    start = plan.room_at(plan.PLAYER_START[0][0], plan.PLAYER_START[0][2], 0).name
+    start_room = plan.room_of(plan.PLAYER_START[0])
+    if start_room is None:
+        return set()  # reported by static_problems
+    start = start_room.name
     links = [(d.a, d.b, d.key) for d in plan.DOORS] + [(a, b, None) for a, b in plan.STAIR_LINKS]
     seen, todo = {start}, [start]
     while todo:
@@ -164,7 +168,9 @@ def walk(layout):
         if kind == "plain":
             spots.append((room, None, plan.CHEST_ITEMS[item]))
         else:
-            spots.append((room, plan.CHEST_LOCKS[item], plan.LOCKED_CHEST_ITEMS[item]))
+            # A locked item without a lock of its own is a plan fault reported on its own.
+            lock = plan.CHEST_LOCKS[item] if item < len(plan.CHEST_LOCKS) else None
+            spots.append((room, lock, plan.LOCKED_CHEST_ITEMS[item]))
     held, taken = [], set()
     while True:
         rooms = reachable_rooms(set(held))
@@ -197,9 +203,9 @@ def problems(layout):
             out.append(f"no {kind}")
     if plan.BARREL.room not in rooms:
         out.append("barrel out of reach")
-    if not any(plan.room_at(c[0], c[2], 0) and plan.room_at(c[0], c[2], 0).name in rooms for c, _ in plan.END_ZONES):
+    if not any(plan.room_of(c) and plan.room_of(c).name in rooms for c, _ in plan.END_ZONES):
         out.append("no end zone in reach")
-    if held.count("MapPart") == 9 and plan.SHOTGUN_POINT.room not in rooms:
+    if held.count("MapPart") >= plan.MAP_PIECES and plan.SHOTGUN_POINT.room not in rooms:
         out.append("shotgun point out of reach")
     for room, key, kind in left:
         out.append(f"{kind} out of reach in {room}" + (f" under the {key} lock" if key else ""))
@@ -213,6 +219,11 @@ def static_problems():
         out.append(f"{name}: {items} items for {places} places")
     if len(plan.CHEST_LOCKS) < len(plan.LOCKED_CHEST_ITEMS):
         out.append(f"{len(plan.LOCKED_CHEST_ITEMS)} locked chest items but {len(plan.CHEST_LOCKS)} locks")
+    if plan.room_of(plan.PLAYER_START[0]) is None:
+        out.append("the player's start lies in no room")
+    for i, (centre, _) in enumerate(plan.END_ZONES):
+        if plan.room_of(centre) is None:
+            out.append(f"end zone {i} lies in no room")
     open_rooms = reachable_rooms(set())
     for i, p in enumerate(plan.HIDE_POINTS):
         if p.room not in open_rooms:
@@ -229,8 +240,8 @@ def static_problems():
         if not plan.ROOM[c.room].contains(c.x, c.z, 0.3):
             out.append(f"{c.name} lies outside {c.room}")
     kinds = plan.HIDE_ITEMS + plan.LOCKED_HIDE_ITEMS + plan.CHEST_ITEMS + plan.LOCKED_CHEST_ITEMS
-    if kinds.count("MapPart") != 9:
-        out.append(f"{kinds.count('MapPart')} map pieces in the lists, not 9")
+    if kinds.count("MapPart") != plan.MAP_PIECES:
+        out.append(f"{kinds.count('MapPart')} map pieces in the lists, not {plan.MAP_PIECES}")
     return out
 
 
@@ -253,6 +264,65 @@ def describe(seed):
     return "\n".join(lines)
 
 
+def expected_in_game(seed):
+    """{object name: (shown, world position)} that layout `seed` must give the
+    placed items and the chest padlocks in the game."""
+    from house import level_objects as lo
+    layout, out = place(seed), {}
+    for (list_name, kinds, points), key in zip(
+            ((lo.LIST_NAMES[0], plan.HIDE_ITEMS, plan.HIDE_POINTS),
+             (lo.LIST_NAMES[1], plan.LOCKED_HIDE_ITEMS, plan.LOCKED_HIDE_POINTS)), ("hide", "locked_hide")):
+        for item, point in layout[key]:
+            out[lo.item_name(list_name, item, kinds[item])] = (True, lo.point_position(points[point]))
+    for chest, (kind, item) in layout["chests"]:
+        loot, lock = lo.chest_points(plan.CHESTS[chest])
+        if kind == "plain":
+            out[lo.item_name(lo.LIST_NAMES[2], item, plan.CHEST_ITEMS[item])] = (False, loot)
+        else:
+            out[lo.item_name(lo.LIST_NAMES[3], item, plan.LOCKED_CHEST_ITEMS[item])] = (False, loot)
+            out[lo.chest_lock_name(item, plan.CHEST_LOCKS[item])] = (True, lock)
+    return out
+
+
+def game_state(binary, seed, workdir):
+    """{object name: (shown, position)} of every object of the game's scenes
+    right after the first placement of layout `seed`."""
+    import subprocess
+    dump = os.path.join(workdir, f"layout_{seed}.json")
+    with open(os.path.join(workdir, "prefs.json"), "w") as f:
+        json.dump({"LastQualityPresetKey": 0}, f)  # straight to the game scene, no benchmark
+    subprocess.run([binary, "--headless", "--layout", str(seed), "--frames", "5", "--data-dir", workdir,
+                    "--dump-state", dump], check=True, capture_output=True, timeout=120)
+    with open(dump) as f:
+        state = json.load(f)
+    out = {}
+
+    def walk(objects, shown):
+        for o in objects:
+            out[o["name"]] = (o["active"] and shown, o["transform"]["position"])
+            walk(o.get("children", []), o["active"] and shown)
+    for scene in state["scenes"]:
+        walk(scene["objects"], True)
+    return out
+
+
+def compare_with_game(binary, seeds, workdir):
+    """Lines naming every object that the game puts elsewhere than the mirror."""
+    faults = []
+    for seed in seeds:
+        game = game_state(binary, seed, workdir)
+        for name, (shown, pos) in expected_in_game(seed).items():
+            if name not in game:
+                faults.append(f"layout {seed}: no object {name!r} in the game")
+                continue
+            g_shown, g_pos = game[name]
+            if g_shown != shown or max(abs(a - b) for a, b in zip(g_pos, pos)) > 1e-3:
+                faults.append(f"layout {seed}: {name} is {'shown' if g_shown else 'hidden'} at "
+                              f"{[round(v, 3) for v in g_pos]}, expected {'shown' if shown else 'hidden'} at "
+                              f"{[round(v, 3) for v in pos]}")
+    return faults
+
+
 def check_all():
     """(static problems, {seed: problems}) over all layouts."""
     bad = {}
@@ -266,6 +336,7 @@ def check_all():
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--seed", type=int, help="print the layout of one seed (0 to 999)")
+    ap.add_argument("--game", metavar="BINARY", help="also compare a few layouts with the game's own (build/gruth)")
     args = ap.parse_args(argv)
     if args.seed is not None:
         if not 0 <= args.seed < LAYOUTS:
@@ -283,7 +354,16 @@ def main(argv=None):
     print(f"layouts: {LAYOUTS - len(bad)} of {LAYOUTS} sound")
     for seed in sorted(bad)[:10]:
         print(f"  layout {seed}: " + "; ".join(bad[seed]))
-    return 1 if static or bad else 0
+    differ = []
+    if args.game:
+        import tempfile
+        with tempfile.TemporaryDirectory() as tmp:
+            differ = compare_with_game(args.game, GAME_SEEDS, tmp)
+        print(f"game: layouts {', '.join(map(str, GAME_SEEDS))} "
+              + ("placed as mirrored" if not differ else f"differ in {len(differ)} places"))
+        for line in differ[:10]:
+            print("  " + line)
+    return 1 if static or bad or differ else 0
 
 
 if __name__ == "__main__":

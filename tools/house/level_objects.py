@@ -7,6 +7,7 @@ tools/make_scenes.py calls build(ids) and appends `objects` to the scene; the
 other attributes of the result are what the rest of the scene refers to.
 """
 import json
+import math
 import os
 import sys
 from dataclasses import dataclass, field
@@ -160,7 +161,7 @@ def chest(ids, c):
     lid = obj(ids, "Lid", (0, h, -dpt / 2), children=[
         mesh(ids, "Lid board", (0, 0.03, dpt / 2), (w + 0.02, 0.06, dpt + 0.02), "wood"),
         mesh(ids, "Lid band", (0, 0.03, dpt + 0.015), (w + 0.02, 0.07, 0.01), "rusty_metal", shadows=False)])
-    points = [obj(ids, "Loot point", (0, t, 0), oid=loot),
+    points = [obj(ids, "Loot point", (0, 0.04, 0), oid=loot),
               obj(ids, "Lock point", (0, h - 0.14, dpt / 2 + 0.01), oid=lock)]
     chest_c = component(ids, "LootChest", {"pointForLoot": loot, "pointForLock": lock, "animator": animator["id"],
                                             "Sprite": CHEST_SPRITE})
@@ -196,6 +197,27 @@ def write_chest_animator():
         f.write("\n")
 
 
+# The items' object names start with their list's name: "Hidden 3 MapPart".
+LIST_NAMES = ("Hidden", "Locked room", "Chest", "Locked chest")
+
+
+def item_name(list_name, index, kind):
+    return f"{list_name} {index} {kind}"
+
+
+def chest_lock_name(index, key):
+    return f"Chest padlock {index} {key}"
+
+
+def chest_points(c):
+    """World positions of a chest's loot point and lock point."""
+    w, h, dpt = CHEST_SIZE
+    y = plan.ROOM[c.room].y
+    a = math.radians(c.yaw)
+    lz = dpt / 2 + 0.01  # the lock point sits on the front, local +z
+    return (c.x, y + 0.04, c.z), (c.x + lz * math.sin(a), y + h - 0.14, c.z + lz * math.cos(a))
+
+
 def _yaw(i):
     return (i * 67) % 360
 
@@ -216,18 +238,18 @@ def build(ids):
     for c in plan.CHESTS:
         o, loot = chest(ids, c)
         chests.append(o)
-        loot_points.append((c.x, plan.ROOM[c.room].y + 0.04, c.z))
+        loot_points.append(chest_points(c)[0])
 
     items, lists = [], {}
     # Until the first placement each item waits at a place of its own list.
     for list_name, kinds, places in (
-            ("Hidden", plan.HIDE_ITEMS, [point_position(p) for p in plan.HIDE_POINTS]),
-            ("Locked room", plan.LOCKED_HIDE_ITEMS, [point_position(p) for p in plan.LOCKED_HIDE_POINTS]),
-            ("Chest", plan.CHEST_ITEMS, loot_points),
-            ("Locked chest", plan.LOCKED_CHEST_ITEMS, loot_points[::-1])):
+            (LIST_NAMES[0], plan.HIDE_ITEMS, [point_position(p) for p in plan.HIDE_POINTS]),
+            (LIST_NAMES[1], plan.LOCKED_HIDE_ITEMS, [point_position(p) for p in plan.LOCKED_HIDE_POINTS]),
+            (LIST_NAMES[2], plan.CHEST_ITEMS, loot_points),
+            (LIST_NAMES[3], plan.LOCKED_CHEST_ITEMS, loot_points[::-1])):
         ids_here = []
         for i, kind in enumerate(kinds):
-            o, cid = item(ids, f"{list_name} {i} {kind}", kind, places[i % len(places)], _yaw(len(items)))
+            o, cid = item(ids, item_name(list_name, i, kind), kind, places[i % len(places)], _yaw(len(items)))
             items.append(o)
             ids_here.append(cid)
             add(kind, cid)
@@ -235,7 +257,7 @@ def build(ids):
 
     locks, lock_ids = [], []
     for i, key in enumerate(plan.CHEST_LOCKS):
-        o, lid = padlock(ids, f"Chest padlock {i} {key}", key, (0, -10, 0), active=False)
+        o, lid = padlock(ids, chest_lock_name(i, key), key, (0, -10, 0), active=False)
         locks.append(o)
         lock_ids.append(lid)
 

@@ -227,8 +227,9 @@ def bathtub(ids, name, x, y, z, yaw):
 
 
 def sofa(ids, name, x, y, z, yaw, w=2.4):
-    """A sofa, its back at -z."""
-    return piece(ids, name, x, y, z, yaw, (w, 0.9, 0.9), [
+    """A sofa, its back at -z. The collider stops at the seat, so that what lies
+    on the cushions meets the view's probe first."""
+    return piece(ids, name, x, y, z, yaw, (w, 0.45, 0.9), [
         ("seat", (0, 0.22, 0.05), (w, 0.44, 0.8), "fabric"),
         ("back", (0, 0.6, -0.35), (w, 0.6, 0.2), "fabric"),
         ("arm L", (-w / 2 + 0.1, 0.55, 0.05), (0.2, 0.3, 0.8), "fabric"),

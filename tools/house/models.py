@@ -6,6 +6,8 @@ hand_model(ids, kind) is the same thing held in the right hand in front of
 the camera: its origin is the hand's grip, +z points away from the player.
 Both return lists of child scene objects carrying nothing but MeshRenderers.
 """
+import math
+
 from house.scene import mesh, obj
 
 KEY_PAINT = {"KeyBlue": "paint_blue", "KeyGreen": "paint_green", "KeyRed": "paint_red", "KeyYellow": "paint_yellow"}
@@ -19,6 +21,18 @@ def _key(paint):
             ("Bit", (0.012, 0.012, 0.055), (0.016, 0.01, 0.02), "brass", "Cube", (0, 0, 0)),
             # A paper tag in the key's colour makes the small key easy to spot.
             ("Tag", (0.03, 0.006, -0.07), (0.05, 0.01, 0.035), paint, "Cube", (0, 30, 0))]
+
+
+def _coil(turns):
+    """A coiled hose: each turn (radius, height, pieces) a ring of short straight pieces."""
+    parts = []
+    for t, (r, y, n) in enumerate(turns):
+        piece = 2 * math.pi * r / n * 1.15
+        for i in range(n):
+            a = 2 * math.pi * i / n
+            parts.append((f"Turn {t} piece {i}", (r * math.cos(a), y, r * math.sin(a)), (0.035, 0.035, piece),
+                          "rubber", "Cube", (0, -math.degrees(a), 0)))
+    return parts
 
 
 PARTS = {
@@ -53,29 +67,29 @@ PARTS = {
                  ("Handle", (0, 0.37, -0.02), (0.04, 0.04, 0.16), "paint_green", "Cube", (0, 0, 0)),
                  ("Spout", (0, 0.36, 0.12), (0.04, 0.06, 0.04), "brass", "Cube", (30, 0, 0)),
                  ("Fuel mark", (0.081, 0.17, 0), (0.004, 0.2, 0.22), "paint_yellow", "Cube", (0, 0, 0))],
-    "Shlang": [("Coil", (0, 0.04, 0), (0.34, 0.08, 0.34), "rubber", "Sphere", (0, 0, 0)),
-               ("Hole", (0, 0.06, 0), (0.16, 0.05, 0.16), "plastic", "Sphere", (0, 0, 0)),
-               ("End", (0.2, 0.03, 0.05), (0.14, 0.04, 0.04), "rubber", "Cube", (0, 30, 0)),
-               ("Nozzle", (0.27, 0.03, 0.09), (0.05, 0.035, 0.035), "brass", "Cube", (0, 30, 0))],
+    "Shlang": _coil([(0.15, 0.02, 12), (0.11, 0.05, 10)]) + [
+        ("End", (0.2, 0.02, 0.05), (0.14, 0.035, 0.035), "rubber", "Cube", (0, 30, 0)),
+        ("Nozzle", (0.27, 0.02, 0.09), (0.05, 0.035, 0.035), "brass", "Cube", (0, 30, 0))],
 }
 for _kind, _paint in KEY_PAINT.items():
     PARTS[_kind] = _key(_paint)
 
-# Held in the hand: where the model sits below the grip, its turn, and its scale.
+# Held in the hand: where the model sits from the grip, its turn, and its scale.
+# The hand's mount is low in the view, so every model rises from it.
 HAND_POSE = {
-    "MapPart": ((0, 0.02, 0.05), (-60, 0, 0), 1.2),
-    "Oil": ((0, -0.1, 0), (0, 0, 0), 1.0),
-    "Shotgun": ((0, -0.04, 0.2), (0, 0, 0), 1.0),
-    "Spray": ((0, -0.09, 0), (0, 0, 0), 1.0),
-    "iPod": ((0, 0, 0), (-70, 0, 0), 1.4),
-    "Trap": ((0, -0.05, 0.05), (-30, 0, 0), 0.7),
-    "Pistol": ((0, -0.04, 0.05), (0, 0, 0), 1.0),
-    "FuelEmpty": ((0, -0.36, 0), (0, 90, 0), 0.9),
-    "FuelFull": ((0, -0.36, 0), (0, 90, 0), 0.9),
-    "Shlang": ((0, -0.05, 0.05), (-40, 0, 0), 0.8),
+    "MapPart": ((0, 0.05, 0.08), (-60, 0, 0), 0.9),
+    "Oil": ((0, 0, 0.05), (0, 0, 0), 1.0),
+    "Shotgun": ((0, 0.02, 0.2), (0, 0, 0), 1.0),
+    "Spray": ((0, 0, 0.05), (0, 0, 0), 1.0),
+    "iPod": ((0, 0.06, 0.02), (-70, 0, 0), 1.4),
+    "Trap": ((0, 0.03, 0.15), (-30, 0, 0), 0.45),
+    "Pistol": ((0, 0.02, 0.1), (0, 0, 0), 1.0),
+    "FuelEmpty": ((0.04, -0.03, 0.2), (0, 60, 0), 0.55),
+    "FuelFull": ((0.04, -0.03, 0.2), (0, 60, 0), 0.55),
+    "Shlang": ((0, 0.05, 0.08), (-40, 0, 0), 0.8),
 }
 for _kind in KEY_PAINT:
-    HAND_POSE[_kind] = ((0, 0, 0.02), (-70, 0, 0), 1.6)
+    HAND_POSE[_kind] = ((0, 0.05, 0.02), (-70, 0, 0), 1.6)
 
 KINDS = ["MapPart", "Oil", "Shotgun", "Spray", "KeyBlue", "KeyGreen", "KeyRed", "KeyYellow",
          "iPod", "Trap", "Pistol", "FuelEmpty", "FuelFull", "Shlang"]

@@ -35,6 +35,7 @@ DOOR_W = 1.2  # door opening width
 DOOR_H = 2.2  # door opening height
 
 KEYS = ("KeyBlue", "KeyGreen", "KeyRed", "KeyYellow")
+MAP_PIECES = 9  # the map's steps: the ninth piece brings the shotgun
 
 
 @dataclass
@@ -214,6 +215,16 @@ LOCKED_CHEST_ITEMS = ["KeyRed", "KeyYellow", "Pistol", "Spray"]
 CHEST_LOCKS = ["KeyBlue", "KeyGreen", "KeyRed", "KeyYellow"]  # lock n goes with locked chest item n
 # Lists more than their places on purpose: none.
 INTENDED_SURPLUS = set()
+
+
+def storey_at(y):
+    """The storey whose floor a height stands on or above."""
+    return max(i for i, floor in enumerate(STOREY_FLOOR) if y >= floor - 0.5)
+
+
+def room_of(pos):
+    """The room holding a world position (x, y, z), or None."""
+    return room_at(pos[0], pos[2], storey_at(pos[1]))
 
 
 def room_at(x, z, storey):

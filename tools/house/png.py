@@ -77,23 +77,23 @@ def read_size(path):
 
 
 def decode(data):
-    """(width, height, rows of RGBA byte tuples) of an 8-bit RGBA PNG without
-    filters other than none (what Canvas writes); for checking our own output."""
+    """(width, height, pixel) of an 8-bit RGBA PNG whose rows use no filter
+    (what Canvas writes); pixel(x, y) gives the (r, g, b, a) bytes. For
+    checking our own output."""
     w, h = struct.unpack(">II", data[16:24])
     pos, idat = 8, b""
     while pos < len(data):
         n = struct.unpack(">I", data[pos:pos + 4])[0]
-        kind = data[pos + 4:pos + 8]
-        if kind == b"IDAT":
+        if data[pos + 4:pos + 8] == b"IDAT":
             idat += data[pos + 8:pos + 8 + n]
         pos += 12 + n
     raw = zlib.decompress(idat)
     stride = 1 + 4 * w
-    rows = []
-    for y in range(h):
-        line = raw[y * stride + 1:(y + 1) * stride]
-        rows.append([tuple(line[i:i + 4]) for i in range(0, len(line), 4)])
-    return w, h, rows
+
+    def pixel(x, y):
+        i = y * stride + 1 + 4 * x
+        return tuple(raw[i:i + 4])
+    return w, h, pixel
 
 
 # ---- signed distance functions (negative inside) ----
