@@ -12,9 +12,9 @@ import sys
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, TOOLS)
 
-import menus_ui  # noqa: E402
 from house import level_objects, location, models  # noqa: E402
 from house.png import Canvas, circle, segment, union  # noqa: E402
+import menus_ui  # noqa: E402
 
 OUT = os.path.join(TOOLS, "..", "assets", "scenes")
 UI = os.path.join(TOOLS, "..", "assets", "ui")
@@ -295,9 +295,8 @@ def main_game_scene():
         {"type": "Image", "id": DAMAGE_IMG, "fields": {"Color": [0.5, 0.0, 0.0, 0.45], "RaycastTarget": False}}])
     dark = obj(ids, "DarkPanel", active=False, comps=[ui_rect((0, 0), (1, 1)),
         {"type": "Image", "id": DARK_IMG, "fields": {"Color": [0, 0, 0, 0], "RaycastTarget": False}}])
-    menus = menus_ui.build(ids, {"gm": GM, "gameplay_ui": GAMEPLAY_UI, "dead_panel": DEAD, "player_centre": (0, 0, 0),
-                               "end_zones": level.end_zones, "gruth": GRUTH_C, "touchpad": TOUCHPAD_C,
-                               "player_start": level.player_start[0]})
+    menus = menus_ui.build(ids, {"gm": GM, "gameplay_ui": GAMEPLAY_UI, "dead_panel": DEAD, "end_zones": level.end_zones,
+                                 "gruth": GRUTH_C, "touchpad": TOUCHPAD_C, "player_start": level.player_start[0]})
     hud["components"] += menus.hud_components
     hud["children"] += menus.hud_children
     player["children"] += menus.player_children
