@@ -19,6 +19,18 @@ void AddWorldServices(Engine& engine) {
     engine.AddSystem(std::make_unique<AnimatorSystem>());
 }
 
+// The key bindings, windowed or not: scripted keys walk and press buttons headless too.
+// Key hints are drawn only where there is a window to show them.
+std::unique_ptr<DesktopControls> MakeDesktopControls(Window* window, std::vector<std::string>& errors) {
+    ControlBindings bindings;
+    std::string error;
+    if (!ControlBindings::Load(ControlBindings::DefaultFile(), bindings, error)) {
+        errors.push_back(error);
+        return nullptr;
+    }
+    return std::make_unique<DesktopControls>(std::move(bindings), window, window != nullptr);
+}
+
 // The window, its event pump and the desktop controls, then the UI; the renderer comes last.
 int AddWindowedServices(Engine& engine, const CommandLine& options, std::vector<std::string>& errors,
                         Presentation& out, std::unique_ptr<UiSystem> ui, std::unique_ptr<GlRenderer>& renderer) {
@@ -33,14 +45,10 @@ int AddWindowedServices(Engine& engine, const CommandLine& options, std::vector<
         errors.push_back("the renderer cannot start: " + renderer->Error());
         return 5;
     }
-    ControlBindings bindings;
-    if (!ControlBindings::Load(ControlBindings::DefaultFile(), bindings, error)) {
-        errors.push_back(error);
-        return 2;
-    }
+    auto desktop = MakeDesktopControls(out.window.get(), errors);
+    if (!desktop) return 2;
     out.renderer = renderer.get();
     auto platform = std::make_unique<PlatformSystem>(out.window.get(), ui.get(), renderer.get());
-    auto desktop = std::make_unique<DesktopControls>(std::move(bindings), out.window.get(), true);
     DesktopControls* controls = desktop.get();
     platform->AddListener([controls](const SDL_Event& e) { controls->Handle(e); });
     engine.AddSystem(std::move(platform));
@@ -59,6 +67,9 @@ int InstallServices(Engine& engine, const CommandLine& options, std::vector<std:
     if (presentation) {
         if (int code = AddWindowedServices(engine, options, errors, *presentation, std::move(ui), renderer)) return code;
     } else {
+        auto desktop = MakeDesktopControls(nullptr, errors);
+        if (!desktop) return 2;
+        engine.AddSystem(std::move(desktop));
         engine.AddSystem(std::move(ui));
     }
     AddWorldServices(engine);
