@@ -9,6 +9,23 @@
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+namespace {
+// `r` moved (and, where it is larger, shrunk about its centre) until it lies inside `bounds`.
+UiRect KeepInside(UiRect r, const UiRect& bounds) {
+    float shrink = std::min({1.0f, r.width > 0 ? bounds.width / r.width : 1.0f, r.height > 0 ? bounds.height / r.height : 1.0f});
+    if (shrink < 1) {
+        Vector2 c = r.Center();
+        r.width *= shrink;
+        r.height *= shrink;
+        r.x = c.x - r.width * 0.5f;
+        r.y = c.y - r.height * 0.5f;
+    }
+    // The far edge first: a rounding error in the shrink then still leaves the near edge inside.
+    r.x = std::max(bounds.x, std::min(r.x, bounds.XMax() - r.width));
+    r.y = std::max(bounds.y, std::min(r.y, bounds.YMax() - r.height));
+    return r;
+}
+}  // namespace
 
 UiSystem::UiSystem(int w, int h) : screenW(std::max(1, w)), screenH(std::max(1, h)) {
     Input::SetButtonPresser([](const std::string& name) { return Button::PressByName(name); });
@@ -32,26 +49,37 @@ void UiSystem::UpdateLayout() {
     for (size_t i = 1; i < sorted.size(); ++i)
         for (size_t j = i; j > 0 && sorted[j - 1]->SortOrder > sorted[j]->SortOrder; --j) std::swap(sorted[j - 1], sorted[j]);
     float w = static_cast<float>(screenW), h = static_cast<float>(screenH);
-    for (Canvas* c : sorted) LayoutObject(c->Owner(), c->RootRect(w, h), *c, c->ScaleFactor(w, h));
+    for (Canvas* c : sorted) {
+        Frame frame{*c, c->RootRect(w, h), c->ScaleFactor(w, h)};
+        LayoutObject(c->Owner(), frame.screen, UiMatrix::Identity(), frame);
+    }
 }
 
-void UiSystem::LayoutObject(GameObject& go, const UiRect& parent, const Canvas& canvas, float scale) {
+void UiSystem::LayoutObject(GameObject& go, const UiRect& parent, const UiMatrix& parentTurn, const Frame& frame) {
     if (!go.ActiveInHierarchy() || go.IsDestroying()) return;
+    const Canvas& canvas = frame.canvas;
     UiRect r = parent;
+    UiMatrix turn = parentTurn;
     bool isCanvasRoot = &go == &canvas.Owner();
     if (!isCanvasRoot) {
         if (auto* nested = go.GetComponent<Canvas>(); nested && !nested->Enabled()) return;
     }
     // A hidden touch control is not drawn either.
-    if (auto* control = go.GetComponent<TouchControl>(); control && !control->Visible) return;
+    auto* control = go.GetComponent<TouchControl>();
+    if (control && !control->Visible) return;
     auto* rt = go.GetComponent<RectTransform>();
-    if (rt) {
-        if (!isCanvasRoot) r = rt->Compute(parent);
-        rt->SetComputedRect(r);
+    if (rt && !isCanvasRoot) {
+        r = rt->Compute(parent);
+        // Whatever a thumb must reach stays on the screen, whatever its aspect ratio.
+        if ((control || go.GetComponent<Selectable>()) && parentTurn.IsIdentity()) r = KeepInside(r, frame.screen);
+        Quaternion q = go.GetTransform().LocalRotation();
+        if (q != Quaternion::Identity())
+            turn = parentTurn * UiMatrix::RotationAbout({r.x + r.width * rt->Pivot.x, r.y + r.height * rt->Pivot.y}, q);
     }
+    if (rt) rt->SetComputedRect(r);
     for (auto& comp : go.Components()) {
         auto* g = dynamic_cast<Graphic*>(comp.get());
-        if (g && g->Enabled()) drawList.push_back({g, &canvas, r, scale});
+        if (g && g->Enabled()) drawList.push_back({g, &canvas, r, frame.scale, turn});
     }
     Transform& t = go.GetTransform();
     LayoutGroup* group = nullptr;
@@ -67,13 +95,14 @@ void UiSystem::LayoutObject(GameObject& go, const UiRect& parent, const Canvas& 
         }
         group->Arrange(r, kids);
     }
-    for (int i = 0; i < t.ChildCount(); ++i) LayoutObject(t.GetChild(i)->Owner(), r, canvas, scale);
+    for (int i = 0; i < t.ChildCount(); ++i) LayoutObject(t.GetChild(i)->Owner(), r, turn, frame);
 }
 
 const UiDrawItem* UiSystem::HitTest(float x, float y, Vector2& canvasPoint) {
     for (auto it = drawList.rbegin(); it != drawList.rend(); ++it) {
         if (!it->graphic->RaycastTarget) continue;
         Vector2 p = ToCanvas(x, y, it->scale);
+        if (!it->turn.IsIdentity()) p = it->turn.Inverse().Apply(p);
         if (it->rect.Contains(p)) {
             canvasPoint = p;
             return &*it;
@@ -118,7 +147,7 @@ bool UiSystem::HandlePointer(const PointerEvent& e) {
         TouchControl* control = sel ? nullptr : hit->graphic->Owner().GetComponentInParent<TouchControl>();
         if (sel && !sel->Usable()) sel = nullptr;
         if (control && !control->GivesInput()) control = nullptr;
-        captures.push_back({e.id, sel, hit->scale, true, control, e.x, e.y});
+        captures.push_back({e.id, sel, hit->scale, true, control, e.x, e.y, hit->turn.Inverse()});
         if (sel) sel->PointerDown(p, RectOf(*sel));
         if (control) DriveControl(captures.back(), e);
         return true;
@@ -130,7 +159,7 @@ bool UiSystem::HandlePointer(const PointerEvent& e) {
     } else if (cap->control) {
         DriveControl(*cap, e);
     } else if (Selectable* sel = cap->target.Get()) {
-        Vector2 p = ToCanvas(e.x, e.y, cap->scale);
+        Vector2 p = cap->untilt.Apply(ToCanvas(e.x, e.y, cap->scale));
         UiRect r = RectOf(*sel);
         if (e.phase == PointerPhase::Move) sel->PointerDrag(p, r);
         else sel->PointerUp(p, r, r.Contains(p) && sel->Usable());
@@ -148,7 +177,7 @@ void UiSystem::DriveControl(Capture& c, const PointerEvent& e) {
             auto* rt = control->GetComponent<RectTransform>();
             UiRect r = rt ? rt->Rect() : UiRect{};
             float radius = std::max(1.0f, std::min(r.width, r.height) * 0.5f);
-            v = (ToCanvas(e.x, e.y, c.scale) - r.Center()) * (1.0f / radius);
+            v = (c.untilt.Apply(ToCanvas(e.x, e.y, c.scale)) - r.Center()) * (1.0f / radius);
         }
         Input::FeedAxis(control->Name(), v);  // let go: back to the centre
     } else if (e.phase == PointerPhase::Move) {

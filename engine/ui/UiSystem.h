@@ -15,6 +15,7 @@
 #include "engine/input/TouchControls.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiMatrix.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
@@ -23,8 +24,9 @@ namespace engine {
 struct UiDrawItem {
     Graphic* graphic;
     const Canvas* canvas;
-    UiRect rect;  // canvas units
+    UiRect rect;  // canvas units, upright
     float scale;  // pixels per canvas unit
+    UiMatrix turn;  // turns the upright rectangle into place (canvas units); identity for most
 };
 
 enum class PointerPhase { Down, Move, Up };
@@ -71,9 +73,16 @@ private:
         bool ui;  // false: owned by the pass-through listener
         Handle<TouchControl> control;
         float lastX = 0, lastY = 0;
+        UiMatrix untilt;  // canvas units back into the pressed element's upright layout
     };
     void DriveControl(Capture& c, const PointerEvent& e);
-    void LayoutObject(GameObject& go, const UiRect& parent, const Canvas& canvas, float scale);
+    struct Frame {  // what a canvas's elements are laid out in
+        const Canvas& canvas;
+        UiRect screen;  // the canvas's own rectangle: the whole screen
+        float scale;
+    };
+    void LayoutObject(GameObject& go, const UiRect& parent, const UiMatrix& parentTurn, const Frame& frame);
+    // `canvasPoint` is given in the hit element's upright layout.
     const UiDrawItem* HitTest(float x, float y, Vector2& canvasPoint);
     Capture* Find(int id);
     UiRect RectOf(Selectable& s) const;

@@ -302,3 +302,104 @@ TEST(Layout, GroupsPlaceActiveChildrenInRowsAndCells) {
 }
 
 }  // namespace
+
+namespace {
+
+GameObject* Element(World& world, const char* name, Transform* parent, Vector2 anchor, Vector2 size) {
+    GameObject* go = world.CreateGameObject(name, parent);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->AnchorMin = rt->AnchorMax = anchor;
+    rt->SizeDelta = size;
+    go->AddComponent<Image>();
+    return go;
+}
+
+bool Inside(const UiRect& r, const UiRect& bounds) {
+    constexpr float e = 1e-3f;
+    return r.x >= bounds.x - e && r.y >= bounds.y - e && r.XMax() <= bounds.XMax() + e && r.YMax() <= bounds.YMax() + e;
+}
+
+TEST(Layout, ThumbControlsAndButtonsStayOnTheScreenAtAnyAspectRatio) {
+    TestEngine env(FixturePath("ui"));
+    World& w = env.World();
+    GameObject* canvasGo = w.CreateGameObject("Hud");
+    auto* canvas = canvasGo->AddComponent<Canvas>();  // 1280 x 720, match 0.5
+    Transform* root = &canvasGo->GetTransform();
+    // Where the game's HUD puts them: fractions of the screen with sizes in canvas units.
+    GameObject* stick = Element(w, "Stick", root, {0.13f, 0.22f}, {260, 260});
+    stick->AddComponent<Joystick>();
+    GameObject* crouch = Element(w, "Crouch", root, {0.9f, 0.2f}, {140, 140});
+    crouch->AddComponent<Button>();
+    GameObject* label = Element(w, "Label", &crouch->GetTransform(), {1, 1}, {30, 26});
+    GameObject* wide = Element(w, "Wide", root, {0.5f, 0.5f}, {900, 110});
+    wide->AddComponent<Button>();
+    GameObject* picture = Element(w, "Picture", root, {0.13f, 0.22f}, {260, 260});  // no control: laid out as asked
+    struct Case {
+        int w, h;
+    } screens[] = {{1280, 720}, {405, 720}, {2400, 1080}, {1280, 400}, {720, 1600}};
+    for (const Case& s : screens) {
+        UiSystem ui(s.w, s.h);
+        ui.UpdateLayout();
+        UiRect screen = canvas->RootRect(static_cast<float>(s.w), static_cast<float>(s.h));
+        std::string at = std::to_string(s.w) + "x" + std::to_string(s.h);
+        for (GameObject* go : {stick, crouch, wide}) {
+            const UiRect& r = go->GetComponent<RectTransform>()->Rect();
+            EXPECT_TRUE(Inside(r, screen)) << go->Name() << " at " << at;
+            EXPECT_NEAR(r.width / r.height, go->GetComponent<RectTransform>()->SizeDelta.x / go->GetComponent<RectTransform>()->SizeDelta.y, 1e-3)
+                << go->Name() << " keeps its shape at " << at;
+        }
+        const UiRect& c = crouch->GetComponent<RectTransform>()->Rect();
+        EXPECT_EQ(label->GetComponent<RectTransform>()->Rect().Center(), (Vector2{c.XMax(), c.YMax()}))
+            << "its label on its corner moves with it at " << at;
+        EXPECT_EQ(picture->GetComponent<RectTransform>()->Rect(), picture->GetComponent<RectTransform>()->Compute(screen)) << at;
+    }
+    // Where they fit they stay exactly where the anchors put them.
+    UiSystem ui(1280, 720);
+    ui.UpdateLayout();
+    EXPECT_EQ(stick->GetComponent<RectTransform>()->Rect(), (UiRect{166.4f - 130, 158.4f - 130, 260, 260}));
+    EXPECT_EQ(wide->GetComponent<RectTransform>()->Rect().width, 900);
+}
+
+TEST(Layout, ATurnedElementTurnsItsChildrenAndIsHitWhereItIsDrawn) {
+    TestEngine env(FixturePath("ui"));
+    World& w = env.World();
+    GameObject* canvasGo = w.CreateGameObject("Hud");
+    canvasGo->AddComponent<Canvas>()->ReferenceResolution = {0, 0};  // one unit a pixel
+    UiSystem ui(800, 600);
+    // A 200 x 40 bar in the middle, turned a quarter counter-clockwise: it stands upright.
+    GameObject* bar = Element(w, "Bar", &canvasGo->GetTransform(), {0.5f, 0.5f}, {200, 40});
+    bar->GetTransform().Rotate({0, 0, 1}, 90, Space::Self);
+    // A button at the bar's right end, which the turn carries to the top.
+    GameObject* end = Element(w, "End", &bar->GetTransform(), {1, 0.5f}, {20, 20});
+    end->AddComponent<Button>();
+    int clicks = 0;
+    end->GetComponent<Button>()->OnClick.AddListener([&] { ++clicks; });
+    ui.UpdateLayout();
+    const UiDrawItem* barItem = nullptr;
+    const UiDrawItem* endItem = nullptr;
+    for (const UiDrawItem& item : ui.DrawList()) (item.graphic->Owner().Name() == "Bar" ? barItem : endItem) = &item;
+    ASSERT_TRUE(barItem && endItem);
+    auto expectAt = [](Vector2 got, Vector2 want) {
+        EXPECT_NEAR(got.x, want.x, 1e-3);
+        EXPECT_NEAR(got.y, want.y, 1e-3);
+    };
+    // The centre stays; the bar's right end (500, 300) goes to the top (400, 400).
+    expectAt(barItem->turn.Apply(barItem->rect.Center()), {400, 300});
+    expectAt(barItem->turn.Apply({500, 300}), {400, 400});
+    expectAt(endItem->turn.Apply(endItem->rect.Center()), {400, 400});
+    expectAt((barItem->turn.Inverse() * barItem->turn).Apply({123, 45}), {123, 45});
+
+    // Pointers (pixels, y down) land where it is drawn, not where it stood upright.
+    auto click = [&](float x, float y) {
+        ui.HandlePointer({PointerPhase::Down, 0, x, y});
+        ui.HandlePointer({PointerPhase::Up, 0, x, y});
+    };
+    click(400, 200);  // canvas (400, 400)
+    EXPECT_EQ(clicks, 1);
+    click(500, 300);  // where the end was before the turn
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(ui.IsOverUi(490, 300)) << "the upright bar's right half is empty now";
+    EXPECT_TRUE(ui.IsOverUi(400, 220));
+}
+
+}  // namespace
