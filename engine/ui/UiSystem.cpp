@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -23,6 +24,23 @@ UiRect KeepInside(UiRect r, const UiRect& bounds) {
     // The far edge first: a rounding error in the shrink then still leaves the near edge inside.
     r.x = std::max(bounds.x, std::min(r.x, bounds.XMax() - r.width));
     r.y = std::max(bounds.y, std::min(r.y, bounds.YMax() - r.height));
+    return r;
+}
+
+// The part of `r` inside `bounds`; `r` itself when they do not meet (something parked off screen).
+UiRect ClipInside(const UiRect& r, const UiRect& bounds) {
+    float x0 = std::max(r.x, bounds.x), y0 = std::max(r.y, bounds.y);
+    float x1 = std::min(r.XMax(), bounds.XMax()), y1 = std::min(r.YMax(), bounds.YMax());
+    if (x1 <= x0 || y1 <= y0) return r;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Where `go` goes when the screen's aspect ratio differs from the one the layout was made for.
+// Whatever a thumb must reach (touch controls, buttons, sliders) is moved onto the screen whole;
+// a text wraps inside the part of its box that is on the screen; the rest stays as laid out.
+UiRect OnScreen(const GameObject& go, const UiRect& r, const UiRect& screen) {
+    if (go.GetComponent<TouchControl>() || go.GetComponent<Selectable>()) return KeepInside(r, screen);
+    if (go.GetComponent<Text>()) return ClipInside(r, screen);
     return r;
 }
 }  // namespace
@@ -70,8 +88,7 @@ void UiSystem::LayoutObject(GameObject& go, const UiRect& parent, const UiMatrix
     auto* rt = go.GetComponent<RectTransform>();
     if (rt && !isCanvasRoot) {
         r = rt->Compute(parent);
-        // Whatever a thumb must reach stays on the screen, whatever its aspect ratio.
-        if ((control || go.GetComponent<Selectable>()) && parentTurn.IsIdentity()) r = KeepInside(r, frame.screen);
+        if (parentTurn.IsIdentity()) r = OnScreen(go, r, frame.screen);
         Quaternion q = go.GetTransform().LocalRotation();
         if (q != Quaternion::Identity())
             turn = parentTurn * UiMatrix::RotationAbout({r.x + r.width * rt->Pivot.x, r.y + r.height * rt->Pivot.y}, q);

@@ -7,6 +7,11 @@
 // edge of its rectangle) until released; one dragged across a touchpad feeds
 // its drag. Pointer input that lands on no UI goes to the pass-through listener.
 // It also lets scripted input press buttons by name (Input::PressButton).
+// Layouts are made for one aspect ratio; on another screen, touch controls
+// and buttons are moved (and if need be shrunk) onto the screen, and texts
+// wrap inside the part of their box that is on it. An element whose
+// Transform is rotated is drawn turned about its pivot, with its children,
+// and pointers hit it where it is drawn.
 #include <functional>
 #include <vector>
 

@@ -9,6 +9,7 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/TestSupport.h"
 
@@ -334,6 +335,17 @@ TEST(Layout, ThumbControlsAndButtonsStayOnTheScreenAtAnyAspectRatio) {
     GameObject* wide = Element(w, "Wide", root, {0.5f, 0.5f}, {900, 110});
     wide->AddComponent<Button>();
     GameObject* picture = Element(w, "Picture", root, {0.13f, 0.22f}, {260, 260});  // no control: laid out as asked
+    GameObject* caption = w.CreateGameObject("Caption", root);  // wraps inside what of it is on the screen
+    auto* captionRt = caption->AddComponent<RectTransform>();
+    captionRt->AnchorMin = captionRt->AnchorMax = {0.5f, 0.62f};
+    captionRt->SizeDelta = {900, 160};
+    caption->AddComponent<Text>();
+    GameObject* parked = w.CreateGameObject("Parked", root);  // off the screen on purpose: left there
+    auto* parkedRt = parked->AddComponent<RectTransform>();
+    parkedRt->AnchorMin = parkedRt->AnchorMax = {1, 0.5f};
+    parkedRt->Pivot = {0, 0.5f};
+    parkedRt->AnchoredPosition = {50, 0};
+    parked->AddComponent<Text>();
     struct Case {
         int w, h;
     } screens[] = {{1280, 720}, {405, 720}, {2400, 1080}, {1280, 400}, {720, 1600}};
@@ -352,6 +364,11 @@ TEST(Layout, ThumbControlsAndButtonsStayOnTheScreenAtAnyAspectRatio) {
         EXPECT_EQ(label->GetComponent<RectTransform>()->Rect().Center(), (Vector2{c.XMax(), c.YMax()}))
             << "its label on its corner moves with it at " << at;
         EXPECT_EQ(picture->GetComponent<RectTransform>()->Rect(), picture->GetComponent<RectTransform>()->Compute(screen)) << at;
+        const UiRect& t = captionRt->Rect();
+        EXPECT_TRUE(Inside(t, screen)) << "caption at " << at;
+        EXPECT_NEAR(t.width, std::min(900.0f, screen.width), 1e-3) << at;
+        EXPECT_NEAR(t.height, 160, 1e-3) << at;
+        EXPECT_EQ(parkedRt->Rect(), parkedRt->Compute(screen)) << at;
     }
     // Where they fit they stay exactly where the anchors put them.
     UiSystem ui(1280, 720);
