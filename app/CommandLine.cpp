@@ -43,6 +43,8 @@ const std::vector<Flag>& Flags() {
     static const std::vector<Flag> flags = {
         {"--help", nullptr, "show this help and exit",
          [](CommandLine& c, const std::string&, std::string&) { return c.help = true; }},
+        {"--version", nullptr, "print the game's version and exit",
+         [](CommandLine& c, const std::string&, std::string&) { return c.version = true; }},
         {"--headless", nullptr, "no window, GPU or sound card: null backends",
          [](CommandLine& c, const std::string&, std::string&) { return c.headless = true; }},
         {"--frames", "N", "quit cleanly after N frames",

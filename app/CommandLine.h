@@ -8,6 +8,7 @@
 
 struct CommandLine {
     bool help = false;
+    bool version = false;            // print the game's version and exit
     bool headless = false;
     unsigned long frames = 0;        // 0: until the game quits
     std::optional<double> dt;        // every frame exactly this long

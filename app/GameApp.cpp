@@ -7,6 +7,7 @@
 #include <iostream>
 #include <random>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -15,7 +16,7 @@
 
 using namespace engine;
 
-std::string DefaultScenesFolder() { return std::string(GRUTH_SOURCE_DIR) + "/assets/scenes"; }
+std::string DefaultScenesFolder() { return Assets::Root() + "/scenes"; }
 
 namespace {
 
@@ -36,6 +37,11 @@ bool WriteState(const std::string& path, const World& world) {
 }  // namespace
 
 int RunGame(const CommandLine& options) {
+    if (options.scenesDir.empty() && !Assets::Found()) {
+        std::cerr << "gruth: cannot find the game's data; looked in:\n";
+        for (const std::string& folder : Assets::SearchedFolders()) std::cerr << "  " << folder << "\n";
+        return 2;
+    }
     std::string scenesDir = options.scenesDir.empty() ? DefaultScenesFolder() : options.scenesDir;
     if (!std::filesystem::is_directory(scenesDir)) {
         std::cerr << "gruth: scene folder '" << scenesDir << "' does not exist\n";
@@ -74,6 +80,7 @@ int RunGame(const CommandLine& options) {
         std::cerr << "gruth: no scene '" << first << "' in " << scenesDir << "\n";
         return 2;
     }
+    Log::Info("Game data in " + Assets::Root());
     Log::Info("Starting in scene " + first);
     engine.Scenes().LoadSceneAsync(first, LoadSceneMode::Single);
     unsigned long frames = options.frames;

@@ -15,18 +15,18 @@ bool AddMediaServices(Engine& engine, const CommandLine& options, std::vector<st
         script.emplace();
         if (!script->LoadFile(options.inputScript, errors)) return false;
     }
-    engine.AddSystem(std::make_unique<InputSystem>(std::move(script)));
+    engine.AddSystem<InputSystem>(std::move(script));
 
     auto backend = AudioSystem::Backend::Device;
     if (options.headless) backend = AudioSystem::Backend::Null;
     if (!options.recordAudio.empty()) backend = AudioSystem::Backend::Recording;
-    engine.AddSystem(std::make_unique<AudioSystem>(backend, options.recordAudio));
+    engine.AddSystem<AudioSystem>(backend, options.recordAudio);
 
-    engine.AddSystem(std::make_unique<HttpSystem>());
+    engine.AddSystem<HttpSystem>();
 
     ads::DesktopAdvertisingPlugin::Options adverts;
     adverts.autoClose = options.headless;
-    engine.AddSystem(std::make_unique<ads::AdsSystem>(std::make_unique<ads::DesktopAdvertisingPlugin>(adverts)));
-    engine.AddSystem(std::make_unique<ads::HouseAdvertView>());
+    engine.AddSystem<ads::AdsSystem>(std::make_unique<ads::DesktopAdvertisingPlugin>(adverts));
+    engine.AddSystem<ads::HouseAdvertView>();
     return true;
 }

@@ -14,9 +14,9 @@ namespace {
 
 void AddWorldServices(Engine& engine) {
     // No device needed: the same backends run windowed and headless.
-    engine.AddSystem(std::make_unique<PhysicsSystem>());
-    engine.AddSystem(std::make_unique<NavSystem>());
-    engine.AddSystem(std::make_unique<AnimatorSystem>());
+    engine.AddSystem<PhysicsSystem>();
+    engine.AddSystem<NavSystem>();
+    engine.AddSystem<AnimatorSystem>();
 }
 
 // The key bindings, windowed or not: scripted keys walk and press buttons headless too.

@@ -24,8 +24,7 @@ World::~World() {
     if (current == this) current = nullptr;
 }
 
-World& World::Current() { return *current; }
-bool World::HasCurrent() { return current != nullptr; }
+World* World::Current() { return current; }
 unsigned long World::Frame() const { return Time::FrameCount(); }
 
 // ---------------------------------------------------------------- objects
@@ -415,7 +414,7 @@ namespace detail {
 void SuspendFor(Routine::promise_type& p, WaitKind kind, double seconds) {
     p.wait = kind;
     p.frame = Time::FrameCount();
-    p.pass = World::Current().passSerial;
+    p.pass = World::Current()->passSerial;
     if (kind == WaitKind::GameSeconds) p.until = Time::GameTimeD() + seconds;
     else if (kind == WaitKind::RealSeconds) p.until = Time::RealtimeD() + seconds;
 }

@@ -25,8 +25,7 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World& Current();
-    static bool HasCurrent();
+    static World* Current();
 
     // --- objects ---
     // A new object in `scene` (the active scene when null), under `parent` if given.
@@ -162,11 +161,11 @@ private:
 };
 
 // --- what game code calls ---
-inline void Destroy(Object* target) { World::Current().Destroy(target); }
-inline void Destroy(Object* target, float seconds) { World::Current().Destroy(target, seconds); }
+inline void Destroy(Object* target) { World::Current()->Destroy(target); }
+inline void Destroy(Object* target, float seconds) { World::Current()->Destroy(target, seconds); }
 inline GameObject* Instantiate(GameObject& original, Transform* parent = nullptr) {
-    return World::Current().Instantiate(original, parent);
+    return World::Current()->Instantiate(original, parent);
 }
-inline void DontDestroyOnLoad(GameObject& go) { World::Current().MarkPersistent(go); }
+inline void DontDestroyOnLoad(GameObject& go) { World::Current()->MarkPersistent(go); }
 
 }  // namespace engine

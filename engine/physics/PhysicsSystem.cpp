@@ -563,7 +563,7 @@ PhysicsSystem::~PhysicsSystem() {
     if (instance == this) instance = nullptr;
 }
 
-PhysicsSystem* PhysicsSystem::Instance() { return instance; }
+PhysicsSystem* PhysicsSystem::Current() { return instance; }
 
 void PhysicsSystem::Shutdown() {
     for (auto& b : impl->bodies) impl->Detach(*b);

@@ -12,7 +12,7 @@
 //     belong to different bodies and at least one side moves (a Rigidbody,
 //     kinematic or not, or a CharacterController, on its object or above).
 //
-// One instance at a time; Physics:: and the components reach it through Instance().
+// One instance at a time; Physics:: and the components reach it through Current().
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,7 +41,7 @@ class PhysicsSystem final : public EngineSystem {
 public:
     PhysicsSystem();
     ~PhysicsSystem() override;
-    static PhysicsSystem* Instance();
+    static PhysicsSystem* Current();
 
     std::string Name() const override { return "physics"; }
     void FixedStep(float dt) override;

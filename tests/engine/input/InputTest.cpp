@@ -24,7 +24,7 @@ struct InputWorld {
     Joystick* stick;
     Touchpad* pad;
     explicit InputWorld(std::optional<InputScript> script = std::nullopt) {
-        test.Get().AddSystem(std::make_unique<InputSystem>(std::move(script)));
+        test.Get().AddSystem<InputSystem>(std::move(script));
         stick = test.World().CreateGameObject("Joystick")->AddComponent<Joystick>();
         pad = test.World().CreateGameObject("Look")->AddComponent<Touchpad>();
         pad->ControlName = "Touchpad";
