@@ -154,10 +154,9 @@ void DesktopControls::ProcessInput() {
         if (window) window->SetMouseCaptured(want);
     }
     // Bound keys that went down this frame, whoever fed them (the keyboard, a script, a test).
-    std::vector<const ButtonBinding*> pressed;
+    // Only a usable button of that name is pressed; a hidden one ignores its key.
     for (const ButtonBinding& b : bindings.buttons)
-        if (std::any_of(b.keys.begin(), b.keys.end(), [](Key k) { return Input::GetKeyDown(k); })) pressed.push_back(&b);
-    Press(pressed);
+        if (std::any_of(b.keys.begin(), b.keys.end(), [](Key k) { return Input::GetKeyDown(k); })) Button::PressByName(b.button);
     // Keys first; the left stick when no movement key is held.
     Vector2 keys = KeyMove();
     Vector2 stick = ApplyDeadZone(leftStick, bindings.deadZone);
