@@ -81,6 +81,16 @@ const std::vector<Flag>& Flags() {
              e = "--seed needs a whole number, got '" + v + "'";
              return false;
          }},
+        {"--layout", "N", "lay the items out as layout N (0 to 999) at every run instead of by the clock",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             unsigned long n = 0;
+             if (ParseCount(v, n) && n <= 999) {
+                 c.layout = static_cast<int>(n);
+                 return true;
+             }
+             e = "--layout needs a layout number from 0 to 999, got '" + v + "'";
+             return false;
+         }},
         {"--width", "PX", "window width (160 to 16384, default 1280)",
          [](CommandLine& c, const std::string& v, std::string& e) { return ParseSize(v, "--width", c.width, e); }},
         {"--height", "PX", "window height (120 to 16384, default 720)",

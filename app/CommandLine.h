@@ -18,6 +18,7 @@ struct CommandLine {
     std::string startScene;          // empty: the first scene of the game
     bool autostart = false;          // start the run as soon as the game scene is set up
     std::optional<uint32_t> seed;    // the random stream's seed; default: from the system
+    std::optional<int> layout;       // the item layout 0..999; default: the clock's millisecond
     int width = 1280;                // window size in points
     int height = 720;
     bool fullscreen = false;

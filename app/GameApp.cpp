@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneFile.h"
 #include "game/flow/GameplayManager.h"
+#include "game/items/ItemManager.h"
 
 using namespace engine;
 
@@ -60,6 +61,7 @@ int RunGame(const CommandLine& options) {
     if (options.dt) eo.clock = std::make_unique<SteppingClock>(*options.dt);
     Engine engine(std::move(eo));
     GameplayManager::SetAutoStart(options.autostart);
+    ItemManager::SetFixedLayout(options.layout);
     Random::InitState(options.seed ? *options.seed : std::random_device{}());
     std::vector<std::string> serviceErrors;
     if (int failed = InstallServices(engine, options, serviceErrors, options.headless ? nullptr : &presentation)) {

@@ -50,6 +50,9 @@ TEST(CommandLine, BadFlagsAreRefusedByName) {
         {"--frames", "--frames needs a value"},
         {"--frames ten", "--frames needs a whole number"},
         {"--dt -1", "--dt needs seconds"},
+        {"--layout 1000", "--layout needs a layout number from 0 to 999, got '1000'"},
+        {"--layout -3", "--layout needs a layout number from 0 to 999"},
+        {"--layout x", "--layout needs a layout number from 0 to 999"},
         {"--headless=yes", "--headless takes no value"},
         {"--scenes /nonexistent/folder", "scene folder '/nonexistent/folder' does not exist"},
     };
@@ -61,6 +64,7 @@ TEST(CommandLine, BadFlagsAreRefusedByName) {
     Result help = RunGame("--help");
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.output.find("--dump-state"), std::string::npos);
+    EXPECT_NE(help.output.find("--layout N"), std::string::npos);
 }
 
 TEST(CommandLine, ABrokenSceneFileStopsTheGameNamingWhereTheProblemIs) {

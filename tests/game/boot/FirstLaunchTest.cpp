@@ -36,9 +36,9 @@ TEST(FirstLaunch, BootsThroughTheBenchmarkIntoARunThatEndsInTheDeadWindow) {
     Gruth& gruth = *gm.Gruth;
     EXPECT_TRUE(gm.gameplayUI->ActiveSelf()) << "the run's start reached the player: the interface is up";
     EXPECT_TRUE(player.Joystick->Enabled());
-    // Where the game scene puts them.
-    const Vector3 playerStart{0, 0.02f, 1.5f};
-    const Vector3 gruthStart{7, 0.02f, 19};
+    // Where the game scene puts them: the middle of each body, half its height above the floor.
+    const Vector3 playerStart{9.3f, 0.92f, 1.6f};
+    const Vector3 gruthStart{4, 3.2f + 0.95f, 4};
     ASSERT_TRUE(runUntil([&] { return player.dead; }, 3000)) << "Gruth finds a player who stands still";
     EXPECT_EQ(gruth.CurrentState(), Gruth::GruthState::Attack);
     EXPECT_NEAR(Vector3::Distance(gruth.GetTransform().Position(), player.GetTransform().Position()), 1.3f, 1e-3);

@@ -10,6 +10,8 @@
 #include "engine/input/TouchControls.h"
 #include "game/enemy/Gruth.h"
 #include "game/flow/GameplayManager.h"
+#include "game/items/ItemManager.h"
+#include "game/items/PlainItems.h"
 #include "game/player/Player.h"
 #include "game/settings/SoundManager.h"
 #include "tests/support/GameServices.h"
@@ -21,7 +23,6 @@ protected:
     void SetUp() override {
         testing_support::AddGameServices(env);
         engine::Time::SetTimeScale(1);
-        Player::SetSprayQuery(nullptr);
         ASSERT_NE(env.Load("Arena"), nullptr);
         env.Frames(1);
         player = Player::Instance();
@@ -29,7 +30,12 @@ protected:
         gruth = manager->Gruth.Get();
         ASSERT_TRUE(player && manager && gruth);
     }
-    void TearDown() override { Player::SetSprayQuery(nullptr); }
+    // The player takes the scene's spray into the inventory.
+    void GiveSpray() {
+        auto* spray = testing_support::FindObject(W(), "Spray")->GetComponent<SprayItem>();
+        ItemManager::Instance()->TryTakeItem(spray);
+        ASSERT_TRUE(Player::CarriesSpray());
+    }
 
     engine::World& W() { return env.World(); }
     engine::GameObject& Find(const char* name) { return *W().Find(name); }
