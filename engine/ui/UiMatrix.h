@@ -1,9 +1,11 @@
 #pragma once
 // A 2D affine map of UI points: p' = (a*x + c*y + tx, b*x + d*y + ty). The
 // layout places every element as an upright rectangle; this map then turns it
-// (and everything under it) about its pivot, as its Transform's rotation says.
+// (and everything under it) about its pivot, as its Transform's rotation says,
+// or draws it smaller where it would not fit on the screen.
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 
@@ -37,6 +39,11 @@ struct UiMatrix {
         m.tx = pivot.x - moved.x;
         m.ty = pivot.y - moved.y;
         return m;
+    }
+    // The map that lays the rectangle `from` onto `to`.
+    static UiMatrix Mapping(const UiRect& from, const UiRect& to) {
+        float sx = from.width != 0 ? to.width / from.width : 1, sy = from.height != 0 ? to.height / from.height : 1;
+        return {sx, 0, 0, sy, to.x - from.x * sx, to.y - from.y * sy};
     }
     constexpr bool operator==(const UiMatrix&) const = default;
 };

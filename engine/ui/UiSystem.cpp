@@ -11,17 +11,16 @@
 
 namespace engine {
 namespace {
-// `r` moved (and, where it is larger, shrunk about its centre) until it lies inside `bounds`.
-UiRect KeepInside(UiRect r, const UiRect& bounds) {
-    float shrink = std::min({1.0f, r.width > 0 ? bounds.width / r.width : 1.0f, r.height > 0 ? bounds.height / r.height : 1.0f});
-    if (shrink < 1) {
-        Vector2 c = r.Center();
-        r.width *= shrink;
-        r.height *= shrink;
-        r.x = c.x - r.width * 0.5f;
-        r.y = c.y - r.height * 0.5f;
-    }
-    // The far edge first: a rounding error in the shrink then still leaves the near edge inside.
+// How much `r` must shrink, keeping its shape, to fit in `bounds`; 1 when it fits.
+float FitScale(const UiRect& r, const UiRect& bounds) {
+    float sx = r.width > bounds.width ? bounds.width / r.width : 1.0f;
+    float sy = r.height > bounds.height ? bounds.height / r.height : 1.0f;
+    return std::min(sx, sy);
+}
+
+// `r` moved the least way that puts it inside `bounds` (where it fits).
+UiRect MoveInside(UiRect r, const UiRect& bounds) {
+    // The far edge first: a rounding error in a shrink then still leaves the near edge inside.
     r.x = std::max(bounds.x, std::min(r.x, bounds.XMax() - r.width));
     r.y = std::max(bounds.y, std::min(r.y, bounds.YMax() - r.height));
     return r;
@@ -36,12 +35,23 @@ UiRect ClipInside(const UiRect& r, const UiRect& bounds) {
 }
 
 // Where `go` goes when the screen's aspect ratio differs from the one the layout was made for.
-// Whatever a thumb must reach (touch controls, buttons, sliders) is moved onto the screen whole;
-// a text wraps inside the part of its box that is on the screen; the rest stays as laid out.
-UiRect OnScreen(const GameObject& go, const UiRect& r, const UiRect& screen) {
-    if (go.GetComponent<TouchControl>() || go.GetComponent<Selectable>()) return KeepInside(r, screen);
-    if (go.GetComponent<Text>()) return ClipInside(r, screen);
-    return r;
+// Whatever a thumb must reach (touch controls, buttons, sliders, and rows or grids of them) is
+// moved onto the screen whole; one too large for it is drawn smaller, with all it holds, through
+// `place` (its layout stays as it was, so a row keeps its cells' sizes). A text wraps inside the
+// part of its box that is on the screen; the rest stays as laid out.
+void FitOnScreen(const GameObject& go, UiRect& r, UiMatrix& place, const UiRect& screen) {
+    if (go.GetComponent<TouchControl>() || go.GetComponent<Selectable>() || go.GetComponent<LayoutGroup>()) {
+        float s = FitScale(r, screen);
+        if (s >= 1) {
+            r = MoveInside(r, screen);
+            return;
+        }
+        Vector2 c = r.Center();
+        UiRect small{c.x - r.width * s * 0.5f, c.y - r.height * s * 0.5f, r.width * s, r.height * s};
+        place = place * UiMatrix::Mapping(r, MoveInside(small, screen));
+    } else if (go.GetComponent<Text>()) {
+        r = ClipInside(r, screen);
+    }
 }
 }  // namespace
 
@@ -73,11 +83,11 @@ void UiSystem::UpdateLayout() {
     }
 }
 
-void UiSystem::LayoutObject(GameObject& go, const UiRect& parent, const UiMatrix& parentTurn, const Frame& frame) {
+void UiSystem::LayoutObject(GameObject& go, const UiRect& parent, const UiMatrix& parentPlace, const Frame& frame) {
     if (!go.ActiveInHierarchy() || go.IsDestroying()) return;
     const Canvas& canvas = frame.canvas;
     UiRect r = parent;
-    UiMatrix turn = parentTurn;
+    UiMatrix place = parentPlace;
     bool isCanvasRoot = &go == &canvas.Owner();
     if (!isCanvasRoot) {
         if (auto* nested = go.GetComponent<Canvas>(); nested && !nested->Enabled()) return;
@@ -88,15 +98,15 @@ void UiSystem::LayoutObject(GameObject& go, const UiRect& parent, const UiMatrix
     auto* rt = go.GetComponent<RectTransform>();
     if (rt && !isCanvasRoot) {
         r = rt->Compute(parent);
-        if (parentTurn.IsIdentity()) r = OnScreen(go, r, frame.screen);
+        if (parentPlace.IsIdentity()) FitOnScreen(go, r, place, frame.screen);
         Quaternion q = go.GetTransform().LocalRotation();
         if (q != Quaternion::Identity())
-            turn = parentTurn * UiMatrix::RotationAbout({r.x + r.width * rt->Pivot.x, r.y + r.height * rt->Pivot.y}, q);
+            place = place * UiMatrix::RotationAbout({r.x + r.width * rt->Pivot.x, r.y + r.height * rt->Pivot.y}, q);
     }
     if (rt) rt->SetComputedRect(r);
     for (auto& comp : go.Components()) {
         auto* g = dynamic_cast<Graphic*>(comp.get());
-        if (g && g->Enabled()) drawList.push_back({g, &canvas, r, frame.scale, turn});
+        if (g && g->Enabled()) drawList.push_back({g, &canvas, r, frame.scale, place});
     }
     Transform& t = go.GetTransform();
     LayoutGroup* group = nullptr;
@@ -112,14 +122,14 @@ void UiSystem::LayoutObject(GameObject& go, const UiRect& parent, const UiMatrix
         }
         group->Arrange(r, kids);
     }
-    for (int i = 0; i < t.ChildCount(); ++i) LayoutObject(t.GetChild(i)->Owner(), r, turn, frame);
+    for (int i = 0; i < t.ChildCount(); ++i) LayoutObject(t.GetChild(i)->Owner(), r, place, frame);
 }
 
 const UiDrawItem* UiSystem::HitTest(float x, float y, Vector2& canvasPoint) {
     for (auto it = drawList.rbegin(); it != drawList.rend(); ++it) {
         if (!it->graphic->RaycastTarget) continue;
         Vector2 p = ToCanvas(x, y, it->scale);
-        if (!it->turn.IsIdentity()) p = it->turn.Inverse().Apply(p);
+        if (!it->place.IsIdentity()) p = it->place.Inverse().Apply(p);
         if (it->rect.Contains(p)) {
             canvasPoint = p;
             return &*it;
@@ -164,7 +174,7 @@ bool UiSystem::HandlePointer(const PointerEvent& e) {
         TouchControl* control = sel ? nullptr : hit->graphic->Owner().GetComponentInParent<TouchControl>();
         if (sel && !sel->Usable()) sel = nullptr;
         if (control && !control->GivesInput()) control = nullptr;
-        captures.push_back({e.id, sel, hit->scale, true, control, e.x, e.y, hit->turn.Inverse()});
+        captures.push_back({e.id, sel, hit->scale, true, control, e.x, e.y, hit->place.Inverse()});
         if (sel) sel->PointerDown(p, RectOf(*sel));
         if (control) DriveControl(captures.back(), e);
         return true;
@@ -176,7 +186,7 @@ bool UiSystem::HandlePointer(const PointerEvent& e) {
     } else if (cap->control) {
         DriveControl(*cap, e);
     } else if (Selectable* sel = cap->target.Get()) {
-        Vector2 p = cap->untilt.Apply(ToCanvas(e.x, e.y, cap->scale));
+        Vector2 p = cap->toLayout.Apply(ToCanvas(e.x, e.y, cap->scale));
         UiRect r = RectOf(*sel);
         if (e.phase == PointerPhase::Move) sel->PointerDrag(p, r);
         else sel->PointerUp(p, r, r.Contains(p) && sel->Usable());
@@ -194,7 +204,7 @@ void UiSystem::DriveControl(Capture& c, const PointerEvent& e) {
             auto* rt = control->GetComponent<RectTransform>();
             UiRect r = rt ? rt->Rect() : UiRect{};
             float radius = std::max(1.0f, std::min(r.width, r.height) * 0.5f);
-            v = (c.untilt.Apply(ToCanvas(e.x, e.y, c.scale)) - r.Center()) * (1.0f / radius);
+            v = (c.toLayout.Apply(ToCanvas(e.x, e.y, c.scale)) - r.Center()) * (1.0f / radius);
         }
         Input::FeedAxis(control->Name(), v);  // let go: back to the centre
     } else if (e.phase == PointerPhase::Move) {

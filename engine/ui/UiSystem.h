@@ -7,9 +7,10 @@
 // edge of its rectangle) until released; one dragged across a touchpad feeds
 // its drag. Pointer input that lands on no UI goes to the pass-through listener.
 // It also lets scripted input press buttons by name (Input::PressButton).
-// Layouts are made for one aspect ratio; on another screen, touch controls
-// and buttons are moved (and if need be shrunk) onto the screen, and texts
-// wrap inside the part of their box that is on it. An element whose
+// Layouts are made for one aspect ratio; on another screen, touch controls,
+// buttons and rows of them are moved onto the screen (and drawn smaller where
+// they are larger than it), and texts wrap inside the part of their box that
+// is on it. An element whose
 // Transform is rotated is drawn turned about its pivot, with its children,
 // and pointers hit it where it is drawn.
 #include <functional>
@@ -31,7 +32,7 @@ struct UiDrawItem {
     const Canvas* canvas;
     UiRect rect;  // canvas units, upright
     float scale;  // pixels per canvas unit
-    UiMatrix turn;  // turns the upright rectangle into place (canvas units); identity for most
+    UiMatrix place;  // the upright rectangle to where it is drawn: turned, or shrunk to fit the screen; identity for most
 };
 
 enum class PointerPhase { Down, Move, Up };
@@ -78,7 +79,7 @@ private:
         bool ui;  // false: owned by the pass-through listener
         Handle<TouchControl> control;
         float lastX = 0, lastY = 0;
-        UiMatrix untilt;  // canvas units back into the pressed element's upright layout
+        UiMatrix toLayout;  // canvas units back into the pressed element's upright layout
     };
     void DriveControl(Capture& c, const PointerEvent& e);
     struct Frame {  // what a canvas's elements are laid out in
@@ -86,7 +87,7 @@ private:
         UiRect screen;  // the canvas's own rectangle: the whole screen
         float scale;
     };
-    void LayoutObject(GameObject& go, const UiRect& parent, const UiMatrix& parentTurn, const Frame& frame);
+    void LayoutObject(GameObject& go, const UiRect& parent, const UiMatrix& parentPlace, const Frame& frame);
     // `canvasPoint` is given in the hit element's upright layout.
     const UiDrawItem* HitTest(float x, float y, Vector2& canvasPoint);
     Capture* Find(int id);

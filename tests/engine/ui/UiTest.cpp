@@ -2,6 +2,8 @@
 // by pointer input and by name, rect layout, canvas scaling and layout groups.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/SceneFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -320,6 +322,17 @@ bool Inside(const UiRect& r, const UiRect& bounds) {
     return r.x >= bounds.x - e && r.y >= bounds.y - e && r.XMax() <= bounds.XMax() + e && r.YMax() <= bounds.YMax() + e;
 }
 
+// Where `go`'s picture is drawn, in canvas units.
+UiRect Drawn(const UiSystem& ui, const GameObject* go) {
+    for (const UiDrawItem& item : ui.DrawList()) {
+        if (&item.graphic->Owner() != go) continue;
+        Vector2 a = item.place.Apply({item.rect.x, item.rect.y}), b = item.place.Apply({item.rect.XMax(), item.rect.YMax()});
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    }
+    ADD_FAILURE() << go->Name() << " is not drawn";
+    return {};
+}
+
 TEST(Layout, ThumbControlsAndButtonsStayOnTheScreenAtAnyAspectRatio) {
     TestEngine env(FixturePath("ui"));
     World& w = env.World();
@@ -334,6 +347,22 @@ TEST(Layout, ThumbControlsAndButtonsStayOnTheScreenAtAnyAspectRatio) {
     GameObject* label = Element(w, "Label", &crouch->GetTransform(), {1, 1}, {30, 26});
     GameObject* wide = Element(w, "Wide", root, {0.5f, 0.5f}, {900, 110});
     wide->AddComponent<Button>();
+    // The inventory's row of eight slots along the top, 824 units wide.
+    GameObject* row = w.CreateGameObject("Row", root);
+    auto* rowRt = row->AddComponent<RectTransform>();
+    rowRt->AnchorMin = rowRt->AnchorMax = rowRt->Pivot = {0.5f, 1};
+    rowRt->AnchoredPosition = {0, -14};
+    rowRt->SizeDelta = {824, 96};
+    auto* group = row->AddComponent<HorizontalLayoutGroup>();
+    group->Spacing = 8;
+    group->ChildAlignment = TextAnchor::MiddleLeft;
+    std::vector<GameObject*> slots;
+    int firstSlotClicks = 0;
+    for (int i = 0; i < 8; ++i) {
+        slots.push_back(Element(w, "Slot", &row->GetTransform(), {0, 0.5f}, {96, 96}));
+        slots.back()->AddComponent<Button>();
+    }
+    slots[0]->GetComponent<Button>()->OnClick.AddListener([&] { ++firstSlotClicks; });
     GameObject* picture = Element(w, "Picture", root, {0.13f, 0.22f}, {260, 260});  // no control: laid out as asked
     GameObject* caption = w.CreateGameObject("Caption", root);  // wraps inside what of it is on the screen
     auto* captionRt = caption->AddComponent<RectTransform>();
@@ -354,15 +383,27 @@ TEST(Layout, ThumbControlsAndButtonsStayOnTheScreenAtAnyAspectRatio) {
         ui.UpdateLayout();
         UiRect screen = canvas->RootRect(static_cast<float>(s.w), static_cast<float>(s.h));
         std::string at = std::to_string(s.w) + "x" + std::to_string(s.h);
-        for (GameObject* go : {stick, crouch, wide}) {
-            const UiRect& r = go->GetComponent<RectTransform>()->Rect();
+        std::vector<GameObject*> controls{stick, crouch, wide};
+        controls.insert(controls.end(), slots.begin(), slots.end());
+        for (GameObject* go : controls) {
+            UiRect r = Drawn(ui, go);
+            Vector2 size = go->GetComponent<RectTransform>()->SizeDelta;
             EXPECT_TRUE(Inside(r, screen)) << go->Name() << " at " << at;
-            EXPECT_NEAR(r.width / r.height, go->GetComponent<RectTransform>()->SizeDelta.x / go->GetComponent<RectTransform>()->SizeDelta.y, 1e-3)
-                << go->Name() << " keeps its shape at " << at;
+            EXPECT_NEAR(r.width / r.height, size.x / size.y, 1e-3) << go->Name() << " keeps its shape at " << at;
         }
-        const UiRect& c = crouch->GetComponent<RectTransform>()->Rect();
-        EXPECT_EQ(label->GetComponent<RectTransform>()->Rect().Center(), (Vector2{c.XMax(), c.YMax()}))
-            << "its label on its corner moves with it at " << at;
+        for (size_t i = 1; i < slots.size(); ++i)
+            EXPECT_LT(Drawn(ui, slots[i - 1]).XMax(), Drawn(ui, slots[i]).x) << "the slots stay a row at " << at;
+        UiRect c = Drawn(ui, crouch);
+        Vector2 corner = Drawn(ui, label).Center();
+        EXPECT_NEAR(corner.x, c.XMax(), 1e-3) << "its label on its corner moves with it at " << at;
+        EXPECT_NEAR(corner.y, c.YMax(), 1e-3) << at;
+        // A press lands on the slot where it is drawn.
+        Vector2 p = Drawn(ui, slots[0]).Center() * canvas->ScaleFactor(static_cast<float>(s.w), static_cast<float>(s.h));
+        int before = firstSlotClicks;
+        ui.HandlePointer({PointerPhase::Down, 0, p.x, static_cast<float>(s.h) - p.y});
+        ui.HandlePointer({PointerPhase::Up, 0, p.x, static_cast<float>(s.h) - p.y});
+        EXPECT_EQ(firstSlotClicks, before + 1) << at;
+
         EXPECT_EQ(picture->GetComponent<RectTransform>()->Rect(), picture->GetComponent<RectTransform>()->Compute(screen)) << at;
         const UiRect& t = captionRt->Rect();
         EXPECT_TRUE(Inside(t, screen)) << "caption at " << at;
@@ -370,11 +411,12 @@ TEST(Layout, ThumbControlsAndButtonsStayOnTheScreenAtAnyAspectRatio) {
         EXPECT_NEAR(t.height, 160, 1e-3) << at;
         EXPECT_EQ(parkedRt->Rect(), parkedRt->Compute(screen)) << at;
     }
-    // Where they fit they stay exactly where the anchors put them.
+    // Where they fit they stay exactly where the anchors put them, at their own size.
     UiSystem ui(1280, 720);
     ui.UpdateLayout();
-    EXPECT_EQ(stick->GetComponent<RectTransform>()->Rect(), (UiRect{166.4f - 130, 158.4f - 130, 260, 260}));
-    EXPECT_EQ(wide->GetComponent<RectTransform>()->Rect().width, 900);
+    EXPECT_EQ(Drawn(ui, stick), (UiRect{166.4f - 130, 158.4f - 130, 260, 260}));
+    EXPECT_EQ(Drawn(ui, wide).width, 900);
+    EXPECT_EQ(Drawn(ui, slots[0]), (UiRect{228, 720 - 14 - 96, 96, 96}));
 }
 
 TEST(Layout, ATurnedElementTurnsItsChildrenAndIsHitWhereItIsDrawn) {
@@ -401,10 +443,10 @@ TEST(Layout, ATurnedElementTurnsItsChildrenAndIsHitWhereItIsDrawn) {
         EXPECT_NEAR(got.y, want.y, 1e-3);
     };
     // The centre stays; the bar's right end (500, 300) goes to the top (400, 400).
-    expectAt(barItem->turn.Apply(barItem->rect.Center()), {400, 300});
-    expectAt(barItem->turn.Apply({500, 300}), {400, 400});
-    expectAt(endItem->turn.Apply(endItem->rect.Center()), {400, 400});
-    expectAt((barItem->turn.Inverse() * barItem->turn).Apply({123, 45}), {123, 45});
+    expectAt(barItem->place.Apply(barItem->rect.Center()), {400, 300});
+    expectAt(barItem->place.Apply({500, 300}), {400, 400});
+    expectAt(endItem->place.Apply(endItem->rect.Center()), {400, 400});
+    expectAt((barItem->place.Inverse() * barItem->place).Apply({123, 45}), {123, 45});
 
     // Pointers (pixels, y down) land where it is drawn, not where it stood upright.
     auto click = [&](float x, float y) {
