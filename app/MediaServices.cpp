@@ -20,7 +20,13 @@ bool AddMediaServices(Engine& engine, const CommandLine& options, std::vector<st
     auto backend = AudioSystem::Backend::Device;
     if (options.headless) backend = AudioSystem::Backend::Null;
     if (!options.recordAudio.empty()) backend = AudioSystem::Backend::Recording;
-    engine.AddSystem(std::make_unique<AudioSystem>(backend, options.recordAudio));
+    auto audio = std::make_unique<AudioSystem>(backend, options.recordAudio);
+    if (backend == AudioSystem::Backend::Recording && audio->ActiveBackend() != backend) {
+        // Asked for a recording: a run without one would be wasted.
+        errors.push_back(audio->StartError());
+        return false;
+    }
+    engine.AddSystem(std::move(audio));
 
     engine.AddSystem(std::make_unique<HttpSystem>());
 

@@ -1,7 +1,9 @@
 // The log reaches the terminal, its file and listeners; the random stream repeats for a seed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -27,7 +29,34 @@ TEST(Log, LinesReachTheFileAndEveryCapture) {
     std::ifstream in(dir.File("gruth.log"));
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), "[info] SetQualityLevel 2\n[error] Queue error!\n");
+    // Each line in the file carries the time it was logged.
+    const std::string stamp = R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z )";
+    EXPECT_TRUE(std::regex_match(text.str(), std::regex(stamp + R"(\[info\] SetQualityLevel 2\n)" + stamp +
+                                                        R"(\[error\] Queue error!\n)")))
+        << text.str();
+}
+
+TEST(Log, TheFileRotatesAtItsLimitKeepingTheNewestLines) {
+    testing_support::TempFolder dir;
+    Log::SetEcho(false);
+    const size_t limit = 2000;
+    dir.Write("gruth.log", std::string(1500, 'x') + "\n");  // a previous run's log counts towards the limit
+    ASSERT_TRUE(Log::OpenFile(dir.File("gruth.log"), limit));
+    for (int i = 0; i < 400; ++i) Log::Info("line " + std::to_string(i) + std::string(40, '.'));
+    Log::CloseFile();
+    std::vector<std::string> files = {"gruth.log", "gruth.log.1", "gruth.log.2", "gruth.log.3"};
+    for (const std::string& f : files) {
+        ASSERT_TRUE(std::filesystem::exists(dir.File(f))) << f;
+        EXPECT_LE(std::filesystem::file_size(dir.File(f)), limit + 100) << f;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("gruth.log.4"))) << "the oldest is dropped";
+    std::ifstream newest(dir.File("gruth.log"));
+    std::string last, line;
+    while (std::getline(newest, line)) last = line;
+    EXPECT_NE(last.find("line 399."), std::string::npos) << last;
+    std::ifstream older(dir.File("gruth.log.1"));
+    std::getline(older, line);
+    EXPECT_NE(line.find("[info] line "), std::string::npos) << line;
 }
 
 TEST(Random, ASeedRepeatsItsStreamAndRangesKeepTheirBounds) {

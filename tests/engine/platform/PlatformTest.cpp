@@ -1,10 +1,15 @@
 // Opening addresses and the window flags of the command line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
+
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Browser.h"
+#include "engine/platform/PlatformSystem.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
@@ -75,6 +80,21 @@ TEST(CommandLine, ScreenshotNeedsAWindow) {
     cl.screenshot = "shot.png";
     cl.scenesDir = testing_support::FixturePath("render");
     EXPECT_EQ(RunGame(cl), 2);
+}
+
+TEST(Screenshots, EveryShotGetsANameOfItsOwn) {
+    testing_support::TestEngine env;
+    std::set<std::string> names;
+    for (int i = 0; i < 5; ++i) {
+        // Taken within the same second, and each written before the next is named.
+        std::string name = PlatformSystem::ScreenshotFile();
+        EXPECT_EQ(name.rfind(env.Data().File("screenshots/gruth-"), 0), 0u) << name;
+        EXPECT_TRUE(names.insert(name).second) << name << " was given twice";
+        std::filesystem::create_directories(std::filesystem::path(name).parent_path());
+        std::ofstream(name) << "png";
+    }
+    // Asked for twice before either is written.
+    EXPECT_NE(PlatformSystem::ScreenshotFile(), PlatformSystem::ScreenshotFile());
 }
 
 }  // namespace
