@@ -300,7 +300,8 @@ Json SceneFile::DumpObject(const GameObject& go) {
         if (c.get() == &t) continue;
         Json cj;
         const ComponentTypeInfo* info = c->TypeInfo();
-        cj["type"] = info ? info->name : std::string(typeid(*c).name());
+        const Component& component = *c;
+        cj["type"] = info ? info->name : std::string(typeid(component).name());
         cj["id"] = c->SlotIndex();
         cj["enabled"] = c->Enabled();
         Json fields = Json::object();
