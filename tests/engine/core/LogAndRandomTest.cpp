@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <algorithm>
+#include <cctype>
+#include <string_view>
 #include <set>
 #include <sstream>
 
@@ -14,6 +16,17 @@
 using namespace engine;
 
 namespace {
+
+// "2026-12-24T00:26:26.123Z ": digits where the pattern has 'd'.
+constexpr std::string_view kStampPattern = "dddd-dd-ddTdd:dd:dd.dddZ ";
+constexpr size_t kStampLength = kStampPattern.size();
+bool Stamped(const std::string& line) {
+    if (line.size() < kStampLength) return false;
+    for (size_t i = 0; i < kStampLength; ++i)
+        if (kStampPattern[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(line[i])) : line[i] != kStampPattern[i])
+            return false;
+    return true;
+}
 
 TEST(Log, LinesReachTheFileAndEveryCapture) {
     testing_support::TempFolder dir;
@@ -30,10 +43,13 @@ TEST(Log, LinesReachTheFileAndEveryCapture) {
     std::stringstream text;
     text << in.rdbuf();
     // Each line in the file carries the time it was logged.
-    const std::string stamp = R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z )";
-    EXPECT_TRUE(std::regex_match(text.str(), std::regex(stamp + R"(\[info\] SetQualityLevel 2\n)" + stamp +
-                                                        R"(\[error\] Queue error!\n)")))
-        << text.str();
+    std::istringstream lines(text.str());
+    std::vector<std::string> got;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_TRUE(Stamped(line)) << line;
+        got.push_back(line.substr(std::min(line.size(), kStampLength)));
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"[info] SetQualityLevel 2", "[error] Queue error!"}));
 }
 
 TEST(Log, TheFileRotatesAtItsLimitKeepingTheNewestLines) {
