@@ -24,9 +24,15 @@ public:
     bool binary(Json::binary_t& v) { return dom.binary(v); }
     bool start_object(std::size_t n) { return Deeper() && dom.start_object(n); }
     bool key(Json::string_t& v) { return dom.key(v); }
-    bool end_object() { return --depth, dom.end_object(); }
+    bool end_object() {
+        --depth;
+        return dom.end_object();
+    }
     bool start_array(std::size_t n) { return Deeper() && dom.start_array(n); }
-    bool end_array() { return --depth, dom.end_array(); }
+    bool end_array() {
+        --depth;
+        return dom.end_array();
+    }
 
     bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& ex) {
         if (ex.id == 406) {

@@ -6,7 +6,8 @@
 //     run out of stack);
 //   - a number too large for a double (1e400) is not a syntax error: it is
 //     read as an infinity of its sign, so the reader of the value can name the
-//     field it belongs to and refuse it as it refuses any non-finite number.
+//     field it belongs to and refuse it as it refuses any non-finite number
+//     (each such number costs a second pass, so after 16 the text is refused).
 #include <cstddef>
 #include <string>
 #include <string_view>

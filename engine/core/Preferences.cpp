@@ -100,7 +100,8 @@ bool Preferences::TakeLock() {
 // Temporary files of saves that a crash cut short; only the lock holder may clear them.
 void Preferences::RemoveStaleTemporaries() const {
     std::error_code ec;
-    std::string prefix = std::filesystem::path(path).filename().string() + ".tmp.";
+    // "<name>.tmp.<pid>.<n>", and the single "<name>.tmp" of earlier versions.
+    std::string prefix = std::filesystem::path(path).filename().string() + ".tmp";
     for (const auto& entry : std::filesystem::directory_iterator(FolderOf(path), ec)) {
         std::string name = entry.path().filename().string();
         if (name.rfind(prefix, 0) == 0 && entry.is_regular_file(ec)) std::filesystem::remove(entry.path(), ec);
