@@ -1,14 +1,13 @@
 #include "engine/core/SceneFile.h"
 
-#include "engine/core/Assets.h"
-#include "engine/core/JsonText.h"
-
 #include <cmath>
 #include <filesystem>
-
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
+
+#include "engine/core/Assets.h"
+#include "engine/core/JsonText.h"
 
 namespace engine {
 namespace {
