@@ -43,6 +43,8 @@ const std::vector<Flag>& Flags() {
     static const std::vector<Flag> flags = {
         {"--help", nullptr, "show this help and exit",
          [](CommandLine& c, const std::string&, std::string&) { return c.help = true; }},
+        {"--version", nullptr, "print the game's version and exit",
+         [](CommandLine& c, const std::string&, std::string&) { return c.version = true; }},
         {"--headless", nullptr, "no window, GPU or sound card: null backends",
          [](CommandLine& c, const std::string&, std::string&) { return c.headless = true; }},
         {"--frames", "N", "quit cleanly after N frames",
@@ -77,6 +79,16 @@ const std::vector<Flag>& Flags() {
                  return true;
              }
              e = "--seed needs a whole number, got '" + v + "'";
+             return false;
+         }},
+        {"--layout", "N", "lay the items out as layout N (0 to 999) at every run instead of by the clock",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             unsigned long n = 0;
+             if (ParseCount(v, n) && n <= 999) {
+                 c.layout = static_cast<int>(n);
+                 return true;
+             }
+             e = "--layout needs a layout number from 0 to 999, got '" + v + "'";
              return false;
          }},
         {"--width", "PX", "window width (160 to 16384, default 1280)",

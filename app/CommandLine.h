@@ -8,6 +8,7 @@
 
 struct CommandLine {
     bool help = false;
+    bool version = false;            // print the game's version and exit
     bool headless = false;
     unsigned long frames = 0;        // 0: until the game quits
     std::optional<double> dt;        // every frame exactly this long
@@ -17,6 +18,7 @@ struct CommandLine {
     std::string startScene;          // empty: the first scene of the game
     bool autostart = false;          // start the run as soon as the game scene is set up
     std::optional<uint32_t> seed;    // the random stream's seed; default: from the system
+    std::optional<int> layout;       // the item layout 0..999; default: the clock's millisecond
     int width = 1280;                // window size in points
     int height = 720;
     bool fullscreen = false;

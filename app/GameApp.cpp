@@ -10,16 +10,18 @@
 #include <random>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneFile.h"
 #include "game/flow/GameplayManager.h"
+#include "game/items/ItemManager.h"
 #include "game/loader/SceneNamesUtility.h"
 
 using namespace engine;
 
-std::string DefaultScenesFolder() { return std::string(GRUTH_SOURCE_DIR) + "/assets/scenes"; }
+std::string DefaultScenesFolder() { return Assets::Root() + "/scenes"; }
 
 namespace {
 
@@ -65,6 +67,11 @@ bool WriteState(const std::string& path, const World& world) {
 }  // namespace
 
 int RunGame(const CommandLine& options) {
+    if (options.scenesDir.empty() && !Assets::Found()) {
+        std::cerr << "gruth: cannot find the game's data; looked in:\n";
+        for (const std::string& folder : Assets::SearchedFolders()) std::cerr << "  " << folder << "\n";
+        return 2;
+    }
     std::string scenesDir = options.scenesDir.empty() ? DefaultScenesFolder() : options.scenesDir;
     if (!std::filesystem::is_directory(scenesDir)) {
         std::cerr << "gruth: scene folder '" << scenesDir << "' does not exist\n";
@@ -90,6 +97,7 @@ int RunGame(const CommandLine& options) {
     if (options.dt) eo.clock = std::make_unique<SteppingClock>(*options.dt);
     Engine engine(std::move(eo));
     GameplayManager::SetAutoStart(options.autostart);
+    ItemManager::SetFixedLayout(options.layout);
     Random::InitState(options.seed ? *options.seed : std::random_device{}());
     std::vector<std::string> serviceErrors;
     if (int failed = InstallServices(engine, options, serviceErrors, options.headless ? nullptr : &presentation)) {
@@ -111,6 +119,7 @@ int RunGame(const CommandLine& options) {
         std::cerr << "gruth: no scene '" << name << "' (" << name << ".json) in " << scenesDir << "\n";
         return 2;
     }
+    Log::Info("Game data in " + Assets::Root());
     Log::Info("Starting in scene " + first);
     engine.Scenes().LoadSceneAsync(first, LoadSceneMode::Single);
     unsigned long frames = options.frames;
@@ -126,7 +135,7 @@ int RunGame(const CommandLine& options) {
         code = 4;
     }
     std::string audioError;
-    if (auto* audio = engine.GetSystem<AudioSystem>(); audio && !options.recordAudio.empty() && !audio->Finish(audioError)) {
+    if (AudioSystem* audio = AudioSystem::Current(); audio && !options.recordAudio.empty() && !audio->Finish(audioError)) {
         std::cerr << "gruth: " << audioError << "\n";
         code = 4;
     }

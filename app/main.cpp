@@ -14,5 +14,9 @@ int main(int argc, char** argv) {
         std::cout << CommandLine::Usage();
         return 0;
     }
+    if (options.version) {
+        std::cout << "gruth " << GRUTH_VERSION << "\n";
+        return 0;
+    }
     return RunGame(options);
 }

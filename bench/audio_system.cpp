@@ -27,7 +27,7 @@ struct Rig {
         o.clock = std::make_unique<SteppingClock>(1.0 / 60);
         o.logToFile = false;
         engine = std::make_unique<Engine>(std::move(o));
-        audio = static_cast<AudioSystem*>(&engine->AddSystem(std::make_unique<AudioSystem>(backend)));
+        audio = &engine->AddSystem<AudioSystem>(backend);
         engine->GetWorld().CreateGameObject("Camera")->AddComponent<AudioListener>();
         std::vector<int16_t> tone(44100);
         for (size_t i = 0; i < tone.size(); ++i) tone[i] = int16_t(8000 * std::sin(double(i) * 0.06));

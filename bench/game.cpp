@@ -1,6 +1,9 @@
-// Whole game frames headless while Gruth chases the player, and booting into the game scene.
+// Whole game frames headless while Gruth chases the player through the house
+// (every item, door and chest present), the item placement of a run, the
+// navigation bake of both storeys, and booting into the game scene.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "app/Services.h"
@@ -8,8 +11,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavMeshBuildSettings.h"
+#include "engine/nav/NavSystem.h"
 #include "game/enemy/Gruth.h"
 #include "game/flow/GameplayManager.h"
+#include "game/items/ItemManager.h"
 #include "game/player/Player.h"
 
 using namespace engine;
@@ -39,17 +45,28 @@ bool GameSetUp() {
     return gm && gm->CurrentCameraPose() == 3 && gm->Player;  // set up: the camera on the menu pose
 }
 
-// Keeps a chase going down the corridor: whenever Gruth closes in, the player
-// steps 8 m further ahead of it, or, at the corridor's end, into earshot behind it.
+// Keeps a chase going through the house: whenever Gruth closes in, the player
+// stands at another of Gruth's search points on its storey, preferably one
+// ahead of Gruth within sight, so that Gruth runs again.
 void KeepChaseGoing(GameplayManager& gm) {
     Player& p = *gm.Player;
     Gruth& g = *gm.Gruth;
     Vector3 gp = g.GetTransform().Position();
     if (Vector3::Distance(p.GetTransform().Position(), gp) >= 4) return;
-    float ahead = g.GetTransform().Forward().z >= 0 ? 1.0f : -1.0f;
-    float z = gp.z + ahead * 8;
-    if (z < 1 || z > 23) z = gp.z - ahead * 4.5f;
-    p.GetTransform().SetPosition({0, 0.02f, z});
+    const auto& points = g.RandomPoints->points;
+    Vector3 best = p.GetTransform().Position();
+    float bestScore = -1e9f;
+    for (const auto& h : points) {
+        Vector3 at = h->Position();
+        float d = Vector3::Distance(at, gp);
+        if (std::abs(at.y - (gp.y - 0.95f)) > 1 || d < 5) continue;  // another storey, or too near
+        float score = (d < 11 ? 10.0f : 0.0f) + Vector3::Dot(g.GetTransform().Forward(), (at - gp).Normalized());
+        if (score > bestScore) {
+            bestScore = score;
+            best = at + Vector3{0, 0.92f, 0};
+        }
+    }
+    p.GetTransform().SetPosition(best);
 }
 
 void BM_ChaseFrame(benchmark::State& state) {
@@ -58,9 +75,9 @@ void BM_ChaseFrame(benchmark::State& state) {
     for (int i = 0; i < 300 && !(GameplayManager::Instance() && GameplayManager::Instance()->GameRunning()); ++i)
         engine->Frame();
     GameplayManager& gm = *GameplayManager::Instance();
-    gm.Player->GetTransform().SetPosition({0, 0.02f, 12});
-    gm.Gruth->GetTransform().SetPosition({0, 0.02f, 20});
-    for (int i = 0; i < 100; ++i) {  // into the chase, scratch buffers grown
+    gm.Player->GetTransform().SetPosition(gm.Gruth->GetTransform().Position() + Vector3{0, -0.03f, 0});
+    KeepChaseGoing(gm);
+    for (int i = 0; i < 2000; ++i) {  // into the chase: doors on the way opened, scratch buffers grown
         KeepChaseGoing(gm);
         engine->Frame();
     }
@@ -77,6 +94,40 @@ void BM_ChaseFrame(benchmark::State& state) {
     GameplayManager::SetAutoStart(false);
 }
 BENCHMARK(BM_ChaseFrame)->Unit(benchmark::kMicrosecond);
+
+// The placement of a new run in the full house: hide points, locked hide points, chests, doors.
+void BM_RefreshItems(benchmark::State& state) {
+    auto engine = BootedGame("/tmp/gruth-bench-items", true);
+    for (int i = 0; i < 200 && !GameSetUp(); ++i) engine->Frame();
+    ItemManager* items = ItemManager::Instance();
+    if (!items) return state.SkipWithError("no item manager in the game scene");
+    int layout = 0;
+    for (auto _ : state) {
+        ItemManager::SetFixedLayout(layout);
+        layout = (layout + 1) % 1000;
+        items->RefreshItems();
+    }
+    ItemManager::SetFixedLayout(std::nullopt);
+    state.counters["chests"] = static_cast<double>(items->Chests().size());
+    state.counters["doors"] = static_cast<double>(items->Doors().size());
+}
+BENCHMARK(BM_RefreshItems)->Unit(benchmark::kMicrosecond);
+
+// The navigation bake of the house's two storeys, as loading "MainLocation" does it.
+void BM_BakeBothStoreys(benchmark::State& state) {
+    auto engine = BootedGame("/tmp/gruth-bench-bake", true);
+    for (int i = 0; i < 200 && !GameSetUp(); ++i) engine->Frame();
+    NavSystem* nav = NavSystem::Current();
+    NavBakeConfig config;
+    for (Scene* s : engine->GetWorld().OpenScenes())
+        for (auto& o : s->Objects())
+            if (auto* settings = o->GetComponent<NavMeshBuildSettings>()) config = settings->Config();
+    NavGeometry geometry = NavSystem::CollectGeometry(engine->GetWorld());
+    for (auto _ : state) benchmark::DoNotOptimize(nav->BakeGeometry(geometry, config));
+    state.counters["triangles"] = static_cast<double>(geometry.TriangleCount());
+    state.counters["polygons"] = nav->PolygonCount();
+}
+BENCHMARK(BM_BakeBothStoreys)->Unit(benchmark::kMillisecond);
 
 void BM_BootToGameSceneWithStoredPreset(benchmark::State& state) {
     for (auto _ : state) {

@@ -22,7 +22,7 @@ void BM_InputFrame_BothControls(benchmark::State& state) {
     o.clock = std::make_unique<SteppingClock>(1.0 / 60);
     o.logToFile = false;
     Engine engine(std::move(o));
-    auto& input = static_cast<InputSystem&>(engine.AddSystem(std::make_unique<InputSystem>()));
+    auto& input = engine.AddSystem<InputSystem>();
     engine.GetWorld().CreateGameObject("Joystick")->AddComponent<Joystick>();
     engine.GetWorld().CreateGameObject("Touchpad")->AddComponent<Touchpad>();
     engine.Frame();

@@ -74,7 +74,7 @@ NavBakeConfig AgentConfig() {
 
 void BM_BakeHouse(benchmark::State& state) {
     auto engine = MakeEngine();
-    auto* nav = static_cast<NavSystem*>(&engine->AddSystem(std::make_unique<NavSystem>()));
+    auto* nav = &engine->AddSystem<NavSystem>();
     NavGeometry geo = House();
     for (auto _ : state) benchmark::DoNotOptimize(nav->BakeGeometry(geo, AgentConfig()));
     state.counters["polygons"] = nav->PolygonCount();
@@ -86,7 +86,7 @@ BENCHMARK(BM_BakeHouse)->Unit(benchmark::kMillisecond);
 void BM_AgentUpdate(benchmark::State& state) {
     bool chase = state.range(0) != 0;
     auto engine = MakeEngine();
-    auto* nav = static_cast<NavSystem*>(&engine->AddSystem(std::make_unique<NavSystem>()));
+    auto* nav = &engine->AddSystem<NavSystem>();
     nav->BakeGeometry(House(), AgentConfig());
     GameObject* go = engine->GetWorld().CreateGameObject("gruth");
     go->GetTransform().SetPosition({-20, 0, -20});

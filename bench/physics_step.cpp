@@ -35,7 +35,7 @@ struct Play {
         o.clock = std::make_unique<SteppingClock>(0.02);
         o.logToFile = false;
         engine = std::make_unique<Engine>(std::move(o));
-        physics = static_cast<PhysicsSystem*>(&engine->AddSystem(std::make_unique<PhysicsSystem>()));
+        physics = &engine->AddSystem<PhysicsSystem>();
         World& w = engine->GetWorld();
         auto box = [&](Vector3 p, Vector3 size, bool trigger) {
             GameObject* go = w.CreateGameObject(trigger ? "Zone" : "Box");

@@ -67,7 +67,7 @@ Stage& TheStage() {
 }
 
 GameObject* Make(const char* name, Vector3 pos, Transform* parent = nullptr) {
-    GameObject* go = World::Current().CreateGameObject(name, parent);
+    GameObject* go = World::Current()->CreateGameObject(name, parent);
     go->GetTransform().SetLocalPosition(pos);
     return go;
 }

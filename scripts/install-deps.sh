@@ -16,6 +16,8 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri mesa-utils ffmpeg sox fonts-dejavu-core python3
   # checks that the shaders are valid GLSL ES 3.00 as well as desktop GLSL
   glslang-tools
+  # building the Debian package (cpack, dpkg-shlibdeps) and checking it
+  dpkg-dev file lintian desktop-file-utils
   # fuzz targets (libFuzzer comes with clang's runtime libraries)
   clang libclang-rt-14-dev
 )

@@ -9,7 +9,18 @@ import json
 import os
 import sys
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "scenes")
+TOOLS = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, TOOLS)
+
+from house import level_objects, location, models  # noqa: E402
+from house.png import Canvas, circle, segment, union  # noqa: E402
+
+OUT = os.path.join(TOOLS, "..", "assets", "scenes")
+UI = os.path.join(TOOLS, "..", "assets", "ui")
+
+# The player's and Gruth's origin is the middle of the body: the feet are half a height below.
+PLAYER_HEIGHT, GRUTH_HEIGHT = 1.8, 1.9
+EYES_ABOVE_FEET = 1.6
 
 
 class Ids:
@@ -98,85 +109,9 @@ def first_scene():
     write("FirstScene", [loader, quality, keep, boot, camera])
 
 
-WALL = (0.32, 0.3, 0.27, 1)
-FLOOR = (0.2, 0.16, 0.12, 1)
-CEIL = (0.15, 0.14, 0.13, 1)
-
-
-def room_walls(ids, name, x0, z0, x1, z1, doors, h=3.0, t=0.2):
-    """Four walls around [x0,x1] x [z0,z1]; doors: list of (side, centre, width)."""
-    parts = []
-    for side in ("south", "north", "west", "east"):
-        if side in ("south", "north"):
-            z = z0 if side == "south" else z1
-            a, b = x0, x1
-        else:
-            x = x0 if side == "west" else x1
-            a, b = z0, z1
-        cuts = sorted((c - w / 2, c + w / 2) for s, c, w in doors if s == side)
-        start = a
-        segs = []
-        for lo, hi in cuts:
-            segs.append((start, lo))
-            start = hi
-        segs.append((start, b))
-        for i, (lo, hi) in enumerate(segs):
-            if hi - lo < 0.05:
-                continue
-            mid = (lo + hi) / 2
-            if side in ("south", "north"):
-                parts.append(box(ids, f"{name} {side} wall {i}", (mid, h / 2, z), (hi - lo, h, t), WALL))
-            else:
-                parts.append(box(ids, f"{name} {side} wall {i}", (x, h / 2, mid), (t, h, hi - lo), WALL))
-        for lo, hi in cuts:  # lintel over each door
-            mid = (lo + hi) / 2
-            if side in ("south", "north"):
-                parts.append(box(ids, f"{name} {side} lintel", (mid, h - 0.4, z), (hi - lo, 0.8, t), WALL))
-            else:
-                parts.append(box(ids, f"{name} {side} lintel", (x, h - 0.4, mid), (t, 0.8, hi - lo), WALL))
-    return parts
-
-
 def main_location():
-    ids = Ids()
-    objects = []
-    # A corridor along +Z (x from -1.5 to 1.5, z from 0 to 24) with two rooms on each side.
-    objects.append(obj(ids, "Navigation", comps=[{"type": "NavMeshBuildSettings", "fields": {
-        "AgentRadius": 0.35, "AgentHeight": 1.9, "AgentClimb": 0.3, "AgentSlope": 40}}]))
-    objects.append(box(ids, "Ceiling", (0, 3.1, 12), (26, 0.2, 26), CEIL))
-    corridor_doors = [("west", 6, 1.2), ("west", 18, 1.2), ("east", 6, 1.2), ("east", 18, 1.2), ("south", 0, 1.4)]
-    house = obj(ids, "House", comps=[{"type": "NavMeshStatic"}],
-                children=[box(ids, "Floor", (0, -0.1, 12), (26, 0.2, 26), FLOOR)] +
-                room_walls(ids, "Corridor", -1.5, 0, 1.5, 24, corridor_doors))
-    rooms = [("Kitchen", -12, 0, -1.5, 12, [("east", 6, 1.2)]),
-             ("Bedroom", -12, 12, -1.5, 24, [("east", 18, 1.2)]),
-             ("Bathroom", 1.5, 0, 12, 12, [("west", 6, 1.2)]),
-             ("Study", 1.5, 12, 12, 24, [("west", 18, 1.2)])]
-    for name, x0, z0, x1, z1, doors in rooms:
-        house["children"].append(obj(ids, name, children=room_walls(ids, name, x0, z0, x1, z1, doors)))
-    furniture = [
-        ("Kitchen table", (-7, 0.4, 6), (2.0, 0.8, 1.2), (0.3, 0.2, 0.12, 1)),
-        ("Kitchen counter", (-11.2, 0.5, 3), (1.2, 1.0, 5), (0.35, 0.33, 0.3, 1)),
-        ("Bed", (-9, 0.35, 20), (2.2, 0.7, 3.2), (0.35, 0.12, 0.1, 1)),
-        ("Wardrobe", (-4, 1.1, 23.2), (2.0, 2.2, 0.9), (0.22, 0.14, 0.08, 1)),
-        ("Bathtub", (9, 0.3, 3), (1.6, 0.6, 3), (0.6, 0.6, 0.58, 1)),
-        ("Shelf", (11.3, 1.0, 9), (0.8, 2.0, 3), (0.25, 0.16, 0.1, 1)),
-        ("Desk", (7, 0.4, 20), (2.0, 0.8, 1.0), (0.28, 0.18, 0.1, 1)),
-        ("Bookcase", (11.3, 1.2, 16), (0.8, 2.4, 4), (0.2, 0.12, 0.07, 1)),
-        ("Crate", (0.6, 0.4, 11), (0.8, 0.8, 0.8), (0.3, 0.24, 0.14, 1)),
-    ]
-    house["children"].append(obj(ids, "Furniture", children=[box(ids, n, p, s, c) for n, p, s, c in furniture]))
-    objects.append(house)
-    lights = obj(ids, "Lights", children=[
-        obj(ids, "Moonlight", rot=(50, -30, 0), comps=[{"type": "Light", "fields": {"Type": "Directional", "Color": [0.35, 0.4, 0.6], "Intensity": 0.15}}]),
-        obj(ids, "Corridor bulb", (0, 2.7, 12), comps=[{"type": "Light", "fields": {"Type": "Point", "Color": [1.0, 0.65, 0.35], "Intensity": 2.0, "Range": 8}}]),
-        obj(ids, "Kitchen bulb", (-7, 2.7, 6), comps=[{"type": "Light", "fields": {"Type": "Point", "Color": [0.9, 0.8, 0.5], "Intensity": 0.8, "Range": 8}}]),
-        obj(ids, "Study lamp", (7, 1.2, 20), comps=[{"type": "Light", "fields": {"Type": "Point", "Color": [1.0, 0.5, 0.3], "Intensity": 1.0, "Range": 5}}]),
-    ])
-    objects.append(lights)
-    objects.append(obj(ids, "Atmosphere", comps=[{"type": "RenderSettings", "fields": {
-        "AmbientColor": [0.07, 0.07, 0.085, 1], "Fog": True, "FogColor": [0.015, 0.015, 0.02, 1], "FogDensity": 0.09}}]))
-    write("MainLocation", objects)
+    """The static house: floors, walls, stairs, furniture, lights and the navigation settings."""
+    write("MainLocation", location.build(Ids()))
 
 
 def ui_rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
@@ -224,14 +159,74 @@ def gruth_figure(ids):
     return [body] + legs
 
 
+def lowered(objects, dy):
+    """The same objects, moved down by dy: figures are drawn from the feet up, the body's origin is its middle."""
+    for o in objects:
+        o["transform"]["position"][1] = round(o["transform"]["position"][1] - dy, 4)
+    return objects
+
+
+def take_icon():
+    """The interaction button's icon for an item without one of its own: an open hand reaching down."""
+    c = Canvas(128, 128)
+    skin, line = (0.92, 0.86, 0.76, 1), (0.08, 0.07, 0.07, 0.9)
+    fingers = [segment(x, 30 + abs(x - 64) * 0.25, x, 72, 8) for x in (40, 56, 72, 88)]
+    palm = circle(64, 84, 28)
+    thumb = segment(94, 92, 110, 70, 8)
+    c.shape(union(palm, thumb, *fingers), skin, outline=3.0, outline_colour=line)
+    c.write(os.path.join(UI, "take.png"))
+
+
+def slot_row(ids, view_id, inventory_id):
+    """The inventory's row of slots at the top of the screen: the first slot; the inventory clones
+    the other seven from it, naming them Slot2 to Slot8 (the desktop keys 1 to 8 press them by
+    name and show their key on them)."""
+    icon, count, btn_img, btn = ids(), ids(), ids(), ids()
+    slot = obj(ids, "Slot1", comps=[
+        ui_rect((0, 0.5), (0, 0.5), size=(96, 96)),
+        {"type": "Image", "id": btn_img, "fields": {"Color": [0.1, 0.09, 0.09, 0.65]}},
+        {"type": "Button", "id": btn, "fields": {"OnClick": [{"target": view_id, "method": "Use"}]}},
+        {"type": "InventorySlotView", "id": view_id, "fields": {"Image": icon, "Button": btn, "index": 0, "textComponent": count}}],
+        children=[
+            obj(ids, "Icon", comps=[ui_rect((0.1, 0.1), (0.9, 0.9)),
+                                    {"type": "Image", "id": icon, "fields": {"PreserveAspect": True, "RaycastTarget": False}}]),
+            obj(ids, "Count", comps=[ui_rect((0, 0), (1, 0.35), pos=(-6, 2)), {"type": "Text", "id": count, "fields": {
+                "Text": "", "FontSize": 22, "Alignment": "LowerRight", "Color": [0.95, 0.92, 0.8, 1]}}])])
+    return obj(ids, "InventoryRow", comps=[
+        ui_rect((0.5, 1), (0.5, 1), pos=(0, -14), size=(8 * 96 + 7 * 8, 96), pivot=(0.5, 1)),
+        {"type": "HorizontalLayoutGroup", "fields": {"Spacing": 8, "ChildAlignment": "MiddleLeft"}}], children=[slot])
+
+
+def hand_models(ids, map_display_id):
+    """One inactive model per item kind, handed to the hand mount when its slot is used. The map
+    pieces show the map itself: a sheet whose picture the map manager swaps."""
+    records, objects = [], []
+    for kind in models.KINDS:
+        if kind == "Oil":
+            continue  # nothing in the game carries oil
+        oid = ids()
+        if kind == "MapPart":
+            # Dim paper: the flashlight is a hand's breadth away and would wash a white sheet out.
+            children = [obj(ids, "Map sheet", (-0.08, 0.04, 0.0), (-8, 0, 0), (0.24, 0.24, 1), comps=[
+                {"type": "MeshRenderer", "id": map_display_id, "fields": {
+                    "Shape": "Quad", "Texture": "ui/map/map_0.png", "Color": [0.22, 0.22, 0.22, 1], "CastShadows": False}}])]
+        else:
+            children = models.hand_model(ids, kind)
+        objects.append(obj(ids, f"Hand {kind}", oid=oid, active=False, children=children))
+        records.append({"Type": kind, "Model": oid})
+    return records, objects
+
+
 def main_game_scene():
     ids = Ids()
     ids.n = 100
     # Ids that other objects refer to.
     CAM, CAM_C, MOUNT, PLAYER_C, JOY, GRUTH_C, LOOK, RANDOM_C, GM = 1, 2, 3, 4, 5, 6, 7, 8, 9
     GAMEPLAY_UI, DEAD, DAMAGE_IMG, DARK_IMG, SOUND_SRC, INTERACT_M, INT_IMG, INT_BTN, SENSOR_CAP = 10, 11, 12, 13, 14, 15, 16, 17, 18
+    HAND_MOUNT, SLOT_VIEW, INVENTORY_C, MAP_DISPLAY = 19, 20, 21, 22
+    level = level_objects.build(ids)
     poses = [ids() for _ in range(4)]
-    points = [ids() for _ in range(5)]
+    points = [ids() for _ in level.search_points]
 
     camera = obj(ids, "GameCamera", oid=CAM, comps=[
         {"type": "Camera", "id": CAM_C, "fields": {"FieldOfView": 65, "NearClipPlane": 0.05, "FarClipPlane": 35,
@@ -241,35 +236,39 @@ def main_game_scene():
         children=[
             obj(ids, "Flashlight", (0.15, -0.15, 0.1), comps=[{"type": "Light", "fields": {
                 "Type": "Spot", "Color": [1.0, 0.93, 0.78], "Intensity": 5.0, "Range": 18, "SpotAngle": 42}}]),
+            obj(ids, "HandMount", (0.22, -0.24, 0.5), oid=HAND_MOUNT),
             obj(ids, "InteractionSensor", (0, 0, 0.05), layer=2, comps=[
                 {"type": "Rigidbody", "fields": {"IsKinematic": True, "UseGravity": False}},
                 {"type": "CapsuleCollider", "id": SENSOR_CAP, "fields": {"IsTrigger": True, "Radius": 0.25, "Direction": 2}},
                 {"type": "InteractionSensor", "fields": {"capsuleCollider": SENSOR_CAP, "layerMask": ~((1 << 2) | (1 << 8))}}])])
 
-    player = obj(ids, "Player", (0, 0.02, 1.5), layer=8, comps=[
-        {"type": "CharacterController", "fields": {"Radius": 0.35, "Height": 1.8, "Center": [0, 0.9, 0], "StepOffset": 0.3}},
+    (px, py, pz), pyaw = level.player_start
+    player = obj(ids, "Player", (px, py + PLAYER_HEIGHT / 2 + 0.02, pz), (0, pyaw, 0), layer=8, comps=[
+        {"type": "CharacterController", "fields": {"Radius": 0.35, "Height": PLAYER_HEIGHT, "StepOffset": 0.3}},
         {"type": "Player", "id": PLAYER_C, "fields": {"Joystick": JOY}}],
-        children=[obj(ids, "CameraMount", (0, 1.6, 0), oid=MOUNT)])
+        children=[obj(ids, "CameraMount", (0, EYES_ABOVE_FEET - PLAYER_HEIGHT / 2, 0), oid=MOUNT)])
 
-    gruth = obj(ids, "gruth", (7, 0.02, 19), (0, 200, 0), comps=[
-        {"type": "NavMeshAgent", "fields": {"Radius": 0.35, "Height": 1.9, "Acceleration": 20, "AngularSpeed": 360}},
+    (gx, gy, gz), gyaw = level.gruth_start
+    half = GRUTH_HEIGHT / 2
+    gruth = obj(ids, "gruth", (gx, gy + half, gz), (0, gyaw, 0), comps=[
+        {"type": "NavMeshAgent", "fields": {"Radius": 0.35, "Height": GRUTH_HEIGHT, "BaseOffset": half,
+                                            "Acceleration": 20, "AngularSpeed": 360}},
         {"type": "Rigidbody", "fields": {"IsKinematic": True, "UseGravity": False, "FreezeRotation": True}},
-        {"type": "CapsuleCollider", "fields": {"Radius": 0.35, "Height": 1.9, "Center": [0, 0.95, 0]}},
+        {"type": "CapsuleCollider", "fields": {"Radius": 0.35, "Height": GRUTH_HEIGHT}},
         {"type": "Animator", "fields": {"ControllerAsset": "anim/gruth.json"}},
         {"type": "Gruth", "id": GRUTH_C, "fields": {"WalkSpeed": 2.5, "RunSpeed": 5.5, "LookPoint": LOOK, "RandomPoints": RANDOM_C}},
         {"type": "RandomPoints", "id": RANDOM_C, "fields": {"points": points}}],
-        children=gruth_figure(ids) + [obj(ids, "LookPoint", (0, 1.75, 0), oid=LOOK)])
+        children=lowered(gruth_figure(ids), half) + [obj(ids, "LookPoint", (0, 1.75 - half, 0), oid=LOOK)])
 
     search = obj(ids, "SearchPoints", children=[
-        obj(ids, n, p, oid=i) for i, (n, p) in zip(points, [
-            ("Kitchen", (-7, 0, 5)), ("Bedroom", (-7, 0, 18)), ("Bathroom", (6, 0, 6)),
-            ("Study", (6, 0, 16)), ("Corridor end", (0, 0, 22))])])
+        obj(ids, f"Search point {n}", p, oid=i) for n, (i, p) in enumerate(zip(points, level.search_points))])
 
+    # Menu backdrops around the player's start, looking into the house.
     camera_poses = obj(ids, "CameraPoses", children=[
-        obj(ids, "Pose 0", (0, 2.2, -1), (10, 0, 0), oid=poses[0]),
-        obj(ids, "Pose 1 pause", (0, 2.6, 0.5), (25, 0, 0), oid=poses[1]),
-        obj(ids, "Pose 2 settings", (-10, 2.5, 1.5), (20, 35, 0), oid=poses[2]),
-        obj(ids, "Pose 3 main menu", (2.5, 1.4, -4), (8, -20, 0), oid=poses[3])])
+        obj(ids, "Pose 0", (px, py + 2.2, pz - 1), (10, pyaw, 0), oid=poses[0]),
+        obj(ids, "Pose 1 pause", (px, py + 2.6, pz + 0.5), (25, pyaw, 0), oid=poses[1]),
+        obj(ids, "Pose 2 settings", (px - 1.5, py + 2.3, pz + 0.5), (20, pyaw + 35, 0), oid=poses[2]),
+        obj(ids, "Pose 3 main menu", (px + 1.0, py + 1.5, pz - 0.6), (8, pyaw - 20, 0), oid=poses[3])])
 
     hud = obj(ids, "GameplayUI", oid=GAMEPLAY_UI, active=False, comps=[ui_rect((0, 0), (1, 1))], children=[
         obj(ids, "Joystick", comps=[ui_rect((0.13, 0.22), (0.13, 0.22), size=(260, 260)),
@@ -282,6 +281,7 @@ def main_game_scene():
         obj(ids, "Touchpad", comps=[ui_rect((0.5, 0), (1, 1)), {"type": "Touchpad", "fields": {"ControlName": "Touchpad"}}]),
         button(ids, "CrouchButton", "C", PLAYER_C, "ChangePose", (0.9, 0.2)),
         button(ids, "InteractButton", "E", INTERACT_M, "Interact", (0.9, 0.42), active=False, oid=ids(), image_id=INT_IMG),
+        slot_row(ids, SLOT_VIEW, INVENTORY_C),
     ])
     # The interaction button's component id is the one just made inside button().
     int_button = hud["children"][3]
@@ -301,12 +301,20 @@ def main_game_scene():
         "mainCamera": CAM_C, "playerCameraPos": MOUNT, "CameraPoses": poses, "Player": PLAYER_C, "Gruth": GRUTH_C,
         "deadPanel": DEAD, "gameplayUI": GAMEPLAY_UI, "damagePanel": DAMAGE_IMG, "darkPanel": DARK_IMG}}])
     interaction = obj(ids, "InteractionManager", comps=[{"type": "InteractionManager", "id": INTERACT_M, "fields": {
-        "InteractionButtonImage": INT_IMG, "InteractionButton": INT_BTN, "DefaultTakeSprite": ""}}])
+        "InteractionButtonImage": INT_IMG, "InteractionButton": INT_BTN, "DefaultTakeSprite": "ui/take.png"}}])
     sound = obj(ids, "SoundManager", comps=[
         {"type": "AudioSource", "id": SOUND_SRC},
         {"type": "SoundManager", "fields": {"defaultSource": SOUND_SRC, "presets": [
             {"Type": t, "Clip": f"sounds/{f}.wav"} for t, f in SOUNDS]}}])
-    write("MainGameScene", [manager, camera, player, gruth, search, camera_poses, canvas, interaction, sound])
+    records, held = hand_models(ids, MAP_DISPLAY)
+    items = obj(ids, "ItemManagers", comps=[
+        {"type": "Inventory", "id": INVENTORY_C, "fields": {"InventorySize": 8, "slotViewExample": SLOT_VIEW}},
+        {"type": "HandManager", "fields": {"handTransform": HAND_MOUNT, "itemsForHands": records, "soundType": "MenuSelect"}},
+        {"type": "MapManager", "fields": {"material": MAP_DISPLAY, "shotgun": level.shotgun, "pointForShotgun": level.shotgun_point,
+                                          "textures": [f"ui/map/map_{n}.png" for n in range(10)]}},
+        {"type": "QuestManager"}], children=[obj(ids, "HandModels", children=held)])
+    write("MainGameScene", [manager, camera, player, gruth, search, camera_poses, canvas, interaction, sound, items]
+          + level.objects)
 
 
 def gruth_animator():
@@ -371,6 +379,8 @@ if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     first_scene()
     main_location()
+    take_icon()
+    level_objects.write_chest_animator()
     main_game_scene()
     gruth_animator()
     test_graphic_scene()

@@ -17,6 +17,21 @@ MATERIALS = {
     "rusty_metal": {"Color": [0.35, 0.2, 0.12, 1]},
     "fabric": {"Color": [0.3, 0.12, 0.1, 1]},
     "ceiling": {"Color": [0.15, 0.14, 0.13, 1]},
+    # Props and items.
+    "paper": {"Color": [0.62, 0.56, 0.44, 1]},
+    "steel": {"Color": [0.5, 0.52, 0.55, 1]},
+    "brass": {"Color": [0.6, 0.45, 0.18, 1]},
+    "plastic": {"Color": [0.08, 0.08, 0.09, 1]},
+    "porcelain": {"Color": [0.62, 0.62, 0.6, 1]},
+    "rubber": {"Color": [0.12, 0.1, 0.09, 1]},
+    "glass": {"Color": [0.3, 0.36, 0.38, 1]},
+    "car_paint": {"Color": [0.18, 0.22, 0.2, 1]},
+    "bulb": {"Color": [1.0, 0.9, 0.7, 1], "Emission": [1.0, 0.8, 0.5]},
+    # The four key colours: keys, their padlocks and the map's marks.
+    "paint_blue": {"Color": [0.1, 0.25, 0.75, 1]},
+    "paint_green": {"Color": [0.1, 0.6, 0.2, 1]},
+    "paint_red": {"Color": [0.75, 0.1, 0.08, 1]},
+    "paint_yellow": {"Color": [0.85, 0.7, 0.1, 1]},
 }
 
 

@@ -13,7 +13,7 @@ namespace engine::ads {
 namespace {
 
 GameObject* Element(const char* name, Transform& parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 size) {
-    GameObject* go = World::Current().CreateGameObject(name, &parent);
+    GameObject* go = World::Current()->CreateGameObject(name, &parent);
     auto* rect = go->AddComponent<RectTransform>();
     rect->AnchorMin = anchorMin;
     rect->AnchorMax = anchorMax;
@@ -33,7 +33,7 @@ Text* Label(GameObject& go, const std::string& text, int size, Color color) {
 }  // namespace
 
 void HouseAdvertView::Build(DesktopAdvertisingPlugin& plugin) {
-    World& w = World::Current();
+    World& w = *World::Current();
     GameObject* top = w.CreateGameObject("HouseAdvert");
     DontDestroyOnLoad(*top);
     top->AddComponent<Canvas>()->SortOrder = 1000;  // above every screen of the game

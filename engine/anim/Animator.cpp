@@ -22,11 +22,11 @@ int Animator::StringToHash(std::string_view name) {
 }
 
 void Animator::OnEnable() {
-    if (AnimatorSystem* sys = AnimatorSystem::Instance()) sys->Register(*this);
+    if (AnimatorSystem* sys = AnimatorSystem::Current()) sys->Register(*this);
 }
 
 void Animator::OnDisable() {
-    if (AnimatorSystem* sys = AnimatorSystem::Instance()) sys->Unregister(*this);
+    if (AnimatorSystem* sys = AnimatorSystem::Current()) sys->Unregister(*this);
 }
 
 void Animator::Rebuild() {

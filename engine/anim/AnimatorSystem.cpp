@@ -13,7 +13,7 @@ AnimatorSystem::AnimatorSystem() { instance = this; }
 AnimatorSystem::~AnimatorSystem() {
     if (instance == this) instance = nullptr;
 }
-AnimatorSystem* AnimatorSystem::Instance() { return instance; }
+AnimatorSystem* AnimatorSystem::Current() { return instance; }
 
 void AnimatorSystem::Register(Animator& a) {
     if (std::find(animators.begin(), animators.end(), &a) == animators.end()) animators.push_back(&a);

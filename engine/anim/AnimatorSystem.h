@@ -13,7 +13,7 @@ class AnimatorSystem final : public EngineSystem {
 public:
     AnimatorSystem();
     ~AnimatorSystem() override;
-    static AnimatorSystem* Instance();
+    static AnimatorSystem* Current();
     std::string Name() const override { return "animation"; }
     void Animate(float dt) override;
     void Shutdown() override { animators.clear(); }

@@ -25,7 +25,7 @@ class OneShotAudio final : public Component {
 public:
     Handle<AudioSource> source;
     void Update() override {
-        if (!source || !source->IsPlaying()) World::Current().Destroy(&Owner());
+        if (!source || !source->IsPlaying()) World::Current()->Destroy(&Owner());
     }
 };
 
@@ -93,7 +93,7 @@ float AudioSource::PlaybackTime() const { return voice && voiceDevice ? voiceDev
 
 AudioSource* AudioSource::PlayClipAtPoint(const AudioClipRef& clip, Vector3 position, float volume) {
     if (!clip) return nullptr;
-    GameObject* go = World::Current().CreateGameObject("One shot audio");
+    GameObject* go = World::Current()->CreateGameObject("One shot audio");
     go->GetTransform().SetPosition(position);
     auto* source = go->AddComponent<AudioSource>();
     source->Clip = clip;

@@ -48,13 +48,9 @@ Engine::~Engine() {
     if (current == this) current = nullptr;
 }
 
-Engine& Engine::Current() { return *current; }
-bool Engine::HasCurrent() { return current != nullptr; }
+Engine* Engine::Current() { return current; }
 
-EngineSystem& Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
-    systems.push_back(std::move(system));
-    return *systems.back();
-}
+void Engine::Install(std::unique_ptr<EngineSystem> system) { systems.push_back(std::move(system)); }
 
 void Engine::StepClocks() {
     double now = clock->Now();

@@ -8,6 +8,7 @@
 //   13 pacing.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -34,8 +35,7 @@ public:
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
-    static Engine& Current();
-    static bool HasCurrent();
+    static Engine* Current();
 
     World& GetWorld() { return world; }
     SceneManager& Scenes() { return *scenes; }
@@ -43,13 +43,22 @@ public:
     const std::string& DataFolder() const { return dataFolder; }
     bool Headless() const { return headless; }
 
-    EngineSystem& AddSystem(std::unique_ptr<EngineSystem> system);
-    template <typename T>
-    T* GetSystem() const {
-        for (auto& s : systems)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+    // Builds a service in place and hands it back. Services run their frame hooks in the order they
+    // were added, so add them in the order app/Services.cpp lists.
+    template <typename T, typename... Args>
+    T& AddSystem(Args&&... args) {
+        return AddSystem(std::make_unique<T>(std::forward<Args>(args)...));
     }
+    // Takes a service that had to be built first (the renderer needs its window).
+    template <typename T>
+    T& AddSystem(std::unique_ptr<T> system) {
+        T& added = *system;
+        Install(std::move(system));
+        return added;
+    }
+
+    // The services in the order their hooks run.
+    const std::vector<std::unique_ptr<EngineSystem>>& Systems() const { return systems; }
 
     // One frame, all thirteen steps.
     void Frame();
@@ -59,6 +68,7 @@ public:
     void Shutdown();
 
 private:
+    void Install(std::unique_ptr<EngineSystem> system);
     void StepClocks();
     void RunFixedSteps();
 

@@ -1,6 +1,8 @@
 #pragma once
 // A service the frame drives (physics, navigation, animation, audio, input,
-// rendering). Each hook runs at its place in the frame; see Engine.h.
+// rendering). Each hook runs at its place in the frame; see Engine.h. A
+// service others call gives a static `Current()` pointer, null when absent
+// (docs/architecture.md).
 #include <string>
 
 namespace engine {

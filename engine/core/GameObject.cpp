@@ -7,6 +7,6 @@ GameObject::~GameObject() {
     while (!components.empty()) components.pop_back();
 }
 
-void GameObject::SetActive(bool value) { World::Current().SetActive(*this, value); }
+void GameObject::SetActive(bool value) { World::Current()->SetActive(*this, value); }
 
 }  // namespace engine

@@ -77,7 +77,7 @@ template <typename T>
 T* GameObject::AddComponent() {
     auto owned = std::make_unique<T>();
     T* raw = owned.get();
-    World::Current().AttachComponent(*this, std::move(owned), Component::CallbacksOf<T>(), nullptr, true);
+    World::Current()->AttachComponent(*this, std::move(owned), Component::CallbacksOf<T>(), nullptr, true);
     return raw;
 }
 

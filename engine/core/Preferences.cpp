@@ -80,8 +80,7 @@ Preferences::~Preferences() {
     if (current == this) current = nullptr;
 }
 
-Preferences& Preferences::Current() { return *current; }
-bool Preferences::HasCurrent() { return current != nullptr; }
+Preferences* Preferences::Current() { return current; }
 
 void Preferences::SetSaveHookForTests(std::function<bool(SaveStage)> hook) { Hook() = std::move(hook); }
 

@@ -34,8 +34,7 @@ public:
     ~Preferences();
     Preferences(const Preferences&) = delete;
     Preferences& operator=(const Preferences&) = delete;
-    static Preferences& Current();
-    static bool HasCurrent();
+    static Preferences* Current();
 
     int GetInt(const std::string& key, int defaultValue = 0) const;
     float GetFloat(const std::string& key, float defaultValue = 0) const;

@@ -12,10 +12,18 @@ std::mt19937& Generator() {
 
 void Random::InitState(uint32_t seed) { Generator().seed(seed); }
 
+// Rejection sampling on the raw 32-bit outputs: draws at or above the last
+// whole multiple of n are thrown away, so every value is equally likely. The
+// level tools mirror exactly this to check every layout, so keep it as it is.
 int Random::Range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
-    std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
-    return d(Generator());
+    int64_t n = static_cast<int64_t>(maxExclusive) - minInclusive;
+    if (n <= 0) return minInclusive;
+    const uint64_t span = uint64_t{1} << 32;
+    const uint64_t limit = span - span % static_cast<uint64_t>(n);
+    uint64_t r;
+    do r = Generator()();
+    while (r >= limit);
+    return static_cast<int>(minInclusive + static_cast<int64_t>(r % static_cast<uint64_t>(n)));
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {

@@ -273,7 +273,7 @@ public:
         const ComponentTypeInfo* info = Find(typeid(T));
         auto owned = std::make_unique<T>();
         T* raw = owned.get();
-        World::Current().AttachComponent(go, std::move(owned), Component::CallbacksOf<T>(), info, true);
+        World::Current()->AttachComponent(go, std::move(owned), Component::CallbacksOf<T>(), info, true);
         return raw;
     }
 

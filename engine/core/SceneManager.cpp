@@ -25,7 +25,7 @@ SceneManager::~SceneManager() {
     if (current == this) current = nullptr;
 }
 
-SceneManager& SceneManager::Instance() { return *current; }
+SceneManager* SceneManager::Current() { return current; }
 
 bool SceneManager::Knows(std::string_view name) const {
     return std::find(names.begin(), names.end(), name) != names.end();

@@ -36,7 +36,7 @@ class SceneManager {
 public:
     SceneManager(World& world, std::string sceneFolder);
     ~SceneManager();
-    static SceneManager& Instance();
+    static SceneManager* Current();
 
     const std::string& Folder() const { return folder; }
     const std::vector<std::string>& SceneNames() const { return names; }

@@ -52,7 +52,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 worldPos = Position();
     Quaternion worldRot = Rotation();
     Vector3 worldScale = LossyScale();
-    World::Current().Reparent(*this, newParent);
+    World::Current()->Reparent(*this, newParent);
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

@@ -21,7 +21,7 @@ float NavMesh::GetAreaCost(int area) { return area >= 0 && area < AreaCount ? ar
 bool NavMesh::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance, int areaMask) {
     hit = NavMeshHit{};
     hit.position = source.IsFinite() ? source : Vector3::Zero();
-    NavSystem* nav = NavSystem::Instance();
+    NavSystem* nav = NavSystem::Current();
     if (!nav || !nav->Query() || !source.IsFinite() || !std::isfinite(maxDistance) || maxDistance <= 0) return false;
     dtQueryFilter filter;
     nav->FillFilter(filter, areaMask);

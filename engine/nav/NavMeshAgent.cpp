@@ -66,11 +66,11 @@ NavMeshAgent::NavMeshAgent() : state(std::make_unique<NavAgentState>()) {}
 NavMeshAgent::~NavMeshAgent() = default;
 
 void NavMeshAgent::OnEnable() {
-    if (NavSystem* nav = NavSystem::Instance()) nav->Register(*this);
+    if (NavSystem* nav = NavSystem::Current()) nav->Register(*this);
 }
 
 void NavMeshAgent::OnDisable() {
-    if (NavSystem* nav = NavSystem::Instance()) nav->Unregister(*this);
+    if (NavSystem* nav = NavSystem::Current()) nav->Unregister(*this);
     state->placed = false;
 }
 
@@ -94,7 +94,7 @@ void NavMeshAgent::SetVelocity(Vector3 value) {
 }
 
 bool NavMeshAgent::IsOnNavMesh() const {
-    NavSystem* nav = NavSystem::Instance();
+    NavSystem* nav = NavSystem::Current();
     return nav && nav->HasMesh() && state->placed && state->meshVersion == nav->MeshVersion();
 }
 
@@ -142,7 +142,7 @@ bool NavMeshAgent::Plan(NavSystem& nav) {
 bool NavMeshAgent::SetDestination(Vector3 target) {
     if (!target.IsFinite()) return false;
     NavAgentState& s = *state;
-    NavSystem* nav = NavSystem::Instance();
+    NavSystem* nav = NavSystem::Current();
     // A target that moved a little (a chase) slides the path's end instead of planning anew.
     if (nav && s.hasPath && s.placed && s.meshVersion == nav->MeshVersion() &&
         Vector3::Distance(target, s.destination) < 1.0f) {
@@ -161,7 +161,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
 }
 
 bool NavMeshAgent::Warp(Vector3 position) {
-    NavSystem* nav = NavSystem::Instance();
+    NavSystem* nav = NavSystem::Current();
     if (!nav || !Place(position, *nav)) return false;
     GetTransform().SetPosition(state->lastFeet + Vector3{0, BaseOffset, 0});
     velocity = Vector3::Zero();

@@ -56,7 +56,7 @@ NavSystem::~NavSystem() {
     if (instance == this) instance = nullptr;
 }
 
-NavSystem* NavSystem::Instance() { return instance; }
+NavSystem* NavSystem::Current() { return instance; }
 
 void NavSystem::Shutdown() {
     dtFreeNavMeshQuery(query);
@@ -90,7 +90,7 @@ void NavSystem::OnSceneLoaded(Scene& scene) {
         }
 }
 
-bool NavSystem::Bake(const NavBakeConfig& cfg) { return BakeGeometry(CollectGeometry(World::Current()), cfg); }
+bool NavSystem::Bake(const NavBakeConfig& cfg) { return BakeGeometry(CollectGeometry(*World::Current()), cfg); }
 
 bool NavSystem::BakeGeometry(const NavGeometry& geometry, const NavBakeConfig& cfg) {
     auto started = std::chrono::steady_clock::now();

@@ -22,7 +22,7 @@ class NavSystem final : public EngineSystem {
 public:
     NavSystem();
     ~NavSystem() override;
-    static NavSystem* Instance();
+    static NavSystem* Current();
 
     std::string Name() const override { return "navigation"; }
     void OnSceneLoaded(Scene& scene) override;

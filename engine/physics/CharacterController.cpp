@@ -126,7 +126,7 @@ struct Mover {
 }  // namespace
 
 uint32_t CharacterController::Move(Vector3 motion) {
-    PhysicsSystem* sys = PhysicsSystem::Instance();
+    PhysicsSystem* sys = PhysicsSystem::Current();
     if (!sys || !InWorld() || !motion.IsFinite()) return CollisionNone;
     PhysicsBody& b = *body;
     sys->SyncBody(b);

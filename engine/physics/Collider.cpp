@@ -19,11 +19,11 @@ GRUTH_COMPONENT(CapsuleCollider);
 GRUTH_COMPONENT(MeshCollider);
 
 void Collider::OnEnable() {
-    if (PhysicsSystem* sys = PhysicsSystem::Instance()) sys->Add(*this);
+    if (PhysicsSystem* sys = PhysicsSystem::Current()) sys->Add(*this);
 }
 
 void Collider::OnDisable() {
-    if (PhysicsSystem* sys = PhysicsSystem::Instance()) sys->Remove(*this);
+    if (PhysicsSystem* sys = PhysicsSystem::Current()) sys->Remove(*this);
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {

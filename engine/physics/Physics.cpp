@@ -14,7 +14,7 @@ bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                       bool hitTriggers) {
-    PhysicsSystem* sys = PhysicsSystem::Instance();
+    PhysicsSystem* sys = PhysicsSystem::Current();
     return sys && sys->Raycast(origin, direction, hit, maxDistance, layerMask, hitTriggers);
 }
 

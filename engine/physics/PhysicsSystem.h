@@ -12,7 +12,7 @@
 //     belong to different bodies and at least one side moves (a Rigidbody,
 //     kinematic or not, or a CharacterController, on its object or above).
 //
-// One instance at a time; Physics:: and the components reach it through Instance().
+// One instance at a time; Physics:: and the components reach it through Current().
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +22,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Vector3.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/TriggerPairs.h"
 
 namespace engine {
 
@@ -29,6 +30,7 @@ class Collider;
 class Rigidbody;
 class GameObject;
 struct PhysicsBody;
+struct PhysicsWorld;
 
 struct SweepResult {
     bool hit = false;
@@ -41,7 +43,7 @@ class PhysicsSystem final : public EngineSystem {
 public:
     PhysicsSystem();
     ~PhysicsSystem() override;
-    static PhysicsSystem* Instance();
+    static PhysicsSystem* Current();
 
     std::string Name() const override { return "physics"; }
     void FixedStep(float dt) override;
@@ -69,8 +71,8 @@ public:
     void Place(PhysicsBody& b, Vector3 position);
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl;
+    std::unique_ptr<PhysicsWorld> world;  // the Bullet side: bodies, building and syncing
+    TriggerPairs triggers;
 };
 
 }  // namespace engine

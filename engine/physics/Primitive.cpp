@@ -21,7 +21,7 @@ void SetPrimitiveDecorator(std::function<void(GameObject&, PrimitiveType)> decor
 
 GameObject* CreatePrimitive(PrimitiveType type) {
     static const char* names[] = {"Sphere", "Capsule", "Cube", "Plane"};
-    GameObject* go = World::Current().CreateGameObject(names[static_cast<int>(type)]);
+    GameObject* go = World::Current()->CreateGameObject(names[static_cast<int>(type)]);
     switch (type) {
         case PrimitiveType::Sphere: go->AddComponent<SphereCollider>(); break;
         case PrimitiveType::Capsule: go->AddComponent<CapsuleCollider>(); break;

@@ -8,12 +8,12 @@ namespace engine {
 GRUTH_COMPONENT(Rigidbody);
 
 void Rigidbody::OnEnable() {
-    if (PhysicsSystem* sys = PhysicsSystem::Instance()) sys->RigidbodyChanged(*this);
+    if (PhysicsSystem* sys = PhysicsSystem::Current()) sys->RigidbodyChanged(*this);
 }
 
 void Rigidbody::OnDisable() {
     // While this runs the body may still look enabled (its object is going inactive).
-    if (PhysicsSystem* sys = PhysicsSystem::Instance()) {
+    if (PhysicsSystem* sys = PhysicsSystem::Current()) {
         leaving = true;
         sys->RigidbodyChanged(*this);
         leaving = false;

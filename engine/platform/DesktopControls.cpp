@@ -166,7 +166,7 @@ void DesktopControls::OnSceneLoaded(Scene&) {
 }
 
 void DesktopControls::AddHints() {
-    World& world = World::Current();
+    World& world = *World::Current();
     for (const ButtonBinding& b : bindings.buttons) {
         if (b.hint.empty()) continue;
         for (Button* button : Button::All()) {

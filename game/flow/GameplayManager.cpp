@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/enemy/Gruth.h"
+#include "game/items/Inventory.h"
+#include "game/items/ItemManager.h"
 #include "game/player/Player.h"
 
 using namespace engine;
@@ -39,6 +41,7 @@ void GameplayManager::Start() {
     }
     if (::Gruth* g = Gruth.Get()) gruthStartPos = g->GetTransform().Position();
     Time::SetTimeScale(0);
+    if (ItemManager* items = ItemManager::Instance()) items->RefreshItems();
     SetToCameraPose(MenuPose);
     if (autoStart) StartGame();
 }
@@ -105,6 +108,9 @@ void GameplayManager::Restart() {
     if (::Player* p = Player.Get()) p->dead = false;
     Time::SetTimeScale(0);
     SetToCameraPose(MenuPose);
+    // Emptied first: held items go back where they were taken, then the placement lays out afresh.
+    if (Inventory* inventory = Inventory::Instance()) inventory->Restart();
+    if (ItemManager* items = ItemManager::Instance()) items->RefreshItems();
     Log::Info("Run restarted");
     // Without a main menu to press start in, the next run begins on the next frame.
     if (autoStart) StartRoutine(StartNextFrame());

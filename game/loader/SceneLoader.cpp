@@ -77,8 +77,8 @@ void SceneLoader::Append(std::unique_ptr<Process> process) { loadingQueue.push_b
 
 void SceneLoader::StartNewLoading() {
     if (!actionWasAdd) {
-        SceneManager::Instance().SceneLoaded.Add(this, [this](Scene& s, LoadSceneMode m) { OnSceneLoaded(s, m); });
-        SceneManager::Instance().SceneUnloaded.Add(this, [this](Scene& s) { OnSceneUnloaded(s); });
+        SceneManager::Current()->SceneLoaded.Add(this, [this](Scene& s, LoadSceneMode m) { OnSceneLoaded(s, m); });
+        SceneManager::Current()->SceneUnloaded.Add(this, [this](Scene& s) { OnSceneUnloaded(s); });
         actionWasAdd = true;
     }
     ChangeState(LoaderState::Loading);
@@ -135,10 +135,10 @@ void SceneLoader::StartProcess(Process* process) {
     }
     switch (process->Type()) {
         case Process::LoadProcessType::LoadingScene:
-            SceneManager::Instance().LoadSceneAsync(process->Scene(), process->LoadMode());
+            SceneManager::Current()->LoadSceneAsync(process->Scene(), process->LoadMode());
             break;
         case Process::LoadProcessType::UnloadScene:
-            SceneManager::Instance().UnloadSceneAsync(process->Scene(),
+            SceneManager::Current()->UnloadSceneAsync(process->Scene(),
                                                       UnloadSceneOptions::UnloadAllEmbeddedSceneObjects);
             break;
         case Process::LoadProcessType::TestingProcess:

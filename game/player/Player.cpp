@@ -9,6 +9,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/flow/GameplayManager.h"
+#include "game/items/Inventory.h"
+#include "game/items/ItemManager.h"
+#include "game/player/HandManager.h"
 #include "game/settings/SoundManager.h"
 
 using namespace engine;
@@ -150,6 +153,7 @@ void Player::Die(Transform* lookPoint) {
         if (j->Enabled()) j->SetEnabled(false);
     }
     if (GameplayManager* gm = GameplayManager::Instance(); gm && gm->gameplayUI) gm->gameplayUI->SetActive(false);
+    if (HandManager* hand = HandManager::Instance()) hand->HideCurrentItem();
     if (CarriesSpray()) {
         Invoke(&Player::PreDeadEffect, DeathWithSpray);
         Invoke(&Player::HitMachete, MacheteWithSpray);
@@ -187,14 +191,10 @@ void Player::Reanimation() {
     TouchControls::ResetAllAxes();
 }
 
-namespace {
-std::function<bool()>& SprayQuery() {
-    static std::function<bool()> query;
-    return query;
+bool Player::CarriesSpray() {
+    ItemManager* items = ItemManager::Instance();
+    Inventory* inventory = items ? items->GetInventory() : nullptr;
+    return inventory && inventory->HaveItem(ItemManager::ItemType::Spray);
 }
-}  // namespace
-
-bool Player::CarriesSpray() { return SprayQuery() && SprayQuery()(); }
-void Player::SetSprayQuery(std::function<bool()> query) { SprayQuery() = std::move(query); }
 
 GRUTH_COMPONENT(Player);

@@ -4,8 +4,6 @@
 // throws projectiles, and dies in a short delayed sequence when Gruth's
 // attack reaches it (a player with the spray can still be saved meanwhile).
 // The body carries the yaw; the camera, on a mount riding the body, the pitch.
-#include <functional>
-
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneInstance.h"
 #include "engine/input/TouchControls.h"
@@ -35,10 +33,8 @@ public:
     void PlayerClicked() {}
     void Jumping();
 
-    // Whether the player carries the spray: asked of the inventory, which
-    // registers its answer here (no inventory: no spray).
+    // Whether the player carries the spray: an inventory slot holds one.
     static bool CarriesSpray();
-    static void SetSprayQuery(std::function<bool()> query);
 
     float Rotation() const { return rotation; }
     bool IsRealDead() const { return isRealDead; }

@@ -22,7 +22,7 @@ void QualityManager::Awake() {
     RegisterInstance();
     presets.clear();
     for (const AssetPath& p : qualityPresets) presets.push_back(::QualityLevel::Load(p));
-    int stored = Preferences::Current().GetInt(DefaultQualityPresetKey, -1);
+    int stored = Preferences::Current()->GetInt(DefaultQualityPresetKey, -1);
     stored = std::min(stored, 4);
     if (stored >= 0 && stored < GetPresetsNumber()) SetQualityPreset(stored);
 }
@@ -51,13 +51,13 @@ void QualityManager::SetQualityPreset(int preset) {
 float QualityManager::GetViewDistance() { return currentQualityLevel ? currentQualityLevel->GetViewDistance() : 0; }
 
 void QualityManager::SaveQualityPresetAsDefault(int preset) {
-    Preferences::Current().SetInt(DefaultQualityPresetKey, preset);
-    Preferences::Current().Save();
+    Preferences::Current()->SetInt(DefaultQualityPresetKey, preset);
+    Preferences::Current()->Save();
 }
 
 // A stored value that names no preset (negative, text, a fraction) counts as absent, so
 // the benchmark runs and stores a good one instead of the game starting with none.
-bool QualityManager::HaveDefaultPreset() { return Preferences::Current().GetInt(DefaultQualityPresetKey, -1) >= 0; }
+bool QualityManager::HaveDefaultPreset() { return Preferences::Current()->GetInt(DefaultQualityPresetKey, -1) >= 0; }
 
 void QualityManager::SetMainCamera(MainCamera* camera) { StoredCamera() = camera; }
 MainCamera* QualityManager::CurrentMainCamera() { return StoredCamera().Get(); }

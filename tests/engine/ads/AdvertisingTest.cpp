@@ -29,7 +29,7 @@ struct AdWorld {
     explicit AdWorld(DesktopAdvertisingPlugin::Options o = Quick()) {
         auto owned = std::make_unique<DesktopAdvertisingPlugin>(o);
         plugin = owned.get();
-        test.Get().AddSystem(std::make_unique<AdsSystem>(std::move(owned)));
+        test.Get().AddSystem<AdsSystem>(std::move(owned));
         Advertising::Plugin().SetInterstitialListener(Listener("interstitial"));
         Advertising::Plugin().SetRewardedListener(Listener("rewarded"));
     }

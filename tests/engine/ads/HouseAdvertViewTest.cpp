@@ -24,8 +24,8 @@ TEST(HouseAdvertView, ARewardedAdvertIsShownWithItsCountdownAndClosesOnlyAfterIt
     quick.secondLength = 0.05;
     auto owned = std::make_unique<DesktopAdvertisingPlugin>(quick);
     DesktopAdvertisingPlugin* plugin = owned.get();
-    env.Get().AddSystem(std::make_unique<AdsSystem>(std::move(owned)));
-    auto* view = static_cast<HouseAdvertView*>(&env.Get().AddSystem(std::make_unique<HouseAdvertView>()));
+    env.Get().AddSystem<AdsSystem>(std::move(owned));
+    auto* view = &env.Get().AddSystem<HouseAdvertView>();
     std::vector<std::string> events;
     plugin->Initialize("app");
     plugin->SetRewardedListener([&](const std::string& name, const std::string&) { events.push_back(name); });

@@ -24,7 +24,7 @@ protected:
 
     void SetUp() override {
         Assets::SetRoot(testing_support::FixturePath("anim"));
-        eng.Get().AddSystem(std::make_unique<AnimatorSystem>());
+        eng.Get().AddSystem<AnimatorSystem>();
         ASSERT_NE(eng.Load("Chest"), nullptr);
         chest = eng.World().Find("Chest")->GetComponent<Animator>();
         gruth = eng.World().Find("Gruth")->GetComponent<Animator>();

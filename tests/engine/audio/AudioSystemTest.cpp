@@ -36,7 +36,7 @@ struct AudioWorld {
     TestEngine test{FixturePath("audio/scenes")};
     AudioSystem* audio;
     explicit AudioWorld(AudioSystem::Backend b = AudioSystem::Backend::Null, std::string file = {}) {
-        audio = static_cast<AudioSystem*>(&test.Get().AddSystem(std::make_unique<AudioSystem>(b, std::move(file))));
+        audio = &test.Get().AddSystem<AudioSystem>(b, std::move(file));
     }
     AudioSource* Source(const char* name, Vector3 at = {}) {
         GameObject* go = test.World().CreateGameObject(name);

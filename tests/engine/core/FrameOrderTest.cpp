@@ -44,7 +44,7 @@ GRUTH_COMPONENT(Sequencer);
 class LoadListener : public Component {
 public:
     void Awake() override {
-        SceneManager::Instance().SceneLoaded.Add(this, [](Scene& s, LoadSceneMode) {
+        SceneManager::Current()->SceneLoaded.Add(this, [](Scene& s, LoadSceneMode) {
             Journal().push_back("heard " + s.Name());
         });
     }

@@ -100,4 +100,17 @@ TEST(Random, ASeedRepeatsItsStreamAndRangesKeepTheirBounds) {
     EXPECT_EQ(Random::Range(3, 3), 3) << "an empty range gives its lower end";
 }
 
+// The integer draw is the raw mt19937 output, rejected above the last whole
+// multiple of the range and reduced modulo it: the level tools reproduce every
+// layout from exactly this, so these values must never change.
+TEST(Random, IntegerDrawsFollowTheRawStreamWithRejection) {
+    Random::InitState(42);
+    std::vector<int> digits;
+    for (int i = 0; i < 5; ++i) digits.push_back(Random::Range(0, 10));
+    EXPECT_EQ(digits, (std::vector<int>{2, 7, 6, 4, 6}));
+    EXPECT_EQ(Random::Range(1, 1001), 336);
+    EXPECT_EQ(Random::Range(-5, 5), -5);
+    EXPECT_EQ(Random::Range(0, 3), 2);
+}
+
 }  // namespace

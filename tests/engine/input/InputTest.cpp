@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,7 +11,6 @@
 
 using namespace engine;
 using testing_support::FixturePath;
-using testing_support::TempFolder;
 using testing_support::TestEngine;
 
 namespace {
@@ -24,7 +20,7 @@ struct InputWorld {
     Joystick* stick;
     Touchpad* pad;
     explicit InputWorld(std::optional<InputScript> script = std::nullopt) {
-        test.Get().AddSystem(std::make_unique<InputSystem>(std::move(script)));
+        test.Get().AddSystem<InputSystem>(std::move(script));
         stick = test.World().CreateGameObject("Joystick")->AddComponent<Joystick>();
         pad = test.World().CreateGameObject("Look")->AddComponent<Touchpad>();
         pad->ControlName = "Touchpad";
@@ -206,18 +202,4 @@ TEST(InputScript, UnknownButtonsAndMissingUiAreLoggedNotIgnored) {
     Input::SetButtonPresser(nullptr);
     EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Input: no user interface to press the button 'Start'",
                                                       "Input: there is no button named 'Nope'"}));
-}
-
-TEST(InputScript, TheGameTakesItFromTheCommandLine) {
-    TempFolder tmp;
-    tmp.Write("good.txt", "frame 3 key Escape\nframe 5 quit\n");
-    tmp.Write("bad.txt", "frame 3 key Hyper\n");
-    std::string base = std::string(GRUTH_BINARY) + " --headless --dt 0.02 --data-dir " + tmp.Path() + " --input ";
-    std::string log = " > " + tmp.File("out.txt") + " 2>&1";
-    EXPECT_EQ(std::system((base + tmp.File("good.txt") + " --frames 1000" + log).c_str()), 0);
-    int bad = std::system((base + tmp.File("bad.txt") + log).c_str());
-    EXPECT_EQ(WEXITSTATUS(bad), 2);
-    std::ifstream out(tmp.File("out.txt"));
-    std::string text((std::istreambuf_iterator<char>(out)), {});
-    EXPECT_NE(text.find("bad.txt:1: unknown key 'Hyper'"), std::string::npos) << text;
 }

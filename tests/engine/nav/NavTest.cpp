@@ -23,7 +23,7 @@ protected:
     NavMeshAgent* agent = nullptr;
 
     void SetUp() override {
-        nav = static_cast<NavSystem*>(&eng.Get().AddSystem(std::make_unique<NavSystem>()));
+        nav = &eng.Get().AddSystem<NavSystem>();
         ASSERT_NE(eng.Load("House"), nullptr);
         ASSERT_TRUE(nav->HasMesh()) << "baked when the scene loaded";
         agent = eng.World().Find("gruth")->GetComponent<NavMeshAgent>();
@@ -137,7 +137,7 @@ TEST_F(NavTest, AgentKeepsOffExcludedAreasAndFollowsCodeMoves) {
 TEST(NavBake, NothingMarkedMeansNoMeshAndAClearError) {
     LogCapture logs;
     testing_support::TestEngine eng{testing_support::FixturePath("nav")};
-    auto* nav = static_cast<NavSystem*>(&eng.Get().AddSystem(std::make_unique<NavSystem>()));
+    auto* nav = &eng.Get().AddSystem<NavSystem>();
     ASSERT_NE(eng.Load("Empty"), nullptr);
     EXPECT_FALSE(nav->HasMesh());
     EXPECT_TRUE(logs.Contains("Navigation mesh not baked: no geometry is marked for navigation"));
@@ -163,8 +163,8 @@ TEST(NavBake, FarOutGeometryIsRefusedInsteadOfOverflowingTheGrid) {
 // Gruth's set-up: an agent whose object also carries a dynamic body.
 TEST(NavWithPhysics, AgentWithADynamicBodyWalksTheFloorWithoutSinking) {
     testing_support::TestEngine eng{testing_support::FixturePath("nav")};
-    eng.Get().AddSystem(std::make_unique<PhysicsSystem>());
-    auto* nav = static_cast<NavSystem*>(&eng.Get().AddSystem(std::make_unique<NavSystem>()));
+    eng.Get().AddSystem<PhysicsSystem>();
+    auto* nav = &eng.Get().AddSystem<NavSystem>();
     ASSERT_NE(eng.Load("House"), nullptr);
     ASSERT_TRUE(nav->HasMesh());
     GameObject* gruth = eng.World().Find("gruth");

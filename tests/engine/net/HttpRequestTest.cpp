@@ -33,7 +33,7 @@ void FramesUntilDone(TestEngine& test, const std::vector<std::shared_ptr<HttpReq
 TEST(HttpRequest, AnswersFromALoopbackServer) {
     LoopbackServer server;
     TestEngine test;
-    test.Get().AddSystem(std::make_unique<HttpSystem>());
+    test.Get().AddSystem<HttpSystem>();
     HttpRequest::Options quick;
     quick.timeoutSeconds = 0.3;
     struct Case {
@@ -86,7 +86,7 @@ TEST(HttpRequest, ResultsArriveOnTheMainThreadAndNotAfterQuitting) {
     std::shared_ptr<HttpRequest> late, aborted;
     {
         TestEngine test;
-        test.Get().AddSystem(std::make_unique<HttpSystem>());
+        test.Get().AddSystem<HttpSystem>();
         auto ok = HttpRequest::Get(server.Url("/ok"));
         aborted = HttpRequest::Get(server.Url("/slow"));
         late = HttpRequest::Get(server.Url("/slow"));

@@ -48,7 +48,7 @@ TEST_F(PhysicsTest, ControllerClimbsStepsUpToItsStepOffsetOnly) {
     for (Case c : {Case{0.15f, true}, Case{0.28f, true}, Case{0.4f, false}, Case{0.6f, false}}) {
         SCOPED_TRACE(c.height);
         testing_support::TestEngine local;
-        local.Get().AddSystem(std::make_unique<PhysicsSystem>());
+        local.Get().AddSystem<PhysicsSystem>();
         auto box = [&](Vector3 pos, Vector3 size) {
             GameObject* go = local.World().CreateGameObject("Box");
             go->GetTransform().SetPosition(pos);
@@ -133,7 +133,7 @@ TEST_F(PhysicsTest, LayerMatrixDecidesWhatBlocksWhat) {
         Physics::ResetLayerCollisions();
         if (c.ignore) Physics::IgnoreLayerCollision(8, 9);
         testing_support::TestEngine local;
-        local.Get().AddSystem(std::make_unique<PhysicsSystem>());
+        local.Get().AddSystem<PhysicsSystem>();
         auto box = [&](const char* name, Vector3 pos, Vector3 size, int layer) {
             GameObject* go = local.World().CreateGameObject(name);
             go->GetTransform().SetPosition(pos);

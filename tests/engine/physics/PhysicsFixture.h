@@ -36,8 +36,7 @@ protected:
 
     void SetUp() override {
         engine::Physics::ResetLayerCollisions();
-        physics = static_cast<engine::PhysicsSystem*>(
-            &eng.Get().AddSystem(std::make_unique<engine::PhysicsSystem>()));
+        physics = &eng.Get().AddSystem<engine::PhysicsSystem>();
     }
     void TearDown() override { engine::Physics::ResetLayerCollisions(); }
 

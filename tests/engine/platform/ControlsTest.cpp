@@ -50,10 +50,10 @@ struct Desk {
         std::string error;
         EXPECT_TRUE(ControlBindings::Load(ControlBindings::DefaultFile(), b, error)) << error;
         auto& e = env.Get();
-        e.AddSystem(std::make_unique<InputSystem>());
+        e.AddSystem<InputSystem>();
         auto ui = std::make_unique<UiSystem>(1280, 720);
-        platform = static_cast<PlatformSystem*>(&e.AddSystem(std::make_unique<PlatformSystem>(nullptr, ui.get(), nullptr)));
-        desktop = static_cast<DesktopControls*>(&e.AddSystem(std::make_unique<DesktopControls>(std::move(b), nullptr, true)));
+        platform = &e.AddSystem<PlatformSystem>(nullptr, ui.get(), nullptr);
+        desktop = &e.AddSystem<DesktopControls>(std::move(b), nullptr, true);
         e.AddSystem(std::move(ui));
         platform->AddListener([this](const SDL_Event& ev) { desktop->Handle(ev); });
         EXPECT_NE(env.Load("Controls"), nullptr);

@@ -39,7 +39,7 @@ struct MenuScene {
     UiSystem* ui = nullptr;
     UiTestCounter* counter = nullptr;
     MenuScene() {
-        ui = static_cast<UiSystem*>(&env.Get().AddSystem(std::make_unique<UiSystem>(1280, 720)));
+        ui = &env.Get().AddSystem<UiSystem>(1280, 720);
         EXPECT_NE(env.Load("Menu"), nullptr);
         counter = env.World().Find("Counter")->GetComponent<UiTestCounter>();
         env.Frames(1);

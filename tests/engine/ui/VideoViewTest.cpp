@@ -21,7 +21,7 @@ TEST(VideoView, FramesReachTheRawImageWhileThePlayerPlays) {
     VideoPlayer::SetDecodeFrames(true);
     {
         TestEngine env(FixturePath("ui"));
-        auto* ui = static_cast<UiSystem*>(&env.Get().AddSystem(std::make_unique<UiSystem>()));
+        auto* ui = &env.Get().AddSystem<UiSystem>();
         ASSERT_NE(env.Load("Video"), nullptr);
         GameObject* intro = env.World().Find("Intro");
         auto* player = intro->GetComponent<VideoPlayer>();

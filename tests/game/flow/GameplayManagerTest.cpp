@@ -1,5 +1,5 @@
 // The run controller: setup, camera poses, pause and resume, restart, and the death screen's fade.
-#include "tests/game/support/Arena.h"
+#include "tests/support/Arena.h"
 
 using namespace engine;
 using game_testing::Arena;
@@ -48,9 +48,9 @@ TEST_F(GameplayManagerTest, OnlyStartAndRestartChangeWhetherTheGameRuns) {
 
 TEST_F(GameplayManagerTest, RestartPutsEverythingBackWhateverHappenedInTheRun) {
     // Where the scene put them when it was set up.
-    const Vector3 playerStart{0, 0.01f, 0};
+    const Vector3 playerStart{0, 0.91f, 0};
     const Quaternion playerRot = Quaternion::Identity();
-    const Vector3 gruthStart{0, 0, 20};
+    const Vector3 gruthStart{0, 0.95f, 20};
     manager->StartGame();
     gruth->StopGame();
     player->GetTransform().SetPosition({5, 0, 5});

@@ -1,7 +1,7 @@
 // The player: looking, crouching, walking, firing, and the two death timelines.
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
-#include "tests/game/support/Arena.h"
+#include "tests/support/Arena.h"
 
 using namespace engine;
 using game_testing::Arena;
@@ -48,9 +48,13 @@ TEST_F(PlayerTest, CrouchingStepsTheHeightEachFrameAndReversesFromWhereItIs) {
     env.Frames(30);
     EXPECT_FLOAT_EQ(c->Height, 1.0f);
     EXPECT_TRUE(player->IsCrouch());
+    // The origin is the middle of the body: the shorter capsule settles back onto the floor.
+    auto feet = [&] { return player->GetTransform().Position().y - c->Height / 2; };
+    EXPECT_NEAR(feet(), 0, 0.03f) << "crouched, the feet stay on the floor";
     player->ChangePose();
     env.Frames(30);
     EXPECT_FLOAT_EQ(c->Height, 1.8f);
+    EXPECT_NEAR(feet(), 0, 0.03f) << "standing again, on the floor, not in it";
 }
 
 TEST_F(PlayerTest, FullStickWalksFiveMetresASecondAndCrouchedTwoAndAHalf) {
@@ -120,7 +124,7 @@ TEST_F(PlayerTest, WithoutTheSprayTheMacheteFallsAtHalfASecondAndTheDeadWindowAf
 }
 
 TEST_F(PlayerTest, WithTheSprayARescueInTimeSilencesWhatIsLeft) {
-    Player::SetSprayQuery([] { return true; });
+    GiveSpray();
     struct Case {
         int rescueFrame;
         bool machete;

@@ -1,0 +1,201 @@
+#include "game/items/ItemManager.h"
+
+#include <chrono>
+
+#include "engine/core/Random.h"
+#include "game/items/Inventory.h"
+#include "game/items/Item.h"
+#include "game/items/MapManager.h"
+#include "game/world/Door.h"
+#include "game/world/Lock.h"
+#include "game/world/LootChest.h"
+
+using namespace engine;
+
+namespace {
+
+// Doors and chests created while no item manager exists, in creation order.
+std::vector<Handle<Door>>& WaitingDoors() {
+    static std::vector<Handle<Door>> doors;
+    return doors;
+}
+std::vector<Handle<LootChest>>& WaitingChests() {
+    static std::vector<Handle<LootChest>> chests;
+    return chests;
+}
+
+// The millisecond part (0 to 999) of the local time.
+int ClockMillisecond() {
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000);
+}
+
+template <typename T>
+T* At(const std::vector<Handle<T>>& list, int i) {
+    return list[static_cast<size_t>(i)].Get();
+}
+
+}  // namespace
+
+void ItemManager::Reflect(TypeBuilder<ItemManager>& t) {
+    t.Field("locks", &ItemManager::locks);
+    t.Field("itemsForHide", &ItemManager::itemsForHide);
+    t.Field("itemsForLockedHide", &ItemManager::itemsForLockedHide);
+    t.Field("itemsForChests", &ItemManager::itemsForChests);
+    t.Field("itemsForLockedChests", &ItemManager::itemsForLockedChests);
+    t.Field("itemsForRocks", &ItemManager::itemsForRocks);
+    t.Field("hidePoints", &ItemManager::hidePoints);
+    t.Field("lockedHidePoints", &ItemManager::lockedHidePoints);
+}
+
+void ItemManager::Awake() {
+    RegisterInstance();
+    for (Handle<Door>& d : WaitingDoors())
+        if (Door* door = d.Get()) RegisterDoor(door);
+    for (Handle<LootChest>& c : WaitingChests())
+        if (LootChest* chest = c.Get()) RegisterChest(chest);
+    WaitingDoors().clear();
+    WaitingChests().clear();
+    pool.reserve(lockedHidePoints.size());
+}
+
+void ItemManager::Start() { inventory = Inventory::Instance(); }
+
+void ItemManager::Enrol(Door* door) {
+    if (ItemManager* m = Instance()) m->RegisterDoor(door);
+    else WaitingDoors().push_back(door);
+}
+
+void ItemManager::Enrol(LootChest* chest) {
+    if (ItemManager* m = Instance()) m->RegisterChest(chest);
+    else WaitingChests().push_back(chest);
+}
+
+// The placement can run before this manager's own first frame (the gameplay
+// manager starts first), so the inventory is also looked up on demand.
+Inventory* ItemManager::GetInventory() {
+    if (!inventory) inventory = Inventory::Instance();
+    return inventory.Get();
+}
+
+// ---------------------------------------------------------------- the inventory's front door
+
+void ItemManager::TryTakeItem(Item* item) {
+    Inventory* inv = GetInventory();
+    if (!item || !inv || inv->IsFull()) return;
+    item->Hide();
+    inv->AddItem(item);
+    RemoveTempItem(item);
+}
+
+void ItemManager::ItemFounded(Item* item) {
+    if (!item || !IsKey(item->Type())) return;
+    for (Handle<LootChest>& c : chests)
+        if (LootChest* chest = c.Get()) chest->KeyWasFound(item);
+    for (Handle<Door>& d : doors)
+        if (Door* door = d.Get()) door->KeyWasFound(item);
+}
+
+void ItemManager::DeleteItem(Item* item) {
+    if (Inventory* inv = GetInventory()) inv->RemoveItem(item);
+}
+
+void ItemManager::DeleteItem(ItemType itemType) {
+    if (Inventory* inv = GetInventory()) inv->RemoveItem(itemType);
+}
+
+bool ItemManager::IsItem(ItemType itemType) {
+    Inventory* inv = GetInventory();
+    return inv && inv->HaveItem(itemType);
+}
+
+Item* ItemManager::GetItem(ItemType itemType) {
+    Inventory* inv = GetInventory();
+    return inv ? inv->GetItem(itemType) : nullptr;
+}
+
+void ItemManager::RegisterDoor(Door* door) { doors.push_back(door); }
+void ItemManager::RegisterChest(LootChest* chest) { chests.push_back(chest); }
+void ItemManager::AddTempItem(Item* item) { tempItems.push_back(item); }
+
+void ItemManager::RemoveTempItem(Item* item) {
+    for (auto it = tempItems.begin(); it != tempItems.end(); ++it)
+        if (it->Get() == item) {
+            tempItems.erase(it);
+            return;
+        }
+}
+
+// ---------------------------------------------------------------- placement
+
+void ItemManager::RefreshItems() {
+    lastLayout = fixedLayout ? *fixedLayout : ClockMillisecond();
+    Random::InitState(static_cast<uint32_t>(lastLayout));
+    RefreshHideItems();
+    RefreshChestsItems();
+    for (Handle<Door>& d : doors)
+        if (Door* door = d.Get()) door->ResetDoor();
+    for (Handle<Item>& t : tempItems)
+        if (Item* item = t.Get()) item->Hide();
+    if (MapManager* map = MapManager::Instance()) map->FoundPartsNumber(0);
+}
+
+void ItemManager::RefreshHideItems() {
+    // Selection sampling: each point is chosen with the chance (items left) /
+    // (points left), which keeps the items in list order along the chosen points.
+    int left = static_cast<int>(itemsForHide.size());
+    int next = 0;
+    int a = static_cast<int>(hidePoints.size()) + 1;
+    for (Handle<Transform>& p : hidePoints) {
+        int r = Random::Range(1, a);
+        if (r <= left) {
+            Transform* point = p.Get();
+            if (Item* item = At(itemsForHide, next); item && point) item->PlaceOnPosition(point->Position());
+            ++next;
+            --left;
+        }
+        --a;
+    }
+
+    // Drawing without replacement; one draw per locked point, also once every item is placed.
+    pool.assign(lockedHidePoints.begin(), lockedHidePoints.end());
+    int k = 0;
+    for (size_t pass = 0; pass < lockedHidePoints.size(); ++pass) {
+        int x = Random::Range(0, static_cast<int>(pool.size()));
+        if (k < static_cast<int>(itemsForLockedHide.size())) {
+            Transform* point = pool[static_cast<size_t>(x)].Get();
+            if (Item* item = At(itemsForLockedHide, k); item && point) item->PlaceOnPosition(point->Position());
+            pool.erase(pool.begin() + x);
+            ++k;
+        }
+    }
+}
+
+void ItemManager::RefreshChestsItems() {
+    int p = static_cast<int>(itemsForChests.size());
+    int q = static_cast<int>(itemsForLockedChests.size());
+    int m = static_cast<int>(chests.size()) + 1;
+    int k = 0, j = 0;
+    for (Handle<LootChest>& c : chests) {
+        LootChest* chest = c.Get();
+        if (chest) chest->ResetChest();
+        int draw = Random::Range(1, m);
+        if (draw <= p) {
+            if (chest) chest->SetLoot(At(itemsForChests, k));
+            ++k;
+            --p;
+        } else if (draw <= p + q) {
+            // The scene keeps at least as many locks as locked items; a missing one leaves the chest open.
+            Lock* lock = j < static_cast<int>(locks.size()) ? At(locks, j) : nullptr;
+            if (chest) {
+                chest->SetLoot(At(itemsForLockedChests, j));
+                if (lock) chest->Lock(lock);
+            }
+            ++j;
+            --q;
+        }
+        --m;
+    }
+}
+
+GRUTH_COMPONENT(ItemManager);

@@ -1,0 +1,104 @@
+#pragma once
+// Decides where the items lie at the start of every run and is the front door
+// through which items enter and leave the inventory. Each run it scatters one
+// list over the open hide points, a second over the locked hide points and two
+// lists into the chests (one of them under lock), resets every door and hides
+// what the player had put down. It keeps the registries of doors and chests so
+// that a newly found key can tell each of them.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneInstance.h"
+
+class Item;
+class Door;
+class LootChest;
+class Lock;
+class Inventory;
+
+class ItemManager : public engine::Component, public engine::SceneInstance<ItemManager> {
+public:
+    enum class ItemType : int32_t {
+        MapPart = 0,
+        Oil = 1,
+        Shotgun = 2,
+        Spray = 3,
+        KeyBlue = 4,
+        KeyGreen = 5,
+        KeyRed = 6,
+        KeyYellow = 7,
+        iPod = 8,
+        Trap = 9,
+        Pistol = 10,
+        FuelEmpty = 11,
+        FuelFull = 12,
+        Shlang = 13,
+    };
+    static bool IsKey(ItemType type) { return type >= ItemType::KeyBlue && type <= ItemType::KeyYellow; }
+
+    std::vector<engine::Handle<Lock>> locks;  // lock n goes on the chest that receives locked item n
+    std::vector<engine::Handle<Item>> itemsForHide;
+    std::vector<engine::Handle<Item>> itemsForLockedHide;
+    std::vector<engine::Handle<Item>> itemsForChests;
+    std::vector<engine::Handle<Item>> itemsForLockedChests;
+    std::vector<engine::Handle<Item>> itemsForRocks;  // listed by the level, placed by nobody
+    std::vector<engine::Handle<engine::Transform>> hidePoints;
+    std::vector<engine::Handle<engine::Transform>> lockedHidePoints;
+
+    void TryTakeItem(Item* item);
+    void ItemFounded(Item* item);
+    void DeleteItem(Item* item);
+    void DeleteItem(ItemType itemType);
+    bool IsItem(ItemType itemType);
+    Item* GetItem(ItemType itemType);
+
+    void RefreshItems();
+    void RefreshHideItems();
+    void RefreshChestsItems();
+    void RefreshRocksItems() {}
+
+    void RegisterDoor(Door* door);
+    void RegisterChest(LootChest* chest);
+    void AddTempItem(Item* item);
+    void RemoveTempItem(Item* item);
+
+    // Doors and chests enrol when they are created: with the manager if there
+    // is one, otherwise they wait in line (in creation order) until a manager
+    // is created. So every door and chest of the loaded scenes is known before
+    // the first placement, whichever of the two scenes loads first.
+    static void Enrol(Door* door);
+    static void Enrol(LootChest* chest);
+
+    // The inventory the manager works with (the scene's Inventory).
+    Inventory* GetInventory();
+    const std::vector<engine::Handle<LootChest>>& Chests() const { return chests; }
+    const std::vector<engine::Handle<Door>>& Doors() const { return doors; }
+    const std::vector<engine::Handle<Item>>& TempItems() const { return tempItems; }
+    // The millisecond the last placement was seeded with.
+    int LastLayout() const { return lastLayout; }
+
+    // A fixed layout (0 to 999) instead of the clock's millisecond; nullopt: the clock.
+    static void SetFixedLayout(std::optional<int> layout) { fixedLayout = layout; }
+
+    void Awake() override;
+    void Start() override;
+    static void Reflect(engine::TypeBuilder<ItemManager>& t);
+
+private:
+    std::vector<engine::Handle<LootChest>> chests;
+    std::vector<engine::Handle<Door>> doors;
+    engine::Handle<Inventory> inventory;
+    std::vector<engine::Handle<Item>> tempItems;
+    std::vector<engine::Handle<engine::Transform>> pool;  // scratch for the locked hide points
+    int lastLayout = -1;
+    static inline std::optional<int> fixedLayout;
+};
+
+template <>
+struct engine::EnumNames<ItemManager::ItemType> {
+    static constexpr const char* names[] = {"MapPart", "Oil",    "Shotgun", "Spray",     "KeyBlue",
+                                            "KeyGreen", "KeyRed", "KeyYellow", "iPod",    "Trap",
+                                            "Pistol",  "FuelEmpty", "FuelFull", "Shlang"};
+};

@@ -1,0 +1,84 @@
+#include "game/world/LootChest.h"
+
+#include "game/items/Inventory.h"
+#include "game/items/Item.h"
+#include "game/world/Lock.h"
+
+using namespace engine;
+
+void LootChest::Reflect(TypeBuilder<LootChest>& t) {
+    t.Field("pointForLoot", &LootChest::pointForLoot);
+    t.Field("pointForLock", &LootChest::pointForLock);
+    t.Field("animator", &LootChest::animator);
+    t.Inherit<InteractableObject>();
+}
+
+// Enrolled when created, so the first placement already fills this chest
+// whichever scene came first (see ItemManager::Enrol).
+void LootChest::Awake() {
+    resetHash = Animator::StringToHash("Reset");
+    openingHash = Animator::StringToHash("Opened");
+    ItemManager::Enrol(this);
+    SetReadyForInteract(true);
+}
+
+void LootChest::SetLoot(Item* newItem) {
+    if (!newItem) return;
+    if (Transform* point = pointForLoot.Get()) newItem->PlaceOnPosition(point->Position());
+    newItem->Hide();
+    loot = newItem;
+}
+
+void LootChest::Lock(::Lock* lockGO) {
+    if (!lockGO) return;
+    Transform& t = lockGO->GetTransform();
+    if (Transform* point = pointForLock.Get()) {
+        t.SetPosition(point->Position());
+        t.SetRotation(point->Rotation());
+    }
+    lockGO->Owner().SetActive(true);
+    locked = true;
+    lockObject = lockGO;
+}
+
+void LootChest::Interact() {
+    if (locked) {
+        const ::Lock* lock = lockObject.Get();
+        Inventory* inventory = Inventory::Instance();
+        if (lock && inventory && inventory->HaveItem(lock->GetItemType())) UnLock();
+        return;
+    }
+    Open();
+}
+
+void LootChest::UnLock() {
+    locked = false;
+    if (::Lock* lock = lockObject.Get()) lock->Owner().SetActive(false);
+}
+
+void LootChest::Open() {
+    if (Animator* a = animator.Get()) a->SetBool(openingHash, true);
+    if (Item* item = loot.Get()) {
+        item->UnHide();
+        loot = nullptr;
+    }
+    SetReadyForInteract(false);
+}
+
+void LootChest::ResetChest() {
+    if (Animator* a = animator.Get()) {
+        a->SetBool(openingHash, false);
+        a->SetTrigger(resetHash);
+    }
+    SetReadyForInteract(true);
+    locked = false;
+    loot = nullptr;
+    lockObject = nullptr;
+}
+
+void LootChest::KeyWasFound(Item* key) {
+    const ::Lock* lock = lockObject.Get();
+    if (locked && lock && key && key->Type() == lock->GetItemType()) SetReadyForInteract(true);
+}
+
+GRUTH_COMPONENT(LootChest);

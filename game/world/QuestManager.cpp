@@ -1,0 +1,3 @@
+#include "game/world/QuestManager.h"
+
+GRUTH_COMPONENT(QuestManager);

@@ -1,0 +1,106 @@
+// The game in a real window under Xvfb (Mesa's software OpenGL): a fixture
+// scene is rendered and the saved screenshot's pixels are checked.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/Processes.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+    const unsigned char* At(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * 3]; }
+    // Share of pixels in the box for which `test` holds.
+    template <typename F>
+    double Share(int x0, int y0, int x1, int y1, F test) const {
+        int hits = 0, all = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++all)
+                if (test(At(x, y))) ++hits;
+        return all ? static_cast<double>(hits) / all : 0;
+    }
+};
+
+// Renders frame `frames` of a fixture scene in a 1280 x 720 window under Xvfb.
+Picture Render(const std::string& scene, const char* frames) {
+    Picture p;
+    testing_support::TempFolder tmp;
+    std::string shot = tmp.File("shot.png");
+    int rc = testing_support::Spawn({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", GRUTH_BINARY, "--scenes",
+                                     testing_support::FixturePath("render"), "--scene", scene, "--data-dir",
+                                     tmp.File("data"), "--width", "1280", "--height", "720", "--screenshot", shot,
+                                     "--frames", frames});
+    EXPECT_EQ(rc, 0);
+    int n = 0;
+    unsigned char* data = stbi_load(shot.c_str(), &p.w, &p.h, &n, 3);
+    EXPECT_NE(data, nullptr) << "no PNG at " << shot;
+    if (data) {
+        p.px.assign(data, data + static_cast<size_t>(p.w) * p.h * 3);
+        stbi_image_free(data);
+    }
+    EXPECT_EQ(p.w, 1280);
+    EXPECT_EQ(p.h, 720);
+    return p;
+}
+
+auto bright = [](const unsigned char* c) { return c[0] > 180 && c[1] > 180 && c[2] > 170; };
+
+TEST(WindowedSmoke, LitCubeAndUiTextReachTheScreen) {
+    if (!testing_support::OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    Picture p = Render("Smoke", "30");
+    if (p.px.empty()) return;
+    auto red = [](const unsigned char* c) { return c[0] > 120 && c[0] > 2 * c[1] && c[0] > 2 * c[2]; };
+    auto lit = [](const unsigned char* c) { return c[0] + c[1] + c[2] > 45; };
+    // The flashlit red crate fills the middle of the view.
+    EXPECT_GT(p.Share(540, 300, 740, 500, red), 0.8);
+    // The title's light glyphs at the top centre, and nothing of the sort in the dark corner below it.
+    EXPECT_GT(p.Share(380, 24, 900, 80, bright), 0.1);
+    EXPECT_LT(p.Share(0, 120, 200, 200, bright), 0.01);
+    // The coin text (yellow) sits in its box at the bottom right.
+    EXPECT_GT(p.Share(1150, 640, 1256, 690, [](const unsigned char* c) { return c[0] > 180 && c[1] > 140 && c[2] < 120; }), 0.05);
+    // Not a black frame: a tenth or more of this dark scene is lit, but the corners stay dark.
+    EXPECT_GT(p.Share(0, 0, p.w, p.h, lit), 0.1);
+    EXPECT_LT(p.Share(0, 0, 80, 80, lit), 0.2);
+}
+
+// Objects that share their lights are drawn in one call, the rest in calls of
+// their own: each must still come out in its own colour, in its own place,
+// under its own lights.
+TEST(WindowedSmoke, SharedCallsKeepEachObjectsColourPlaceAndLights) {
+    if (!testing_support::OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    Picture p = Render("Batches", "5");
+    if (p.px.empty()) return;
+    // Two crates under the moon alone: red on the left, blue on the right.
+    EXPECT_GT(p.Share(320, 320, 400, 400, [](const unsigned char* c) { return c[0] > 120 && c[0] > 3 * c[1] && c[0] > 3 * c[2]; }), 0.9);
+    EXPECT_GT(p.Share(880, 320, 960, 400, [](const unsigned char* c) { return c[2] > 120 && c[2] > 3 * c[0]; }), 0.9);
+    // The grey crate at the back also has the green lamp.
+    EXPECT_GT(p.Share(620, 285, 660, 310, [](const unsigned char* c) { return c[1] > 150 && c[1] > c[0] + 60 && c[1] > c[2] + 60; }), 0.9);
+    // The glowing textured sign above them.
+    EXPECT_GT(p.Share(590, 120, 690, 220, [](const unsigned char* c) { return c[0] > 200 && c[1] > 200 && c[2] < 200; }), 0.9);
+    // Nothing where nothing stands.
+    EXPECT_LT(p.Share(0, 480, 1280, 720, [](const unsigned char* c) { return c[0] + c[1] + c[2] > 45; }), 0.01);
+}
+
+TEST(WindowedSmoke, OnScreenControlsAndKeyHintsAreDrawn) {
+    if (!testing_support::OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    Picture p = Render("Play", "5");
+    if (p.px.empty()) return;
+    auto grey = [](const unsigned char* c) { return c[0] > 80 && c[0] < 200 && c[1] > 80 && c[2] > 80; };
+    // The joystick's ring (centre 160, 560, radius about 113 px) and its knob in the middle.
+    EXPECT_GT(p.Share(44, 550, 52, 570, grey), 0.5);
+    EXPECT_GT(p.Share(268, 550, 276, 570, grey), 0.5);
+    EXPECT_GT(p.Share(150, 550, 170, 570, [](const unsigned char* c) { return c[0] > 150; }), 0.9);
+    EXPECT_LT(p.Share(95, 535, 105, 545, [](const unsigned char* c) { return c[0] > 150; }), 0.1) << "ring and knob, not a disc";
+    // "E" on its dark label at the interact button's upper right corner (button x 1080..1220, y 400..540).
+    EXPECT_GT(p.Share(1188, 402, 1218, 428, bright), 0.01);
+    EXPECT_GT(p.Share(1188, 402, 1218, 428, [](const unsigned char* c) { return c[0] < 60; }), 0.3);
+}
+
+}  // namespace

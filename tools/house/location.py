@@ -1,0 +1,413 @@
+"""The static house of "MainLocation": floors, walls with their door openings,
+ceilings, the stairs, furniture, light fittings and the yard, all drawn from
+plan.py. Everything that Gruth must walk on or around sits below the "House"
+object, which the navigation bake takes; furniture is baked as an obstacle
+only, so no table top becomes a walkable island.
+
+Run it directly to rewrite assets/scenes/MainLocation.json:
+    python3 tools/house/location.py
+"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+from house import level_objects, plan  # noqa: E402
+from house.plan import DOOR_H, STOREY_FLOOR, STOREY_WALL, WALL_T  # noqa: E402
+from house.scene import mesh, obj, solid, box_collider, renderer  # noqa: E402
+
+SLAB = 0.2  # thickness of a floor between storeys
+
+# Wall lines per storey: (axis, line, from, to). Axis "x": the wall stands at
+# x = line and runs along z; axis "z": at z = line, along x.
+WALLS = {
+    0: [("z", 0, 0, 20), ("z", 14, 0, 20), ("x", 0, 0, 14), ("x", 20, 0, 14),
+        ("x", 8, 0, 14), ("x", 12, 0, 14), ("z", 7, 0, 8), ("z", 8, 12, 20),
+        ("z", 0, 20, 26), ("z", 8, 20, 26), ("x", 26, 0, 8)],
+    1: [("z", 0, 0, 20), ("z", 14, 0, 20), ("x", 0, 0, 14), ("x", 20, 0, 14),
+        ("x", 8, 0, 14), ("x", 12, 0, 14), ("z", 7, 0, 8), ("z", 6, 12, 20)],
+}
+# The yard's fence: (axis, line, from, to).
+FENCE = [("x", -4, -12, 0), ("x", 30, -12, 0), ("z", -12, -4, 30), ("z", 0, -4, 0), ("z", 0, 26, 30)]
+
+
+def storey_base(storey):
+    """Where a storey's walls start: the floor, or under the slab above the storey below."""
+    return STOREY_FLOOR[storey] - (SLAB if storey else 0)
+
+
+def openings(storey, axis, line, lo, hi):
+    """(from, to) of every door opening in one wall line."""
+    out = []
+    for d in plan.DOORS:
+        if d.axis == axis and abs(d.line - line) < 1e-6 and plan.ROOM[d.a].storey == storey and lo < d.at < hi:
+            out.append((d.at - d.width / 2, d.at + d.width / 2))
+    return sorted(out)
+
+
+def wall_line(ids, name, storey, axis, line, lo, hi, material="plaster"):
+    """A wall with its openings: solid pieces between them, a lintel over each."""
+    base = storey_base(storey)
+    height = STOREY_FLOOR[storey] + STOREY_WALL[storey] - base
+    cuts = openings(storey, axis, line, lo, hi)
+    pieces, start = [], lo - WALL_T / 2
+    for a, b in cuts:
+        pieces.append((start, a, base, height))
+        start = b
+    pieces.append((start, hi + WALL_T / 2, base, height))
+    door_top = STOREY_FLOOR[storey] + DOOR_H
+    pieces += [(a, b, door_top, base + height - door_top) for a, b in cuts]
+    parts = []
+    for i, (a, b, y, h) in enumerate(pieces):
+        if b - a < 0.05:
+            continue
+        mid = (a + b) / 2
+        if axis == "z":
+            pos, size = (mid, y + h / 2, line), (b - a, h, WALL_T)
+        else:
+            pos, size = (line, y + h / 2, mid), (WALL_T, h, b - a)
+        parts.append(solid(ids, f"{name} {i}", pos, size, material))
+    return parts
+
+
+def walls(ids):
+    out = []
+    for storey, lines in WALLS.items():
+        for axis, line, lo, hi in lines:
+            # A wall takes the material of the rooms it faces, plaster where they differ.
+            mid = (lo + hi) / 2
+            x, z = (line, mid) if axis == "x" else (mid, line)
+            faces = {r.walls for r in plan.ROOMS if r.storey == storey and not r.outdoor and
+                     r.x0 - 0.01 <= x <= r.x1 + 0.01 and r.z0 - 0.01 <= z <= r.z1 + 0.01}
+            material = faces.pop() if len(faces) == 1 else "plaster"
+            out += wall_line(ids, f"Wall {storey}{axis}{line} {lo}-{hi}", storey, axis, line, lo, hi, material)
+    return out
+
+
+def rect_minus(x0, z0, x1, z1, hole):
+    """A rectangle less a hole inside it, as up to four rectangles."""
+    hx0, hz0, hx1, hz1 = hole
+    if hx1 <= x0 or hx0 >= x1 or hz1 <= z0 or hz0 >= z1:
+        return [(x0, z0, x1, z1)]
+    hx0, hz0, hx1, hz1 = max(hx0, x0), max(hz0, z0), min(hx1, x1), min(hz1, z1)
+    out = [(x0, z0, x1, hz0), (x0, hz1, x1, z1), (x0, hz0, hx0, hz1), (hx1, hz0, x1, hz1)]
+    return [r for r in out if r[2] - r[0] > 0.01 and r[3] - r[1] > 0.01]
+
+
+def floors(ids):
+    """Every room's floor; between the storeys the floor sits on a ceiling board."""
+    s = plan.STAIRS
+    well = (s["x0"] - 0.1, s["z0"], s["x1"] + WALL_T, s["z1"])
+    out = []
+    for r in plan.ROOMS:
+        rects = rect_minus(r.x0, r.z0, r.x1, r.z1, well) if r.storey == 1 else [(r.x0, r.z0, r.x1, r.z1)]
+        for i, (x0, z0, x1, z1) in enumerate(rects):
+            cx, cz, w, d = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
+            top = r.y
+            if r.storey == 0:
+                out.append(solid(ids, f"{r.name} floor {i}", (cx, top - SLAB / 2, cz), (w, SLAB, d), r.floor))
+            else:
+                out.append(solid(ids, f"{r.name} floor {i}", (cx, top - SLAB / 4, cz), (w, SLAB / 2, d), r.floor))
+                out.append(solid(ids, f"{r.name} ceiling below {i}", (cx, top - SLAB * 3 / 4, cz), (w, SLAB / 2, d),
+                                 "ceiling"))
+    return out
+
+
+def roofs(ids):
+    """The ceilings at the top of the house and the garage: outside the bake, so
+    their tops never become walkable."""
+    x0, z0, x1, z1 = plan.HOUSE
+    top = STOREY_FLOOR[1] + STOREY_WALL[1]
+    g0, gz0, g1, gz1 = plan.GARAGE
+    return obj(ids, "Roof", children=[
+        solid(ids, "Upper ceiling", ((x0 + x1) / 2, top + 0.1, (z0 + z1) / 2), (x1 - x0 + WALL_T, 0.2, z1 - z0 + WALL_T),
+              "ceiling"),
+        solid(ids, "Garage ceiling", ((g0 + g1) / 2, STOREY_WALL[0] + 0.1, (gz0 + gz1) / 2),
+              (g1 - g0 + WALL_T, 0.2, gz1 - gz0 + WALL_T), "ceiling")])
+
+
+def stairs(ids):
+    """Solid steps from the hall up to the landing and a railing round the well."""
+    s = plan.STAIRS
+    w = s["x1"] - s["x0"]
+    cx = (s["x0"] + s["x1"]) / 2
+    out = []
+    for i in range(s["steps"]):
+        top = (i + 1) * s["rise"]
+        z = s["z0"] + (i + 0.5) * s["tread"]
+        out.append(solid(ids, f"Step {i + 1}", (cx, top / 2, z), (w, top, s["tread"]), "wood"))
+    y = STOREY_FLOOR[1]
+    rail_x = s["x0"] - 0.1
+    length = s["z1"] - s["z0"]
+    out.append(solid(ids, "Railing side", (rail_x, y + 0.5, s["z0"] + length / 2), (0.08, 1.0, length), "wood"))
+    out.append(solid(ids, "Railing end", ((rail_x + s["x1"]) / 2, y + 0.5, s["z0"]), (s["x1"] - rail_x, 1.0, 0.08),
+                     "wood"))
+    out.append(solid(ids, "Banister", (s["x0"] + 0.03, 0.9 + 1.6, s["z0"] + length / 2), (0.06, 0.06, length + 0.3),
+                     "wood", rot=(-35.5, 0, 0)))
+    return out
+
+
+def fence(ids):
+    out = []
+    for i, (axis, line, lo, hi) in enumerate(FENCE):
+        mid, length = (lo + hi) / 2, hi - lo
+        pos, size = ((line, 1.1, mid), (0.15, 2.2, length)) if axis == "x" else ((mid, 1.1, line), (length, 2.2, 0.15))
+        out.append(solid(ids, f"Fence {i}", pos, size, "wood"))
+    return out
+
+
+# ---- furniture: each piece is one group with one collider around it ----
+
+def piece(ids, name, x, y, z, yaw, size, parts, centre=None):
+    """A piece of furniture: parts (name, centre, size, material[, shape]) in its
+    own frame (origin on the floor), one box collider of `size` around them."""
+    centre = centre or (0, size[1] / 2, 0)
+    children = [mesh(ids, f"{name} {p[0]}", p[1], p[2], p[3], p[4] if len(p) > 4 else "Cube") for p in parts]
+    return obj(ids, name, (x, y, z), (0, yaw, 0), comps=[box_collider(size, centre)], children=children)
+
+
+def table(ids, name, x, y, z, w, d, h=0.8, yaw=0):
+    legs = [(f"leg {i}", (sx * (w / 2 - 0.06), (h - 0.04) / 2, sz * (d / 2 - 0.06)), (0.06, h - 0.04, 0.06), "wood")
+            for i, (sx, sz) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1)))]
+    return piece(ids, name, x, y, z, yaw, (w, h, d), [("top", (0, h - 0.02, 0), (w, 0.04, d), "wood")] + legs)
+
+
+def chair(ids, name, x, y, z, yaw):
+    return piece(ids, name, x, y, z, yaw, (0.45, 0.9, 0.45), [
+        ("seat", (0, 0.45, 0), (0.45, 0.05, 0.45), "wood"),
+        ("back", (0, 0.7, -0.2), (0.45, 0.45, 0.04), "wood"),
+        ("legs", (0, 0.21, 0), (0.38, 0.42, 0.38), "wood")])
+
+
+def bed(ids, name, x, y, z, yaw, w=1.6, length=2.1):
+    """A bed, its head at -z."""
+    return piece(ids, name, x, y, z, yaw, (w, 0.55, length), [
+        ("frame", (0, 0.2, 0), (w, 0.3, length), "wood"),
+        ("mattress", (0, 0.45, 0.02), (w - 0.08, 0.2, length - 0.08), "fabric"),
+        ("pillow", (0, 0.58, -length / 2 + 0.25), (w * 0.6, 0.1, 0.3), "paper"),
+        ("headboard", (0, 0.55, -length / 2 + 0.03), (w, 1.1, 0.06), "wood")])
+
+
+def wardrobe(ids, name, x, y, z, yaw, w=1.4):
+    """A wardrobe, its doors facing +z."""
+    return piece(ids, name, x, y, z, yaw, (w, 2.1, 0.6), [
+        ("body", (0, 1.05, 0), (w, 2.1, 0.6), "wood"),
+        ("door seam", (0, 1.05, 0.301), (0.02, 1.9, 0.01), "plastic"),
+        ("knob L", (-0.08, 1.05, 0.31), (0.04, 0.04, 0.03), "brass", "Sphere"),
+        ("knob R", (0.08, 1.05, 0.31), (0.04, 0.04, 0.03), "brass", "Sphere")])
+
+
+def shelf(ids, name, x, y, z, yaw, w=1.2, h=1.8, books=True):
+    """Open shelves against a wall behind them (-z)."""
+    parts = [("back", (0, h / 2, -0.17), (w, h, 0.02), "wood"),
+             ("side L", (-w / 2 + 0.02, h / 2, 0), (0.04, h, 0.36), "wood"),
+             ("side R", (w / 2 - 0.02, h / 2, 0), (0.04, h, 0.36), "wood")]
+    for i in range(4):
+        yy = 0.05 + i * (h - 0.1) / 3
+        parts.append((f"board {i}", (0, yy, 0), (w, 0.03, 0.36), "wood"))
+        if books and i < 3:
+            parts.append((f"books {i}", (-0.1 + 0.08 * i, yy + 0.14, 0), (w * 0.55, 0.25, 0.25),
+                          ("fabric", "paper", "wallpaper")[i]))
+    return piece(ids, name, x, y, z, yaw, (w, h, 0.36), parts)
+
+
+def cabinet(ids, name, x, y, z, yaw, w, h, d, material="wood", top="wood"):
+    return piece(ids, name, x, y, z, yaw, (w, h, d), [
+        ("body", (0, h / 2 - 0.02, 0), (w, h - 0.04, d), material),
+        ("top", (0, h - 0.02, 0), (w + 0.02, 0.04, d + 0.02), top),
+        ("handle", (0, h * 0.75, d / 2 + 0.01), (0.2, 0.02, 0.02), "brass")])
+
+
+def bathtub(ids, name, x, y, z, yaw):
+    return piece(ids, name, x, y, z, yaw, (1.8, 0.6, 0.8), [
+        ("shell", (0, 0.3, 0), (1.8, 0.6, 0.8), "porcelain"),
+        ("water", (0, 0.5, 0), (1.6, 0.02, 0.6), "glass"),
+        ("tap", (-0.8, 0.7, 0), (0.05, 0.2, 0.05), "steel")])
+
+
+def sofa(ids, name, x, y, z, yaw, w=2.4):
+    """A sofa, its back at -z. The collider stops at the seat, so that what lies
+    on the cushions meets the view's probe first."""
+    return piece(ids, name, x, y, z, yaw, (w, 0.45, 0.9), [
+        ("seat", (0, 0.22, 0.05), (w, 0.44, 0.8), "fabric"),
+        ("back", (0, 0.6, -0.35), (w, 0.6, 0.2), "fabric"),
+        ("arm L", (-w / 2 + 0.1, 0.55, 0.05), (0.2, 0.3, 0.8), "fabric"),
+        ("arm R", (w / 2 - 0.1, 0.55, 0.05), (0.2, 0.3, 0.8), "fabric")])
+
+
+def toilet(ids, name, x, y, z, yaw):
+    return piece(ids, name, x, y, z, yaw, (0.45, 0.8, 0.65), [
+        ("bowl", (0, 0.22, 0.08), (0.4, 0.44, 0.5), "porcelain", "Sphere"),
+        ("tank", (0, 0.55, -0.24), (0.42, 0.5, 0.16), "porcelain")])
+
+
+def sink(ids, name, x, y, z, yaw):
+    return piece(ids, name, x, y, z, yaw, (0.6, 0.9, 0.45), [
+        ("pedestal", (0, 0.4, -0.05), (0.18, 0.8, 0.18), "porcelain"),
+        ("basin", (0, 0.85, 0), (0.6, 0.12, 0.45), "porcelain"),
+        ("mirror", (0, 1.5, -0.21), (0.5, 0.6, 0.02), "glass")])
+
+
+def cot(ids, name, x, y, z, yaw):
+    rails = [(f"rail {i}", (-0.6 + 0.1 * i, 0.65, sz * 0.33), (0.025, 0.5, 0.025), "paint_yellow")
+             for i in range(13) for sz in (-1, 1) if i % 2 == 0]
+    return piece(ids, name, x, y, z, yaw, (1.3, 0.9, 0.7), [
+        ("base", (0, 0.3, 0), (1.3, 0.1, 0.7), "wood"),
+        ("mattress", (0, 0.4, 0), (1.2, 0.1, 0.6), "fabric"),
+        ("end L", (-0.63, 0.45, 0), (0.04, 0.9, 0.7), "wood"),
+        ("end R", (0.63, 0.45, 0), (0.04, 0.9, 0.7), "wood")] + rails)
+
+
+def car(ids, name, x, y, z):
+    return piece(ids, name, x, y, z, 0, (4.2, 1.45, 1.9), [
+        ("body", (0, 0.6, 0), (4.2, 0.7, 1.9), "car_paint"),
+        ("cabin", (-0.2, 1.15, 0), (2.2, 0.6, 1.7), "glass"),
+        ("roof", (-0.2, 1.45, 0), (2.1, 0.05, 1.6), "car_paint"),
+        ("wheel FL", (1.3, 0.32, 0.9), (0.64, 0.64, 0.22), "rubber", "Sphere"),
+        ("wheel FR", (1.3, 0.32, -0.9), (0.64, 0.64, 0.22), "rubber", "Sphere"),
+        ("wheel BL", (-1.3, 0.32, 0.9), (0.64, 0.64, 0.22), "rubber", "Sphere"),
+        ("wheel BR", (-1.3, 0.32, -0.9), (0.64, 0.64, 0.22), "rubber", "Sphere"),
+        ("lamp L", (2.1, 0.7, 0.6), (0.05, 0.15, 0.3), "bulb"),
+        ("lamp R", (2.1, 0.7, -0.6), (0.05, 0.15, 0.3), "bulb")])
+
+
+def drum(ids, name, x, y, z):
+    return piece(ids, name, x, y, z, 0, (0.62, 0.9, 0.62), [
+        ("body", (0, 0.45, 0), (0.6, 0.9, 0.6), "rusty_metal", "Capsule"),
+        ("band", (0, 0.3, 0), (0.62, 0.04, 0.62), "steel", "Sphere"),
+        ("cap", (0.15, 0.9, 0.1), (0.08, 0.04, 0.08), "steel")])
+
+
+def furniture(ids):
+    """The rooms' furniture; hide points on surfaces match these heights."""
+    y1 = STOREY_FLOOR[1]
+    f = [
+        # Kitchen.
+        cabinet(ids, "Kitchen counter", 0.45, 0, 2.5, 90, 4.0, 0.95, 0.7, top="concrete"),
+        cabinet(ids, "Stove", 0.45, 0, 5.0, 90, 0.7, 0.9, 0.7, material="steel", top="plastic"),
+        cabinet(ids, "Fridge", 7.4, 0, 0.45, 0, 0.8, 1.8, 0.7, material="porcelain", top="porcelain"),
+        table(ids, "Kitchen table", 4.0, 0, 3.5, 1.6, 1.0),
+        chair(ids, "Kitchen chair 1", 4.0, 0, 2.6, 0), chair(ids, "Kitchen chair 2", 4.0, 0, 4.4, 180),
+        chair(ids, "Kitchen chair 3", 2.8, 0, 3.5, 90),
+        # Dining room.
+        table(ids, "Dining table", 3.0, 0, 10.6, 2.2, 1.1),
+        chair(ids, "Dining chair 1", 2.4, 0, 9.7, 0), chair(ids, "Dining chair 2", 3.6, 0, 9.7, 0),
+        chair(ids, "Dining chair 3", 2.4, 0, 11.5, 180), chair(ids, "Dining chair 4", 3.6, 0, 11.5, 180),
+        chair(ids, "Dining chair 5", 1.5, 0, 10.6, 90),
+        cabinet(ids, "Sideboard", 7.0, 0, 13.6, 180, 1.6, 1.0, 0.5),
+        shelf(ids, "Dining shelf", 0.3, 0, 8.5, 90),
+        # Living room.
+        sofa(ids, "Sofa", 15.0, 0, 0.55, 0),
+        table(ids, "Coffee table", 15.0, 0, 2.3, 1.2, 0.6, h=0.45),
+        cabinet(ids, "Gun cabinet", 19.6, 0, 5.0, -90, 1.4, 0.5, 0.6),
+        shelf(ids, "Living room shelf", 19.7, 0, 2.0, -90),
+        chair(ids, "Armchair", 17.5, 0, 1.0, -30),
+        # Study.
+        table(ids, "Desk", 16.0, 0, 12.9, 1.6, 0.8),
+        chair(ids, "Desk chair", 16.0, 0, 12.1, 180),
+        shelf(ids, "Bookcase 1", 19.7, 0, 10.0, -90, w=1.6, h=2.2),
+        shelf(ids, "Bookcase 2", 14.0, 0, 13.7, 180, w=1.6, h=2.2),
+        # Garage.
+        cabinet(ids, "Workbench", 21.7, 0, 7.5, 180, 2.6, 0.85, 0.7, material="wood", top="rusty_metal"),
+        shelf(ids, "Garage shelf", 25.7, 0, 6.0, -90, w=1.4, books=False),
+        drum(ids, "Fuel barrel", plan.BARREL.x, 0, plan.BARREL.z),
+        # Hall and landing.
+        cabinet(ids, "Hall console", 8.35, 0, 7.0, 90, 1.0, 0.8, 0.4),
+        cabinet(ids, "Landing cabinet", 9.3, y1, 13.7, 180, 1.0, 0.8, 0.4),
+        # Bedroom.
+        bed(ids, "Bed", 1.15, y1, 4.5, 90),
+        cabinet(ids, "Chest of drawers", 3.8, y1, 0.35, 0, 1.2, 0.7, 0.5),
+        wardrobe(ids, "Bedroom wardrobe", 0.4, y1, 1.6, 90),
+        # Nursery.
+        cot(ids, "Cot", 2.0, y1, 13.0, 0),
+        chair(ids, "Rocking chair", 6.0, y1, 12.0, 200),
+        shelf(ids, "Toy shelf", 0.3, y1, 9.5, 90, w=1.0, h=1.2),
+        # Bathroom.
+        bathtub(ids, "Bathtub", 17.0, y1, 0.5, 0),
+        toilet(ids, "Toilet", 12.5, y1, 0.5, 0),
+        sink(ids, "Sink", 14.5, y1, 5.7, 180),
+        # Master bedroom.
+        bed(ids, "Double bed", 15.0, y1, 12.6, 180, w=2.0),
+        wardrobe(ids, "Wardrobe", 19.6, y1, 9.5, -90, w=1.8),
+        cabinet(ids, "Dresser", 17.5, y1, 13.7, 180, 1.2, 0.8, 0.45),
+        # Yard.
+        car(ids, "Car", plan.CAR[0], 0, plan.CAR[1]),
+        cabinet(ids, "Woodpile", 28.5, 0, -6.0, 90, 3.0, 1.1, 1.0, material="wood", top="wood"),
+    ]
+    # The chests themselves belong to the game scene; their footprints here keep
+    # Gruth's paths clear of them.
+    for c in plan.CHESTS:
+        w, h, d = level_objects.CHEST_SIZE
+        f.append(obj(ids, f"{c.name} footprint", (c.x, plan.ROOM[c.room].y, c.z), (0, c.yaw, 0),
+                     comps=[box_collider((w, h, d), (0, h / 2, 0))]))
+    return f
+
+
+LIGHTS = [
+    # (name, position, colour, intensity, range); a bulb hangs under each one.
+    ("Hall bulb", (9.5, 2.6, 2.5), (1.0, 0.65, 0.35), 1.4, 7),
+    ("Kitchen bulb", (4.0, 2.6, 3.5), (0.9, 0.8, 0.55), 1.0, 7),
+    ("Living room lamp", (17.6, 1.4, 1.2), (1.0, 0.5, 0.3), 1.0, 6),
+    ("Study lamp", (16.5, 1.1, 13.1), (1.0, 0.6, 0.35), 1.2, 5),
+    ("Garage bulb", (23.0, 2.6, 4.0), (0.8, 0.85, 0.9), 0.9, 7),
+    ("Landing bulb", (9.3, 5.6, 11.5), (1.0, 0.6, 0.3), 1.0, 7),
+    ("Bedroom bulb", (4.0, 5.6, 3.5), (0.9, 0.55, 0.35), 0.7, 6),
+    ("Bathroom bulb", (16.0, 5.6, 3.0), (0.7, 0.9, 0.8), 0.8, 6),
+    ("Yard lamp", (10.5, 2.6, -0.5), (1.0, 0.7, 0.4), 1.2, 9),
+]
+
+
+def lights(ids):
+    out = [obj(ids, "Moonlight", rot=(50, -30, 0), comps=[{"type": "Light", "fields": {
+        "Type": "Directional", "Color": [0.35, 0.4, 0.6], "Intensity": 0.15}}])]
+    for name, pos, colour, intensity, reach in LIGHTS:
+        fitting = [mesh(ids, f"{name} glass", (0, 0, 0), (0.1, 0.13, 0.1), "bulb", "Sphere", shadows=False)]
+        if pos[1] > 2 and "Yard" not in name:  # hangs from the ceiling on a cord
+            ceiling = STOREY_FLOOR[1] + STOREY_WALL[1] if pos[1] > STOREY_FLOOR[1] else STOREY_WALL[0]
+            cord = ceiling - pos[1]
+            fitting.append(mesh(ids, f"{name} cord", (0, cord / 2, 0), (0.015, cord, 0.015), "plastic", shadows=False))
+        out.append(obj(ids, name, pos, comps=[{"type": "Light", "fields": {
+            "Type": "Point", "Color": list(colour), "Intensity": intensity, "Range": reach}}], children=fitting))
+    return out
+
+
+def build(ids):
+    """The scene objects of "MainLocation"."""
+    nav = obj(ids, "Navigation", comps=[{"type": "NavMeshBuildSettings", "fields": {
+        "AgentRadius": 0.35, "AgentHeight": 1.9, "AgentClimb": 0.3, "AgentSlope": 40}}])
+    house = obj(ids, "House", comps=[{"type": "NavMeshStatic"}], children=[
+        obj(ids, "Floors", children=floors(ids)),
+        obj(ids, "Walls", children=walls(ids)),
+        obj(ids, "Stairs", children=stairs(ids)),
+        obj(ids, "Fence", children=fence(ids)),
+        obj(ids, "Furniture", comps=[{"type": "NavMeshStatic", "fields": {"Area": 1}}], children=furniture(ids)),
+    ])
+    atmosphere = obj(ids, "Atmosphere", comps=[{"type": "RenderSettings", "fields": {
+        "AmbientColor": [0.07, 0.07, 0.085, 1], "Fog": True, "FogColor": [0.015, 0.015, 0.02, 1],
+        "FogDensity": 0.09}}])
+    return [nav, house, roofs(ids), obj(ids, "Lights", children=lights(ids)), atmosphere]
+
+
+def count(objects):
+    return sum(1 + count(o["children"]) for o in objects)
+
+
+def main():
+    class Ids:
+        n = 0
+
+        def __call__(self):
+            self.n += 1
+            return self.n
+
+    objects = build(Ids())
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "scenes", "MainLocation.json")
+    with open(out, "w") as f:
+        json.dump({"objects": objects}, f, indent=1)
+        f.write("\n")
+    print(f"MainLocation: {count(objects)} objects written to {os.path.normpath(out)}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,52 @@
+"""Small builders for scene-file objects shared by the house tools.
+
+Every builder takes `ids`, a callable that hands out the next free id of the
+scene being written (tools/make_scenes.py's Ids), so the objects made here fit
+into any scene without clashing."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+from materials import renderer_fields  # noqa: E402
+
+
+def obj(ids, name, pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1), comps=(), children=(), active=True, oid=None):
+    o = {"id": oid if oid is not None else ids(), "name": name,
+         "transform": {"position": [round(v, 4) for v in pos], "rotation": list(rot),
+                       "scale": [round(v, 4) for v in scale]},
+         "components": list(comps), "children": list(children)}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def renderer(material, shape="Cube", emission=None, shadows=True):
+    fields = renderer_fields(material, shape)
+    if emission:
+        fields["Emission"] = list(emission)
+    if not shadows:
+        fields["CastShadows"] = False
+    return {"type": "MeshRenderer", "fields": fields}
+
+
+def mesh(ids, name, pos, size, material, shape="Cube", rot=(0, 0, 0), emission=None, shadows=True):
+    """A visible part without a collider."""
+    return obj(ids, name, pos, rot, size, comps=[renderer(material, shape, emission, shadows)])
+
+
+def solid(ids, name, pos, size, material, rot=(0, 0, 0)):
+    """A box that is seen and collided with (walls, floors, steps)."""
+    return obj(ids, name, pos, rot, size, comps=[renderer(material), {"type": "BoxCollider"}])
+
+
+def box_collider(size, centre=(0, 0, 0), trigger=False):
+    c = {"type": "BoxCollider", "fields": {"Size": [round(v, 4) for v in size], "Center": [round(v, 4) for v in centre]}}
+    if trigger:
+        c["fields"]["IsTrigger"] = True
+    return c
+
+
+def component(ids, type_name, fields):
+    """A component with an id of its own, so other components can refer to it."""
+    return {"type": type_name, "id": ids(), "fields": fields}

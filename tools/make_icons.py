@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""Draws the item icons into assets/ui/items/<Kind>.png for all fourteen item
+kinds, and the door and chest icons of the interaction button into assets/ui
+(door.png, door_locked.png, door_unlock.png, chest.png).
+
+Every icon is a few flat shapes with a dark outline on a transparent ground,
+128 pixels square, in the colours the items have in the house (the keys'
+colours match their padlocks). Run from anywhere: python3 tools/make_icons.py
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from house.png import Canvas, box, circle, polygon, ring, segment, subtract, union  # noqa: E402
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "ui")
+SIZE = 128
+OUTLINE = 3.0
+
+PAPER = (0.86, 0.79, 0.6, 1)
+INK = (0.3, 0.22, 0.15, 1)
+RED = (0.8, 0.16, 0.1, 1)
+BLUE = (0.2, 0.42, 0.92, 1)
+GREEN = (0.22, 0.72, 0.3, 1)
+YELLOW = (0.96, 0.8, 0.2, 1)
+STEEL = (0.7, 0.72, 0.76, 1)
+DARK_STEEL = (0.32, 0.34, 0.38, 1)
+WOOD = (0.56, 0.35, 0.17, 1)
+BRASS = (0.86, 0.66, 0.26, 1)
+WHITE = (0.93, 0.93, 0.91, 1)
+BLACK = (0.08, 0.08, 0.09, 1)
+RUBBER = (0.18, 0.3, 0.2, 1)
+RUST = (0.56, 0.3, 0.14, 1)
+AMBER = (0.75, 0.5, 0.12, 1)
+
+
+def key(colour):
+    return [(ring(42, 44, 20, 12), colour),
+            (segment(56, 58, 104, 106, 6), BRASS),
+            (box(90, 104, 7, 5, 45), BRASS),
+            (box(100, 94, 7, 5, 45), BRASS)]
+
+
+def fuel_can(colour, mark):
+    body = box(64, 72, 34, 42, 0, 8)
+    return [(body, colour),
+            (box(52, 26, 18, 6, 0, 3), colour),
+            (polygon([(86, 34), (100, 14), (108, 20), (96, 40)]), DARK_STEEL),
+            (segment(40, 52, 88, 100, 4), tuple(c * 0.75 for c in colour[:3]) + (1,)),
+            (segment(88, 52, 40, 100, 4), tuple(c * 0.75 for c in colour[:3]) + (1,))] + mark
+
+
+ICONS = {
+    "MapPart": [(polygon([(18, 30), (104, 18), (112, 98), (26, 110)]), PAPER),
+                (segment(40, 40, 48, 96, 2.5), INK), (segment(40, 68, 98, 60, 2.5), INK),
+                (segment(72, 34, 80, 90, 2.5), INK),
+                (segment(86, 72, 100, 86, 3.5), RED), (segment(100, 72, 86, 86, 3.5), RED)],
+    "Oil": [(box(64, 80, 24, 34, 0, 6), AMBER), (box(64, 36, 9, 12), AMBER), (box(64, 22, 11, 6, 0, 2), BLACK),
+            (box(64, 84, 16, 14, 0, 3), PAPER)],
+    "Shotgun": [(polygon([(10, 100), (34, 78), (48, 92), (26, 116)]), WOOD),
+                (segment(36, 86, 112, 16, 5), DARK_STEEL),
+                (segment(44, 90, 104, 32, 4), DARK_STEEL),
+                (segment(62, 68, 78, 52, 7), WOOD)],
+    "Spray": [(box(60, 76, 20, 38, 0, 6), RED), (box(60, 32, 13, 8, 0, 3), WHITE), (box(74, 28, 6, 4), BLACK),
+              (box(60, 78, 14, 14, 0, 3), WHITE),
+              (circle(94, 24, 5), (0.8, 0.8, 0.8, 0.8)), (circle(106, 32, 4), (0.8, 0.8, 0.8, 0.6)),
+              (circle(102, 16, 3.5), (0.8, 0.8, 0.8, 0.6))],
+    "KeyBlue": key(BLUE),
+    "KeyGreen": key(GREEN),
+    "KeyRed": key(RED),
+    "KeyYellow": key(YELLOW),
+    "iPod": [(box(64, 64, 30, 48, 0, 8), WHITE), (box(64, 40, 22, 16, 0, 2), BLACK),
+             (ring(64, 86, 14, 8), STEEL), (circle(64, 86, 5), WHITE)],
+    "Trap": [(ring(64, 70, 38, 8), DARK_STEEL),
+             (polygon([(30, 70), (38, 56), (46, 70), (54, 56), (62, 70), (70, 56), (78, 70), (86, 56), (94, 70),
+                       (98, 70), (98, 76), (30, 76)]), STEEL),
+             (box(64, 72, 10, 8, 0, 2), RUST), (segment(64, 108, 64, 122, 3), DARK_STEEL)],
+    "Pistol": [(polygon([(18, 40), (110, 40), (110, 60), (60, 60), (52, 100), (30, 100), (36, 60), (18, 60)]), DARK_STEEL),
+               (ring(62, 68, 9, 4), DARK_STEEL), (box(40, 80, 7, 14, -10), BLACK)],
+    "FuelEmpty": fuel_can(RED, []),
+    "FuelFull": fuel_can(GREEN, [(union(circle(64, 80, 13), polygon([(52, 76), (64, 52), (76, 76)])), YELLOW)]),
+    "Shlang": [(ring(58, 66, 38, 9), RUBBER), (ring(58, 66, 26, 9), RUBBER), (ring(58, 66, 14, 8), RUBBER),
+               (segment(94, 70, 112, 100, 5), RUBBER), (box(112, 106, 6, 9, -30, 2), BRASS)],
+}
+
+
+def door(extra):
+    return [(box(58, 64, 30, 50, 0, 3), WOOD), (box(58, 40, 20, 18, 0, 2), (0.45, 0.28, 0.13, 1)),
+            (box(58, 88, 20, 18, 0, 2), (0.45, 0.28, 0.13, 1)), (circle(80, 66, 4), BRASS)] + extra
+
+
+def padlock(cx, cy, colour, open_):
+    shackle_y = cy - 22 if open_ else cy - 14
+    shackle = subtract(ring(cx + (8 if open_ else 0), shackle_y, 11, 6), box(cx, shackle_y + 12, 30, 12))
+    return [(shackle, STEEL), (box(cx, cy, 16, 13, 0, 3), colour), (circle(cx, cy - 2, 3.5), BLACK)]
+
+
+OTHER = {
+    "door": door([]),
+    "door_locked": door(padlock(92, 92, RED, False)),
+    "door_unlock": door(padlock(92, 92, GREEN, True)),
+    "chest": [(box(64, 84, 46, 24, 0, 3), WOOD), (box(64, 52, 46, 12, 0, 6), WOOD),
+              (box(64, 66, 48, 4), RUST), (box(64, 74, 7, 9, 0, 2), BRASS)],
+}
+
+
+def draw(layers):
+    c = Canvas(SIZE, SIZE)
+    for sdf, colour in layers:
+        c.shape(sdf, colour, outline=OUTLINE)
+    return c
+
+
+def main():
+    os.makedirs(os.path.join(ROOT, "items"), exist_ok=True)
+    for kind, layers in ICONS.items():
+        draw(layers).write(os.path.join(ROOT, "items", kind + ".png"))
+    for name, layers in OTHER.items():
+        draw(layers).write(os.path.join(ROOT, name + ".png"))
+    print(f"{len(ICONS)} item icons and {len(OTHER)} interaction icons written to {os.path.normpath(ROOT)}")
+
+
+if __name__ == "__main__":
+    main()
