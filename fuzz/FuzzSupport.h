@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the fuzz targets: a scratch folder of their own for the files a
-// reader takes, emptied before every input.
+// reader takes, emptied before every input. It stays behind when a target
+// stops; scripts/fuzz.sh points TMPDIR at a folder of its own and removes that.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
