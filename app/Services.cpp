@@ -47,6 +47,7 @@ constexpr Entry FrameOrder[] = {
 // What can fail is made before any service goes in.
 struct Parts {
     std::optional<InputScript> script;
+    std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<UiSystem> ui;
     UiSystem* uiView = nullptr;  // the UI once the engine owns it
     std::unique_ptr<GlRenderer> renderer;
@@ -76,6 +77,15 @@ int Prepare(const CommandLine& options, std::vector<std::string>& errors, Presen
         parts.script.emplace();
         if (!parts.script->LoadFile(options.inputScript, errors)) return 2;
     }
+    auto backend = AudioSystem::Backend::Device;
+    if (options.headless) backend = AudioSystem::Backend::Null;
+    if (!options.recordAudio.empty()) backend = AudioSystem::Backend::Recording;
+    parts.audio = std::make_unique<AudioSystem>(backend, options.recordAudio);
+    if (backend == AudioSystem::Backend::Recording && parts.audio->ActiveBackend() != backend) {
+        // Asked for a recording: a run without one would be wasted.
+        errors.push_back(parts.audio->StartError());
+        return 2;
+    }
     parts.ui = std::make_unique<UiSystem>(options.width, options.height);
     parts.uiView = parts.ui.get();
     if (int code = presentation ? PrepareWindow(options, errors, *presentation, parts) : 0) return code;
@@ -91,13 +101,7 @@ int Prepare(const CommandLine& options, std::vector<std::string>& errors, Presen
 void Add(Engine& engine, Service service, const CommandLine& options, Parts& parts, Presentation* presentation) {
     switch (service) {
         case Service::Input: engine.AddSystem<InputSystem>(std::move(parts.script)); break;
-        case Service::Audio: {
-            auto backend = AudioSystem::Backend::Device;
-            if (options.headless) backend = AudioSystem::Backend::Null;
-            if (!options.recordAudio.empty()) backend = AudioSystem::Backend::Recording;
-            engine.AddSystem<AudioSystem>(backend, options.recordAudio);
-            break;
-        }
+        case Service::Audio: engine.AddSystem(std::move(parts.audio)); break;
         case Service::Http: engine.AddSystem<HttpSystem>(); break;
         case Service::Adverts: {
             ads::DesktopAdvertisingPlugin::Options adverts;
