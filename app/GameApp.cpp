@@ -2,11 +2,14 @@
 
 #include "app/Services.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -14,6 +17,7 @@
 #include "engine/core/SceneFile.h"
 #include "game/flow/MainMenu.h"
 #include "game/items/ItemManager.h"
+#include "game/loader/SceneNamesUtility.h"
 
 using namespace engine;
 
@@ -22,11 +26,36 @@ std::string DefaultScenesFolder() { return Assets::Root() + "/scenes"; }
 namespace {
 
 // The scene the game opens with.
-std::string FirstScene(const SceneManager& scenes, const std::string& requested) {
-    if (!requested.empty()) return requested;
-    for (const char* preferred : {"FirstScene"})
-        if (scenes.Knows(preferred)) return preferred;
-    return scenes.SceneNames().empty() ? std::string() : scenes.SceneNames().front();
+std::string FirstScene(const std::string& requested) {
+    using Studio::Loader::SceneNamesUtility;
+    return requested.empty() ? SceneNamesUtility::NameOf(SceneNamesUtility::Scenes::FirstScene) : requested;
+}
+
+// Every scene the run will load: from the first scene the boot goes on to the
+// other three (the benchmark's only on a first launch, but that comes back
+// whenever the preferences go). Checked here, a missing one is named before the
+// first frame rather than leaving the loading screen waiting forever.
+std::vector<std::string> ScenesNeeded(const std::string& first) {
+    using Studio::Loader::SceneNamesUtility;
+    using S = SceneNamesUtility::Scenes;
+    if (first != SceneNamesUtility::NameOf(S::FirstScene)) return {first};
+    std::vector<std::string> names;
+    for (S s : {S::FirstScene, S::MainLocation, S::MainGameScene, S::TestGraphicScene})
+        names.push_back(SceneNamesUtility::NameOf(s));
+    return names;
+}
+
+// An output file must be creatable before the run starts, not found unwritable after it.
+std::string CheckOutput(const char* flag, const std::string& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path path(file);
+    if (fs::is_directory(path, ec)) return std::string(flag) + ": " + file + " is a folder";
+    fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    if (!fs::is_directory(folder, ec)) return std::string(flag) + ": folder " + folder.string() + " does not exist";
+    if (::access(folder.c_str(), W_OK) != 0 || (fs::exists(path, ec) && ::access(file.c_str(), W_OK) != 0))
+        return std::string(flag) + ": " + file + " cannot be written";
+    return {};
 }
 
 bool WriteState(const std::string& path, const World& world) {
@@ -47,6 +76,13 @@ int RunGame(const CommandLine& options) {
     if (!std::filesystem::is_directory(scenesDir)) {
         std::cerr << "gruth: scene folder '" << scenesDir << "' does not exist\n";
         return 2;
+    }
+    for (auto [flag, file] : {std::pair{"--screenshot", &options.screenshot}, {"--dump-state", &options.dumpState}}) {
+        if (file->empty()) continue;
+        if (std::string error = CheckOutput(flag, *file); !error.empty()) {
+            std::cerr << "gruth: " << error << "\n";
+            return 2;
+        }
     }
     if (!options.screenshot.empty() && options.headless) {
         std::cerr << "gruth: --screenshot needs a window; leave out --headless\n";
@@ -77,9 +113,10 @@ int RunGame(const CommandLine& options) {
         std::cerr << "gruth: " << errors.size() << " problem(s) in the scene files; not starting\n";
         return 3;
     }
-    std::string first = FirstScene(engine.Scenes(), options.startScene);
-    if (first.empty() || !engine.Scenes().Knows(first)) {
-        std::cerr << "gruth: no scene '" << first << "' in " << scenesDir << "\n";
+    std::string first = FirstScene(options.startScene);
+    for (const std::string& name : ScenesNeeded(first)) {
+        if (engine.Scenes().Knows(name)) continue;
+        std::cerr << "gruth: no scene '" << name << "' (" << name << ".json) in " << scenesDir << "\n";
         return 2;
     }
     Log::Info("Game data in " + Assets::Root());
@@ -95,6 +132,11 @@ int RunGame(const CommandLine& options) {
     int code = 0;
     if (!options.dumpState.empty() && !WriteState(options.dumpState, engine.GetWorld())) {
         std::cerr << "gruth: could not write the state to " << options.dumpState << "\n";
+        code = 4;
+    }
+    std::string audioError;
+    if (AudioSystem* audio = AudioSystem::Current(); audio && !options.recordAudio.empty() && !audio->Finish(audioError)) {
+        std::cerr << "gruth: " << audioError << "\n";
         code = 4;
     }
     if (renderer && !options.screenshot.empty() && renderer->LastScreenshot() != options.screenshot) {

@@ -36,7 +36,7 @@ constexpr Entry FrameOrder[] = {
     {Service::Adverts, false},
     {Service::HouseAdverts, false},
     {Service::Platform, true},
-    {Service::DesktopControls, true},
+    {Service::DesktopControls, false},  // headless too: scripted keys walk and press buttons
     {Service::Ui, false},
     {Service::Physics, false},
     {Service::Navigation, false},
@@ -47,6 +47,7 @@ constexpr Entry FrameOrder[] = {
 // What can fail is made before any service goes in.
 struct Parts {
     std::optional<InputScript> script;
+    std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<UiSystem> ui;
     UiSystem* uiView = nullptr;  // the UI once the engine owns it
     std::unique_ptr<GlRenderer> renderer;
@@ -54,7 +55,7 @@ struct Parts {
     PlatformSystem* platform = nullptr;
 };
 
-// The window, the renderer and the desktop bindings.
+// The window and the renderer.
 int PrepareWindow(const CommandLine& options, std::vector<std::string>& errors, Presentation& out, Parts& parts) {
     std::string error;
     out.window = Window::Open({"Gruth", options.width, options.height, options.fullscreen, true}, error);
@@ -67,10 +68,6 @@ int PrepareWindow(const CommandLine& options, std::vector<std::string>& errors, 
         errors.push_back("the renderer cannot start: " + parts.renderer->Error());
         return 5;
     }
-    if (!ControlBindings::Load(ControlBindings::DefaultFile(), parts.bindings, error)) {
-        errors.push_back(error);
-        return 2;
-    }
     out.renderer = parts.renderer.get();
     return 0;
 }
@@ -80,21 +77,31 @@ int Prepare(const CommandLine& options, std::vector<std::string>& errors, Presen
         parts.script.emplace();
         if (!parts.script->LoadFile(options.inputScript, errors)) return 2;
     }
+    auto backend = AudioSystem::Backend::Device;
+    if (options.headless) backend = AudioSystem::Backend::Null;
+    if (!options.recordAudio.empty()) backend = AudioSystem::Backend::Recording;
+    parts.audio = std::make_unique<AudioSystem>(backend, options.recordAudio);
+    if (backend == AudioSystem::Backend::Recording && parts.audio->ActiveBackend() != backend) {
+        // Asked for a recording: a run without one would be wasted.
+        errors.push_back(parts.audio->StartError());
+        return 2;
+    }
     parts.ui = std::make_unique<UiSystem>(options.width, options.height);
     parts.uiView = parts.ui.get();
-    return presentation ? PrepareWindow(options, errors, *presentation, parts) : 0;
+    if (int code = presentation ? PrepareWindow(options, errors, *presentation, parts) : 0) return code;
+    // The key bindings, windowed or not.
+    std::string error;
+    if (!ControlBindings::Load(ControlBindings::DefaultFile(), parts.bindings, error)) {
+        errors.push_back(error);
+        return 2;
+    }
+    return 0;
 }
 
 void Add(Engine& engine, Service service, const CommandLine& options, Parts& parts, Presentation* presentation) {
     switch (service) {
         case Service::Input: engine.AddSystem<InputSystem>(std::move(parts.script)); break;
-        case Service::Audio: {
-            auto backend = AudioSystem::Backend::Device;
-            if (options.headless) backend = AudioSystem::Backend::Null;
-            if (!options.recordAudio.empty()) backend = AudioSystem::Backend::Recording;
-            engine.AddSystem<AudioSystem>(backend, options.recordAudio);
-            break;
-        }
+        case Service::Audio: engine.AddSystem(std::move(parts.audio)); break;
         case Service::Http: engine.AddSystem<HttpSystem>(); break;
         case Service::Adverts: {
             ads::DesktopAdvertisingPlugin::Options adverts;
@@ -108,8 +115,10 @@ void Add(Engine& engine, Service service, const CommandLine& options, Parts& par
                                                                parts.renderer.get());
             break;
         case Service::DesktopControls: {
-            auto& controls = engine.AddSystem<DesktopControls>(std::move(parts.bindings), presentation->window.get(), true);
-            parts.platform->AddListener([&controls](const SDL_Event& e) { controls.Handle(e); });
+            // Key hints are drawn only where there is a window to show them.
+            Window* window = presentation ? presentation->window.get() : nullptr;
+            auto& controls = engine.AddSystem<DesktopControls>(std::move(parts.bindings), window, window != nullptr);
+            if (parts.platform) parts.platform->AddListener([&controls](const SDL_Event& e) { controls.Handle(e); });
             break;
         }
         case Service::Ui: engine.AddSystem(std::move(parts.ui)); break;

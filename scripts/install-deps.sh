@@ -20,6 +20,8 @@ PACKAGES=(
   glslang-tools
   # building the Debian package (cpack, dpkg-shlibdeps) and checking it
   dpkg-dev file lintian desktop-file-utils
+  # fuzz targets (libFuzzer comes with clang's runtime libraries)
+  clang libclang-rt-14-dev
 )
 
 missing=()

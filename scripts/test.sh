@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test. With CI=true (or --all) it also runs
-# the suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+# the suite under AddressSanitizer and UndefinedBehaviorSanitizer, and fuzzes
+# the readers of outside input (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -24,5 +25,9 @@ if [ "$all" = 1 ]; then
   cmake --build build-tsan --target test_engine_net test_engine_ads
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     ctest --test-dir build-tsan --output-on-failure -j "$jobs" --timeout 600 -R "^(HttpRequest|DesktopAdverts|HouseAdvertView)\."
+
+  # The readers of outside input, fuzzed from their seeds for a bounded time (about 3 minutes on 2 cores).
+  echo "== fuzz (scene files, preferences, input scripts)"
+  scripts/fuzz.sh --fresh --seconds 45
 fi
 echo "== all tests passed"

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the loading screen's widgets into assets/ui: gear.png (an eight-tooth
-gear that the gear widget turns a tooth at a time) and arc.png (a ring with a
-gap, so the ring widget's smooth turn shows). White on transparent; the scene
-tints them."""
+gear that the gear widget turns a tooth at a time; three holes in its web show
+each step, which the teeth alone would hide) and arc.png (a ring with a gap, so
+the ring widget's smooth turn shows). White on transparent; the scene tints
+them."""
 import math
 import os
 import struct
@@ -40,7 +41,12 @@ def gear(x, y, teeth=8):
     # Teeth: the outline swings between 0.72 and 0.95 in flat-topped bumps.
     bump = 0.5 + 0.5 * math.cos(a * teeth)
     outer = 0.72 + 0.23 * min(1.0, max(0.0, (bump - 0.35) * 3))
-    return edge(r - outer) * (1 - edge(r - 0.3))
+    body = edge(r - outer) * (1 - edge(r - 0.3))
+    # Three holes, 120 degrees apart: a turn by one tooth (45 degrees) moves them visibly.
+    for k in range(3):
+        ha = math.pi / 2 + k * 2 * math.pi / 3
+        body *= 1 - edge(math.hypot(x - 0.51 * math.cos(ha), y - 0.51 * math.sin(ha)) - 0.1)
+    return body
 
 
 def arc(x, y):

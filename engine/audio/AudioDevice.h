@@ -74,8 +74,8 @@ private:
 };
 
 // OpenAL Soft: the default output device, or a loopback device that renders
-// the mix into memory (44 100 Hz 16-bit stereo, at most 30 minutes of it) and
-// writes it to a WAV file at Finish. Distances attenuate by the inverse-distance
+// the mix into a WAV file as it plays (44 100 Hz 16-bit stereo, at most 30
+// minutes of it; see WavWriter), closed at Finish. Distances attenuate by the inverse-distance
 // model, clamped between each voice's reference and maximum distance.
 class OpenAlAudioDevice final : public AudioDevice {
 public:

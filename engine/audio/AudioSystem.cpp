@@ -17,6 +17,7 @@ AudioSystem::AudioSystem(Backend backend_, std::string recordingFile) : backend(
     if (backend == Backend::Device) device = OpenAlAudioDevice::Open(error);
     if (backend == Backend::Recording) device = OpenAlAudioDevice::OpenRecording(recordingFile, error);
     if (!device && backend != Backend::Null) {
+        startError = error;
         Log::Warning("Audio: " + error + "; sounds stay silent");
         backend = Backend::Null;
     }

@@ -27,6 +27,8 @@ public:
 
     AudioDevice& Device() { return *device; }
     Backend ActiveBackend() const { return backend; }
+    // Why the backend asked for did not start ("" when it did).
+    const std::string& StartError() const { return startError; }
     // Writes the recording now (also done at shutdown). False with `error` set on failure.
     bool Finish(std::string& error);
 
@@ -40,6 +42,7 @@ private:
     Backend backend;
     std::unique_ptr<AudioDevice> device;
     bool finished = false;
+    std::string startError;
 };
 
 }  // namespace engine

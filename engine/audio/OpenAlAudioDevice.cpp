@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/WavFile.h"
+#include "engine/audio/WavWriter.h"
+
+#include <algorithm>
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -46,7 +48,7 @@ struct OpenAlAudioDevice::Impl {
     ALCcontext* context = nullptr;
     bool loopback = false;
     std::string wavFile;
-    PcmData recorded;
+    WavWriter recording;
     std::vector<int16_t> scratch;
     LPALCRENDERSAMPLESSOFT render = nullptr;
     double pendingFrames = 0;
@@ -117,8 +119,8 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenRecording(const std::s
     Impl& m = *d->impl;
     m.loopback = true;
     m.wavFile = wavFile;
-    m.recorded.channels = 2;
-    m.recorded.sampleRate = RecordingRate;
+    // The file is made first: a path that cannot be written stops the run before it starts.
+    if (!m.recording.Open(wavFile, 2, RecordingRate, error)) return nullptr;
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     m.render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (!open || !m.render) return error = "OpenAL has no loopback device", nullptr;
@@ -251,21 +253,16 @@ void OpenAlAudioDevice::Advance(double realSeconds) {
     auto frames = static_cast<ALCsizei>(std::floor(m.pendingFrames));
     if (frames <= 0) return;
     m.pendingFrames -= frames;
-    size_t at = m.recorded.samples.size();
-    if (at >= MaxRecordedSamples) {  // past the cap the mix still runs, so voices keep their timing
-        m.scratch.resize(static_cast<size_t>(frames) * 2);
-        m.render(m.device, m.scratch.data(), frames);
-        return;
-    }
-    m.recorded.samples.resize(at + static_cast<size_t>(frames) * 2);
-    m.render(m.device, m.recorded.samples.data() + at, frames);
+    m.scratch.resize(static_cast<size_t>(frames) * 2);
+    m.render(m.device, m.scratch.data(), frames);
+    // Past the cap the mix still runs, so voices keep their timing.
+    size_t room = MaxRecordedSamples - std::min<size_t>(MaxRecordedSamples, m.recording.SamplesWritten());
+    m.recording.Append(m.scratch.data(), std::min(room, m.scratch.size()));
 }
 
 bool OpenAlAudioDevice::Finish(std::string& error) {
     if (!impl->loopback) return true;
-    if (WavFile::Write(impl->wavFile, impl->recorded)) return true;
-    error = "could not write the recording to " + impl->wavFile;
-    return false;
+    return impl->recording.Close(error);
 }
 
 }  // namespace engine

@@ -92,23 +92,27 @@ std::string WavFile::Decode(const std::vector<uint8_t>& bytes, PcmData& out) {
     return haveFormat ? "it has no data chunk" : "it has no format chunk";
 }
 
+void WavFile::Header(uint8_t out[HeaderBytes], int channelCount, int sampleRate, uint32_t dataBytes) {
+    auto channels = static_cast<uint32_t>(channelCount);
+    auto rate = static_cast<uint32_t>(sampleRate);
+    std::memcpy(out, "RIFF", 4);
+    Put(out + 4, 36 + dataBytes, 4);
+    std::memcpy(out + 8, "WAVEfmt ", 8);
+    Put(out + 16, 16, 4);
+    Put(out + 20, FormatPcm, 2);
+    Put(out + 22, channels, 2);
+    Put(out + 24, rate, 4);
+    Put(out + 28, rate * channels * 2, 4);
+    Put(out + 32, channels * 2, 2);
+    Put(out + 34, 16, 2);
+    std::memcpy(out + 36, "data", 4);
+    Put(out + 40, dataBytes, 4);
+}
+
 bool WavFile::Write(const std::string& file, const PcmData& pcm) {
     auto dataBytes = static_cast<uint32_t>(pcm.samples.size() * 2);
-    auto channels = static_cast<uint32_t>(pcm.channels);
-    auto rate = static_cast<uint32_t>(pcm.sampleRate);
-    uint8_t header[44];
-    std::memcpy(header, "RIFF", 4);
-    Put(header + 4, 36 + dataBytes, 4);
-    std::memcpy(header + 8, "WAVEfmt ", 8);
-    Put(header + 16, 16, 4);
-    Put(header + 20, FormatPcm, 2);
-    Put(header + 22, channels, 2);
-    Put(header + 24, rate, 4);
-    Put(header + 28, rate * channels * 2, 4);
-    Put(header + 32, channels * 2, 2);
-    Put(header + 34, 16, 2);
-    std::memcpy(header + 36, "data", 4);
-    Put(header + 40, dataBytes, 4);
+    uint8_t header[HeaderBytes];
+    Header(header, pcm.channels, pcm.sampleRate, dataBytes);
     std::vector<uint8_t> body(dataBytes);
     for (size_t i = 0; i < pcm.samples.size(); ++i) Put(body.data() + 2 * i, static_cast<uint16_t>(pcm.samples[i]), 2);
     std::ofstream f(file, std::ios::binary | std::ios::trunc);

@@ -18,6 +18,9 @@ public:
     static std::string Decode(const std::vector<uint8_t>& bytes, PcmData& out);
     // 16-bit PCM. False when the file cannot be written.
     static bool Write(const std::string& file, const PcmData& pcm);
+    // The 44-byte header of a 16-bit PCM file whose data has `dataBytes` bytes.
+    static constexpr int HeaderBytes = 44;
+    static void Header(uint8_t out[HeaderBytes], int channels, int sampleRate, uint32_t dataBytes);
 };
 
 }  // namespace engine

@@ -31,7 +31,8 @@ void CloneTree(CloneState& s, const GameObject& original, GameObject* parentClon
     for (auto& c : original.Components()) {
         if (c.get() == &from) continue;
         const ComponentTypeInfo* info = c->TypeInfo();
-        if (!info) info = TypeRegistry::Find(typeid(*c));
+        const Component& component = *c;  // named first: typeid of a call's result reads as a side effect
+        if (!info) info = TypeRegistry::Find(typeid(component));
         if (!info) {
             Log::Error("Instantiate: component of '" + original.Name() + "' is not registered and was left out");
             continue;

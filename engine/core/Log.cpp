@@ -1,12 +1,17 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
+
+#include "engine/core/Clock.h"
 
 namespace engine {
 namespace {
 struct LogState {
     FILE* file = nullptr;
+    std::string path;
+    std::size_t size = 0, maxBytes = kMaxLogFileBytes;
     bool echo = true;
     int nextId = 1;
     std::vector<std::pair<int, Log::Listener>> listeners;
@@ -23,6 +28,31 @@ const char* Prefix(LogLevel level) {
     }
     return "";
 }
+// "2026-12-24T00:26:26.123Z "
+std::string TimeStamp() { return WallClockText("%Y-%m-%dT%H:%M:%S", '.', true) + "Z "; }
+
+// gruth.log -> gruth.log.1 -> ... -> gruth.log.<kKeptLogFiles>, the oldest dropped.
+void Rotate(LogState& s) {
+    std::fclose(s.file);
+    s.file = nullptr;
+    for (int n = kKeptLogFiles; n >= 1; --n) {
+        std::string from = n == 1 ? s.path : s.path + "." + std::to_string(n - 1);
+        std::rename(from.c_str(), (s.path + "." + std::to_string(n)).c_str());
+    }
+    s.file = std::fopen(s.path.c_str(), "a");
+    s.size = 0;
+}
+
+void WriteToFile(LogState& s, LogLevel level, std::string_view text) {
+    if (s.size >= s.maxBytes) Rotate(s);
+    if (!s.file) return;
+    std::string line = TimeStamp() + Prefix(level);
+    line.append(text);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), s.file);
+    std::fflush(s.file);
+    s.size += line.size();
+}
 }  // namespace
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
@@ -34,10 +64,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (s.echo) {
         std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
     }
-    if (s.file) {
-        std::fprintf(s.file, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
-        std::fflush(s.file);
-    }
+    if (s.file) WriteToFile(s, level, text);
     if (!s.listeners.empty()) {
         LogLine line{level, std::string(text)};
         // A listener may add or remove listeners; walk a copy.
@@ -46,11 +73,18 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
 }
 
-bool Log::OpenFile(const std::string& path) {
+bool Log::OpenFile(const std::string& path, std::size_t maxBytes) {
     CloseFile();
     if (path.empty()) return true;
-    State().file = std::fopen(path.c_str(), "a");
-    return State().file != nullptr;
+    LogState& s = State();
+    s.path = path;
+    s.maxBytes = maxBytes;
+    s.file = std::fopen(path.c_str(), "a");
+    if (!s.file) return false;
+    std::fseek(s.file, 0, SEEK_END);
+    long at = std::ftell(s.file);
+    s.size = at > 0 ? static_cast<std::size_t>(at) : 0;
+    return true;
 }
 
 void Log::CloseFile() {

@@ -1,15 +1,20 @@
 #include "engine/core/Preferences.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <limits>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -33,14 +38,35 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
-void SyncFolder(const std::string& file) {
+std::string FolderOf(const std::string& file) {
     std::string dir = std::filesystem::path(file).parent_path().string();
-    if (dir.empty()) dir = ".";
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    return dir.empty() ? "." : dir;
+}
+
+void SyncFolder(const std::string& file) {
+    int fd = ::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a plain file";
+}
+
+// Reads at most `limit` bytes; false when the file cannot be read or is larger.
+bool ReadSmallFile(const std::string& path, std::size_t limit, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(limit + 1, '\0');
+    in.read(out.data(), static_cast<std::streamsize>(out.size()));
+    out.resize(static_cast<size_t>(in.gcount()));
+    return out.size() <= limit;
 }
 }  // namespace
 
@@ -50,6 +76,7 @@ Preferences::Preferences(std::string filePath) : path(std::move(filePath)) {
 }
 
 Preferences::~Preferences() {
+    if (lockFd >= 0) ::close(lockFd);  // closing the last descriptor releases the lock
     if (current == this) current = nullptr;
 }
 
@@ -57,37 +84,102 @@ Preferences* Preferences::Current() { return current; }
 
 void Preferences::SetSaveHookForTests(std::function<bool(SaveStage)> hook) { Hook() = std::move(hook); }
 
+bool Preferences::TakeLock() {
+    std::error_code ec;
+    std::filesystem::create_directories(FolderOf(path), ec);
+    lockFd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A folder we cannot write to: no lock, and the saves will say why they fail.
+    if (lockFd < 0) return true;
+    if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) return true;
+    ::close(lockFd);
+    lockFd = -1;
+    return false;
+}
+
+// Temporary files of saves that a crash cut short; only the lock holder may clear them.
+void Preferences::RemoveStaleTemporaries() const {
+    std::error_code ec;
+    // "<name>.tmp.<pid>.<n>", and the single "<name>.tmp" of earlier versions.
+    std::string prefix = std::filesystem::path(path).filename().string() + ".tmp";
+    for (const auto& entry : std::filesystem::directory_iterator(FolderOf(path), ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && entry.is_regular_file(ec)) std::filesystem::remove(entry.path(), ec);
+    }
+}
+
 void Preferences::Load() {
     values.clear();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;
-    std::string problem;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    if (!in) problem = "cannot be opened";
-    else buffer << in.rdbuf();
-    std::map<std::string, Value> read;
-    if (problem.empty()) {
-        nlohmann::json doc = nlohmann::json::parse(buffer.str(), nullptr, false);
-        if (doc.is_discarded() || !doc.is_object()) problem = "is not a JSON object";
-        else {
-            for (auto it = doc.begin(); it != doc.end() && problem.empty(); ++it) {
-                const auto& v = it.value();
-                if (v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX)
-                    read[it.key()] = v.get<int>();
-                else if (v.is_number_float()) read[it.key()] = v.get<float>();
-                else if (v.is_string()) read[it.key()] = v.get<std::string>();
-                else problem = "holds a value of an unknown kind under '" + it.key() + "'";
-            }
-        }
+    if (!TakeLock()) {
+        readOnlyReason = "another instance of the game is using the data folder " + FolderOf(path);
+        Log::Warning("Preferences: " + readOnlyReason + "; this one will not save coins or settings");
+    } else if (lockFd >= 0) {
+        RemoveStaleTemporaries();
     }
-    if (problem.empty()) {
-        values = std::move(read);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return;  // the first launch
+    if (!S_ISREG(st.st_mode)) {
+        // Not ours to move: play on with the defaults and keep hands off it.
+        readOnlyReason = path + " is " + KindOf(st.st_mode) + ", not a preferences file";
+        Log::Error("Preferences: " + readOnlyReason + "; it is left alone, defaults are used and nothing will be saved");
         return;
     }
-    std::string aside = path + ".corrupt";
-    std::filesystem::rename(path, aside, ec);
-    Log::Error("Preferences file " + path + " " + problem + "; set aside as " + aside + ", using defaults");
+    std::string text;
+    if (!ReadSmallFile(path, kMaxPreferencesBytes, text)) {
+        SetAside(static_cast<std::size_t>(st.st_size) > kMaxPreferencesBytes ? "is larger than 1 MiB" : "cannot be read");
+        return;
+    }
+    ReadValues(text);
+}
+
+void Preferences::ReadValues(const std::string& text) {
+    nlohmann::json doc;
+    std::string error;
+    if (!ParseJsonText(text, doc, error) || !doc.is_object()) {
+        SetAside("is not a JSON object");
+        return;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        const auto& v = it.value();
+        std::string problem;
+        if (v.is_number_integer()) {
+            // Unsigned values above the signed range read as negative; compare as the kind they are.
+            bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
+                                               : v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
+            if (fits) values[it.key()] = v.get<int>();
+            else problem = "an integer beyond the 32-bit range";
+        } else if (v.is_number_float()) {
+            double d = v.get<double>();
+            if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max())
+                values[it.key()] = static_cast<float>(d);
+            else problem = "a number beyond the float range";
+        } else if (v.is_string()) {
+            values[it.key()] = v.get<std::string>();
+        } else {
+            problem = std::string("a value of an unknown kind (") + v.type_name() + ")";
+        }
+        if (!problem.empty()) Log::Warning("Preferences: '" + it.key() + "' in " + path + " holds " + problem + "; dropped");
+    }
+}
+
+void Preferences::SetAside(const std::string& problem) {
+    if (!CanSave()) {
+        // Another instance owns the file: it decides what happens to it.
+        Log::Error("Preferences file " + path + " " + problem + "; using defaults");
+        return;
+    }
+    for (int n = 1; n <= kMaxSetAside; ++n) {
+        std::string aside = path + ".corrupt";
+        if (n > 1) aside.append(".").append(std::to_string(n));
+        // No-replace: an earlier file set aside is never overwritten.
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+            SyncFolder(path);
+            Log::Error("Preferences file " + path + " " + problem + "; set aside as " + aside + ", using defaults");
+            return;
+        }
+        if (errno != EEXIST) break;
+    }
+    readOnlyReason = path + " " + problem + " and could not be set aside";
+    Log::Error("Preferences file " + readOnlyReason + "; it is left in place, defaults are used and nothing will be saved");
 }
 
 int Preferences::GetInt(const std::string& key, int defaultValue) const {
@@ -104,6 +196,11 @@ float Preferences::GetFloat(const std::string& key, float defaultValue) const {
     return defaultValue;
 }
 
+float Preferences::GetFloat(const std::string& key, float defaultValue, float lo, float hi) const {
+    float v = GetFloat(key, defaultValue);
+    return v < lo ? lo : v > hi ? hi : v;
+}
+
 std::string Preferences::GetString(const std::string& key, const std::string& defaultValue) const {
     auto it = values.find(key);
     if (it == values.end()) return defaultValue;
@@ -112,13 +209,20 @@ std::string Preferences::GetString(const std::string& key, const std::string& de
 }
 
 void Preferences::SetInt(const std::string& key, int value) { values[key] = value; }
-void Preferences::SetFloat(const std::string& key, float value) { values[key] = value; }
+void Preferences::SetFloat(const std::string& key, float value) {
+    if (!std::isfinite(value)) {
+        Log::Error("Preferences: '" + key + "' not set: the value is not finite");
+        return;
+    }
+    values[key] = value;
+}
 void Preferences::SetString(const std::string& key, const std::string& value) { values[key] = value; }
 bool Preferences::HasKey(const std::string& key) const { return values.count(key) != 0; }
 void Preferences::DeleteKey(const std::string& key) { values.erase(key); }
 void Preferences::DeleteAll() { values.clear(); }
 
 bool Preferences::Save() {
+    if (!CanSave()) return false;
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [k, v] : values) {
         if (auto* i = std::get_if<int>(&v)) doc[k] = *i;
@@ -130,35 +234,33 @@ bool Preferences::Save() {
     std::error_code ec;
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    std::string tmp = path + ".tmp";
-    auto fail = [&](const char* what) {
-        Log::Error("Preferences could not be saved to " + path + ": " + what + ": " + std::strerror(errno));
+    // A temporary file for each save: two writers never share one.
+    std::string tmp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++saveCount);
+    auto fail = [&](const char* what, int fd) {
+        int err = errno;
+        if (fd >= 0) ::close(fd);
+        ::unlink(tmp.c_str());
+        Log::Error("Preferences could not be saved to " + path + ": " + what + ": " + std::strerror(err));
         return false;
     };
     if (!Proceed(SaveStage::OpenTemp)) return false;
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("open");
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("open", -1);
     if (!Proceed(SaveStage::Write)) {
         // A crash mid-write leaves part of the temporary file behind.
         (void)WriteAll(fd, text.substr(0, text.size() / 2));
         ::close(fd);
         return false;
     }
-    if (!WriteAll(fd, text)) {
-        ::close(fd);
-        return fail("write");
-    }
+    if (!WriteAll(fd, text)) return fail("write", fd);
     if (!Proceed(SaveStage::Sync)) {
         ::close(fd);
         return false;
     }
-    if (::fsync(fd) != 0) {
-        ::close(fd);
-        return fail("sync");
-    }
+    if (::fsync(fd) != 0) return fail("sync", fd);
     ::close(fd);
     if (!Proceed(SaveStage::Rename)) return false;
-    if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("rename");
+    if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("rename", -1);
     SyncFolder(path);
     return true;
 }

@@ -90,8 +90,10 @@ bool ReadFloats(const Json& v, float* out, size_t n, size_t optionalTail) {
     if (!v.is_array() || v.size() > n || v.size() < n - optionalTail) return false;
     for (size_t i = 0; i < v.size(); ++i) {
         if (!v[i].is_number()) return false;
-        out[i] = v[i].get<float>();
-        if (!std::isfinite(out[i])) return false;
+        // A double beyond the float range does not convert: check it as a double.
+        double d = v[i].get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+        out[i] = static_cast<float>(d);
     }
     return true;
 }

@@ -44,6 +44,11 @@ namespace engine {
 
 using Json = nlohmann::json;
 
+// No position, size or scale read as a Vector3 lies beyond this many metres
+// from zero on any axis (the house spans under 100 m). Geometry far out makes
+// the navigation bake's grid and the physics broadphase overflow.
+inline constexpr float kMaxCoordinate = 10000.0f;
+
 // A path to a file under the game's assets folder, checked when it is read:
 // relative, no "..", no backslashes.
 struct AssetPath {
@@ -326,8 +331,11 @@ struct FieldTraits<F> {
     static std::string Name() { return std::is_same_v<F, float> ? "float" : "double"; }
     static std::string Read(F& out, const Json& v, const RefContext&) {
         if (!v.is_number()) return detail::Expected("a number", v);
-        out = v.get<F>();
-        if (!std::isfinite(out)) return "value is not finite";
+        // Checked as a double first: a double beyond the float range does not convert.
+        double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<F>::max()))
+            return "number too large for a " + Name();
+        out = static_cast<F>(d);
         return {};
     }
     static Json Write(F v, const RefContext&) { return v; }
@@ -366,6 +374,9 @@ struct FieldTraits<Vector3> {
     static std::string Read(Vector3& out, const Json& v, const RefContext&) {
         float f[3];
         if (!detail::ReadFloats(v, f, 3)) return detail::Expected("[x, y, z]", v);
+        for (float c : f)
+            if (std::fabs(c) > kMaxCoordinate)
+                return "coordinate beyond " + std::to_string(static_cast<int>(kMaxCoordinate)) + " (the extent of a scene)";
         out = {f[0], f[1], f[2]};
         return {};
     }

@@ -1,10 +1,13 @@
 #include "engine/core/SceneFile.h"
 
-#include "engine/core/Assets.h"
-
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
+
+#include "engine/core/Assets.h"
+#include "engine/core/JsonText.h"
 
 namespace engine {
 namespace {
@@ -31,6 +34,20 @@ public:
     }
 };
 
+// The file's text, or false when it cannot be opened or holds more than `limit` bytes
+// (checked while reading too: a pipe or a growing file has no size beforehand).
+bool ReadAtMost(const std::string& path, std::size_t limit, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.clear();
+    char buf[65536];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        out.append(buf, static_cast<std::size_t>(in.gcount()));
+        if (out.size() > limit) return false;
+    }
+    return true;
+}
+
 struct PendingComponent {
     Component* component;
     const ComponentTypeInfo* info;
@@ -48,7 +65,22 @@ public:
             Fail(parent ? Where(*parent) : label, "'children' must be a list of objects");
             return;
         }
-        for (const Json& o : list) ReadObject(o, parent, out);
+        for (const Json& o : list) ReadObject(o, parent, out, parent ? depthOf[parent] + 1 : 1);
+    }
+
+    // Far-out geometry is refused here rather than overflowing the navigation
+    // bake or the physics world later. Parents come first in `objects`.
+    void CheckExtent(const std::vector<std::unique_ptr<GameObject>>& objects) {
+        for (const auto& go : objects) {
+            const Transform& t = go->GetTransform();
+            Vector3 p = t.Position(), s = t.LossyScale();
+            bool far = false;
+            for (float c : {p.x, p.y, p.z, s.x, s.y, s.z}) far = far || !(std::fabs(c) <= kMaxCoordinate);
+            if (far)
+                Fail(label + ": object '" + go->Name() + "'",
+                     "world position or scale beyond " + std::to_string(static_cast<int>(kMaxCoordinate)) +
+                         " (the extent of a scene)");
+        }
     }
 
     void ResolveFields() {
@@ -88,9 +120,15 @@ private:
         return true;
     }
 
-    void ReadObject(const Json& o, GameObject* parent, std::vector<std::unique_ptr<GameObject>>& out) {
+    void ReadObject(const Json& o, GameObject* parent, std::vector<std::unique_ptr<GameObject>>& out, int depth) {
         if (!o.is_object()) {
             Fail(label, "an object must be a JSON object");
+            return;
+        }
+        if (depth > kMaxObjectDepth) {
+            // Once: every deeper object would say the same.
+            if (!tooDeep) Fail(Where(*parent), "children nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+            tooDeep = true;
             return;
         }
         std::string name = o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : "";
@@ -99,6 +137,7 @@ private:
         GameObject& go = *owned;
         std::string where = label + ": object '" + name + "' (id " + idText + ")";
         if (parent) world.ParentDetached(go, *parent);
+        depthOf[&go] = depth;
         out.push_back(std::move(owned));
 
         if (!o.contains("id")) Fail(where, "missing 'id'");
@@ -196,6 +235,8 @@ private:
     std::vector<std::string>& errors;
     FileRefs refs;
     std::vector<PendingComponent> pending;
+    std::unordered_map<const GameObject*, int> depthOf;
+    bool tooDeep = false;
     std::string idText;
 };
 
@@ -214,6 +255,7 @@ bool SceneFile::ReadJson(const Json& doc, const std::string& label, World& world
     Reader reader(label, world, errors);
     reader.ReadObjects(doc["objects"], nullptr, built);
     reader.ResolveFields();
+    if (errors.size() == before) reader.CheckExtent(built);
     if (errors.size() != before) return false;  // `built` is dropped: nothing half loaded
     out = std::move(built);
     return true;
@@ -222,21 +264,20 @@ bool SceneFile::ReadJson(const Json& doc, const std::string& label, World& world
 bool SceneFile::Read(const std::string& path, World& world, std::vector<std::unique_ptr<GameObject>>& out,
                      std::vector<std::string>& errors) {
     std::string text;
-    if (!ReadTextFile(path, text)) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > kMaxSceneFileBytes) {
+        errors.push_back(path + ": larger than the " + std::to_string(kMaxSceneFileBytes >> 20) +
+                         " MiB a scene file may hold");
+        return false;
+    }
+    if (!ReadAtMost(path, kMaxSceneFileBytes, text)) {
         errors.push_back(path + ": cannot be opened");
         return false;
     }
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        // Find the place of the first syntax error for the message.
-        try {
-            Json again = Json::parse(text);
-            (void)again;
-        } catch (const Json::parse_error& e) {
-            errors.push_back(path + ": not valid JSON: " + e.what());
-            return false;
-        }
-        errors.push_back(path + ": not valid JSON");
+    Json doc;
+    std::string error;
+    if (!ParseJsonText(text, doc, error)) {
+        errors.push_back(path + ": " + error);
         return false;
     }
     return ReadJson(doc, path, world, out, errors);
@@ -258,7 +299,8 @@ Json SceneFile::DumpObject(const GameObject& go) {
         if (c.get() == &t) continue;
         Json cj;
         const ComponentTypeInfo* info = c->TypeInfo();
-        cj["type"] = info ? info->name : std::string(typeid(*c).name());
+        const Component& component = *c;
+        cj["type"] = info ? info->name : std::string(typeid(component).name());
         cj["id"] = c->SlotIndex();
         cj["enabled"] = c->Enabled();
         Json fields = Json::object();

@@ -11,6 +11,15 @@
 // field holds the id of its target (an object id also names that object's
 // component of the field's type). A file is either read whole or refused,
 // with every problem named as file, object, component, field and reason.
+//
+// Limits, so that no file can crash or stall the game (the real scenes stay
+// far inside them):
+//   - a file holds at most kMaxSceneFileBytes (4 MiB; the largest scene is 55 KB);
+//   - JSON nests at most kMaxJsonDepth levels (100, engine/core/JsonText.h) and
+//     objects at most kMaxObjectDepth levels of "children" (32; the house uses 5);
+//   - every Vector3 value lies within kMaxCoordinate (10 km, Reflection.h) of
+//     zero, and so does every object's world position and scale.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +27,9 @@
 #include "engine/core/Reflection.h"
 
 namespace engine {
+
+inline constexpr std::size_t kMaxSceneFileBytes = 4u << 20;
+inline constexpr int kMaxObjectDepth = 32;
 
 class SceneFile {
 public:

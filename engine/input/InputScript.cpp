@@ -1,6 +1,7 @@
 #include "engine/input/InputScript.h"
 
 #include <cmath>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -50,7 +51,10 @@ std::string ParseAction(std::istringstream& in, InputScript::Event& e) {
     } else if (verb == "axis") {
         e.action = A::Axis;
         double x, y;
-        if (!(in >> e.name) || !ReadNumber(in, x) || !ReadNumber(in, y)) return "'axis' needs a control name and two numbers";
+        // The numbers become floats: beyond a float's range they would turn into infinities.
+        auto fits = [](double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); };
+        if (!(in >> e.name) || !ReadNumber(in, x) || !ReadNumber(in, y) || !fits(x) || !fits(y))
+            return "'axis' needs a control name and two numbers";
         e.value = {static_cast<float>(x), static_cast<float>(y)};
     } else if (verb == "press") {
         e.action = A::Press;

@@ -17,7 +17,8 @@
 // seconds of real (unscaled) time since the start; "gametime S" is S seconds
 // of game time, which stands still while the time scale is 0. Events that
 // fall due in the same frame run in file order. Key names are those of Key.h;
-// control and button names are single words.
+// control and button names are single words. Keys count as the keyboard's: a
+// held W walks and C presses the button bound to it.
 #include <string>
 #include <vector>
 

@@ -114,6 +114,15 @@ NavMeshPtr BakeNavMesh(const NavGeometry& geo, const NavBakeConfig& config, std:
     // surface half a cell up, never a rounding-noise whole cell. Agents and queries
     // take the half cell off again (NavSystem::SurfaceOffset).
     cfg.bmin[1] -= cfg.ch * 0.5f;
+    // The grid size is worked out in doubles first: far-out geometry would
+    // overflow Recast's int cell counts into a nonsense allocation.
+    double cellsX = (static_cast<double>(cfg.bmax[0]) - cfg.bmin[0]) / cfg.cs;
+    double cellsZ = (static_cast<double>(cfg.bmax[2]) - cfg.bmin[2]) / cfg.cs;
+    if (!std::isfinite(cellsX) || !std::isfinite(cellsZ) || !std::isfinite(cfg.bmin[1]) || !std::isfinite(cfg.bmax[1]) ||
+        cellsX * cellsZ > 4096.0 * 4096.0) {
+        error = "the geometry is too large for one navigation tile at this cell size";
+        return nullptr;
+    }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     if (static_cast<long>(cfg.width) * cfg.height > 4096L * 4096L) {
         error = "the geometry is too large for one navigation tile at this cell size";

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -28,6 +29,17 @@ Vector2 ApplyDeadZone(Vector2 v, float dz) {
     if (m <= dz || m <= 0) return {};
     float scaled = std::min(1.0f, (m - dz) / (1 - dz));
     return v * (scaled / m);
+}
+// Whether a text of the button already reads `hint` (a "C" button needs no "C" in its corner).
+bool LabelShows(const GameObject& button, const std::string& hint) {
+    std::vector<Text*> texts;
+    button.GetComponentsInChildren(texts, true);
+    auto same = [&hint](const std::string& label) {
+        return label.size() == hint.size() && std::equal(label.begin(), label.end(), hint.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               });
+    };
+    return std::any_of(texts.begin(), texts.end(), [&](const Text* t) { return same(t->GetText()); });
 }
 }  // namespace
 
@@ -58,8 +70,8 @@ bool DesktopControls::KeyOf(SDL_Scancode s, Key& out) {
     return false;
 }
 
-bool DesktopControls::Held(const std::vector<Key>& keys) const {
-    return std::any_of(keys.begin(), keys.end(), [this](Key k) { return held[static_cast<int>(k)]; });
+bool DesktopControls::Held(const std::vector<Key>& keys) {
+    return std::any_of(keys.begin(), keys.end(), [](Key k) { return Input::GetKey(k); });
 }
 
 Vector2 DesktopControls::KeyMove() const {
@@ -79,14 +91,9 @@ void DesktopControls::Handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            // Only fed here: the bindings read the key state, which scripts and tests feed too.
             Key key;
-            if (e.key.repeat || !KeyOf(e.key.keysym.scancode, key)) break;
-            bool down = e.type == SDL_KEYDOWN;
-            held[static_cast<int>(key)] = down;
-            Input::FeedKey(key, down);
-            if (down)
-                for (const ButtonBinding& b : bindings.buttons)
-                    if (std::find(b.keys.begin(), b.keys.end(), key) != b.keys.end()) matches.push_back(&b);
+            if (!e.key.repeat && KeyOf(e.key.keysym.scancode, key)) Input::FeedKey(key, e.type == SDL_KEYDOWN);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -128,7 +135,6 @@ void DesktopControls::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 focused = false;
-                std::fill(std::begin(held), std::end(held), false);
                 leftStick = rightStick = {};
                 Input::ReleaseAll();
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
@@ -147,6 +153,10 @@ void DesktopControls::ProcessInput() {
         captured = want;
         if (window) window->SetMouseCaptured(want);
     }
+    // Bound keys that went down this frame, whoever fed them (the keyboard, a script, a test).
+    // Only a usable button of that name is pressed; a hidden one ignores its key.
+    for (const ButtonBinding& b : bindings.buttons)
+        if (std::any_of(b.keys.begin(), b.keys.end(), [](Key k) { return Input::GetKeyDown(k); })) Button::PressByName(b.button);
     // Keys first; the left stick when no movement key is held.
     Vector2 keys = KeyMove();
     Vector2 stick = ApplyDeadZone(leftStick, bindings.deadZone);
@@ -174,7 +184,7 @@ void DesktopControls::AddHints() {
             Transform& t = button->GetTransform();
             bool has = false;
             for (int i = 0; i < t.ChildCount(); ++i) has = has || t.GetChild(i)->Owner().Name() == HintName;
-            if (has) continue;
+            if (has || LabelShows(button->Owner(), b.hint)) continue;
             GameObject* label = world.CreateGameObject(HintName, &t);
             auto* rt = label->AddComponent<RectTransform>();
             rt->AnchorMin = rt->AnchorMax = rt->Pivot = {1, 1};

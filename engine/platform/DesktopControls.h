@@ -2,10 +2,12 @@
 // Keyboard, mouse and game controller driving the same controls a phone
 // player touches: the movement keys and the left stick push the joystick, the
 // captured mouse and the right stick turn the look touchpad, and bound keys,
-// the left mouse button and controller buttons press UI buttons by name. Every
-// key also reaches Input for game code. The mouse is captured while the look
-// touchpad is shown (a run is being played) and released in menus. Bound
-// buttons get a small label with their key, where the touch button is.
+// the left mouse button and controller buttons press UI buttons by name. Keys
+// reach Input first and the bindings read them from there, so keys fed by an
+// input script or a test walk and press buttons as the keyboard does. The
+// mouse is captured while the look touchpad is shown (a run is being played)
+// and released in menus. Bound buttons get a small label with their key, where
+// the touch button is, unless the button's own label already shows it.
 #include <SDL_events.h>
 
 #include <string>
@@ -44,14 +46,13 @@ public:
 private:
     void Press(const std::vector<const ButtonBinding*>& matches);
     Vector2 KeyMove() const;
-    bool Held(const std::vector<Key>& keys) const;
+    static bool Held(const std::vector<Key>& keys);
 
     ControlBindings bindings;
     Window* window;
     bool showHints;
     bool captured = false;
     bool focused = true;
-    bool held[KeyCount] = {};
     Vector2 lastKeyMove;
     bool stickActive = false;
     Vector2 leftStick, rightStick;

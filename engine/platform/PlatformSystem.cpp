@@ -2,8 +2,9 @@
 
 #include <SDL.h>
 
-#include <ctime>
+#include <filesystem>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
@@ -30,12 +31,14 @@ void PlatformSystem::Sizes(int& ww, int& wh, int& dw, int& dh) const {
 }
 
 std::string PlatformSystem::ScreenshotFile() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    return Application::DataPath() + "/screenshots/gruth-" + stamp + ".png";
+    std::string base = Application::DataPath() + "/screenshots/gruth-" + WallClockText("%Y%m%d-%H%M%S", '-', false);
+    // Two shots in one millisecond, or one asked for before the last was written: a number tells them apart.
+    static std::string last;
+    std::string name = base + ".png";
+    std::error_code ec;
+    for (int n = 2; name == last || std::filesystem::exists(name, ec); ++n) name = base + "-" + std::to_string(n) + ".png";
+    last = name;
+    return name;
 }
 
 void PlatformSystem::Pointer(int phase, int id, float x, float y) {

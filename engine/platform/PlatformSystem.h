@@ -31,7 +31,8 @@ public:
     void Handle(const SDL_Event& e);
     void ProcessInput() override;
 
-    // Where F12 screenshots go: <data>/screenshots/gruth-<date>-<time>.png.
+    // Where the next F12 screenshot goes: <data>/screenshots/gruth-<date>-<time>-<ms>.png,
+    // with "-2", "-3", ... where that name is taken; never an earlier shot's name.
     static std::string ScreenshotFile();
 
 private:

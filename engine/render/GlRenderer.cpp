@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Assets.h"
@@ -176,19 +175,6 @@ void GlRenderer::Render() {
     }
 }
 
-void GlRenderer::Pace() {
-    using clock = std::chrono::steady_clock;
-    int fps = Application::TargetFrameRate();
-    auto now = clock::now();
-    if (fps <= 0) {
-        nextFrame = now;
-        return;
-    }
-    auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
-    // Behind by more than a frame (a stall, or the rate just changed): start counting afresh.
-    if (nextFrame.time_since_epoch().count() == 0 || now > nextFrame + period) nextFrame = now;
-    else std::this_thread::sleep_until(nextFrame);
-    nextFrame += period;
-}
+void GlRenderer::Pace() { pacer.Pace(Application::TargetFrameRate()); }
 
 }  // namespace engine

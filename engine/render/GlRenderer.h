@@ -4,11 +4,11 @@
 // into an offscreen target at the level's render scale and multisampling,
 // scales it to the window, draws the UI on top, saves a screenshot when one
 // is asked for, and presents. Pace then waits for the target frame rate.
-#include <chrono>
 #include <memory>
 #include <string>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/FramePacer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/UiRenderer.h"
@@ -61,7 +61,7 @@ private:
     unsigned long shotCountdown = 0;
     std::string lastShot;
     unsigned long frames = 0;
-    std::chrono::steady_clock::time_point nextFrame{};
+    FramePacer pacer = FramePacer::RealTime();
 };
 
 }  // namespace engine

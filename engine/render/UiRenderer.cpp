@@ -24,6 +24,13 @@ UiRect FitInside(const UiRect& r, float aspect) {
     return {r.x + (r.width - w) * 0.5f, r.y + (r.height - h) * 0.5f, w, h};
 }
 
+// A placement in canvas units (y up) as the same placement in window pixels (y down).
+UiMatrix InPixels(const UiMatrix& m, float scale, float screenHeight) {
+    UiMatrix toCanvas{1 / scale, 0, 0, -1 / scale, 0, screenHeight / scale};
+    UiMatrix toPixels{scale, 0, 0, -scale, 0, screenHeight};
+    return toPixels * m * toCanvas;
+}
+
 std::string ReadFile(const std::string& path) {
     std::string text;
     ReadTextFile(path, text);  // a missing shader shows as a compile error naming it
@@ -62,6 +69,13 @@ UiRenderer::~UiRenderer() {
 void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const Color& c) {
     Vertex a{x0, y0, u0, v0, c.r, c.g, c.b, c.a}, b{x1, y0, u1, v0, c.r, c.g, c.b, c.a};
     Vertex d{x1, y1, u1, v1, c.r, c.g, c.b, c.a}, e{x0, y1, u0, v1, c.r, c.g, c.b, c.a};
+    if (!place.IsIdentity()) {
+        for (Vertex* v : {&a, &b, &d, &e}) {
+            Vector2 p = place.Apply({v->x, v->y});
+            v->x = p.x;
+            v->y = p.y;
+        }
+    }
     vertices.insert(vertices.end(), {a, b, d, a, d, e});
 }
 
@@ -169,6 +183,7 @@ void UiRenderer::Draw(const std::vector<UiDrawItem>& items, int w, int h) {
         // Canvas units (y up) to window pixels (y down).
         UiRect px{item.rect.x * item.scale, static_cast<float>(h) - item.rect.YMax() * item.scale,
                   item.rect.width * item.scale, item.rect.height * item.scale};
+        place = item.place.IsIdentity() ? UiMatrix::Identity() : InPixels(item.place, item.scale, static_cast<float>(h));
         if (auto* text = dynamic_cast<const Text*>(item.graphic)) {
             DrawText(*text, px, item.scale, c);
             continue;

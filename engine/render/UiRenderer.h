@@ -1,6 +1,7 @@
 #pragma once
 // Draws the UI system's draw list over the 3D view: images, raw images and
-// text as batched quads in window pixels.
+// text as batched quads in window pixels, turned where an element's
+// transform is rotated and shrunk where the layout does not fit the screen.
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,7 @@ private:
     };
     // Sizes change with the window; atlases no text used this frame go once there are many.
     void DropUnusedAtlases();
+    // An upright quad in window pixels, placed by `place` (window pixels too) unless that is the identity.
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const Color& c);
     void Use(GLuint texture, bool glyphs);
     void Flush();
@@ -49,6 +51,7 @@ private:
     GLuint vao = 0, vbo = 0;
     TextureCache textures;
     std::vector<Vertex> vertices;
+    UiMatrix place;  // of the item being drawn, in window pixels
     GLuint currentTexture = 0;
     bool currentGlyphs = false;
     std::map<std::string, std::shared_ptr<FontFace>> faces;

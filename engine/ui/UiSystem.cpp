@@ -7,8 +7,53 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
+namespace {
+// How much `r` must shrink, keeping its shape, to fit in `bounds`; 1 when it fits.
+float FitScale(const UiRect& r, const UiRect& bounds) {
+    float sx = r.width > bounds.width ? bounds.width / r.width : 1.0f;
+    float sy = r.height > bounds.height ? bounds.height / r.height : 1.0f;
+    return std::min(sx, sy);
+}
+
+// `r` moved the least way that puts it inside `bounds` (where it fits).
+UiRect MoveInside(UiRect r, const UiRect& bounds) {
+    // The far edge first: a rounding error in a shrink then still leaves the near edge inside.
+    r.x = std::max(bounds.x, std::min(r.x, bounds.XMax() - r.width));
+    r.y = std::max(bounds.y, std::min(r.y, bounds.YMax() - r.height));
+    return r;
+}
+
+// The part of `r` inside `bounds`; `r` itself when they do not meet (something parked off screen).
+UiRect ClipInside(const UiRect& r, const UiRect& bounds) {
+    float x0 = std::max(r.x, bounds.x), y0 = std::max(r.y, bounds.y);
+    float x1 = std::min(r.XMax(), bounds.XMax()), y1 = std::min(r.YMax(), bounds.YMax());
+    if (x1 <= x0 || y1 <= y0) return r;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Where `go` goes when the screen's aspect ratio differs from the one the layout was made for.
+// Whatever a thumb must reach (touch controls, buttons, sliders, and rows or grids of them) is
+// moved onto the screen whole; one too large for it is drawn smaller, with all it holds, through
+// `place` (its layout stays as it was, so a row keeps its cells' sizes). A text wraps inside the
+// part of its box that is on the screen; the rest stays as laid out.
+void FitOnScreen(const GameObject& go, UiRect& r, UiMatrix& place, const UiRect& screen) {
+    if (go.GetComponent<TouchControl>() || go.GetComponent<Selectable>() || go.GetComponent<LayoutGroup>()) {
+        float s = FitScale(r, screen);
+        if (s >= 1) {
+            r = MoveInside(r, screen);
+            return;
+        }
+        Vector2 c = r.Center();
+        UiRect small{c.x - r.width * s * 0.5f, c.y - r.height * s * 0.5f, r.width * s, r.height * s};
+        place = place * UiMatrix::Mapping(r, MoveInside(small, screen));
+    } else if (go.GetComponent<Text>()) {
+        r = ClipInside(r, screen);
+    }
+}
+}  // namespace
 
 UiSystem::UiSystem(int w, int h) : screenW(std::max(1, w)), screenH(std::max(1, h)) {
     Input::SetButtonPresser([](const std::string& name) { return Button::PressByName(name); });
@@ -32,26 +77,36 @@ void UiSystem::UpdateLayout() {
     for (size_t i = 1; i < sorted.size(); ++i)
         for (size_t j = i; j > 0 && sorted[j - 1]->SortOrder > sorted[j]->SortOrder; --j) std::swap(sorted[j - 1], sorted[j]);
     float w = static_cast<float>(screenW), h = static_cast<float>(screenH);
-    for (Canvas* c : sorted) LayoutObject(c->Owner(), c->RootRect(w, h), *c, c->ScaleFactor(w, h));
+    for (Canvas* c : sorted) {
+        Frame frame{*c, c->RootRect(w, h), c->ScaleFactor(w, h)};
+        LayoutObject(c->Owner(), frame.screen, UiMatrix::Identity(), frame);
+    }
 }
 
-void UiSystem::LayoutObject(GameObject& go, const UiRect& parent, const Canvas& canvas, float scale) {
+void UiSystem::LayoutObject(GameObject& go, const UiRect& parent, const UiMatrix& parentPlace, const Frame& frame) {
     if (!go.ActiveInHierarchy() || go.IsDestroying()) return;
+    const Canvas& canvas = frame.canvas;
     UiRect r = parent;
+    UiMatrix place = parentPlace;
     bool isCanvasRoot = &go == &canvas.Owner();
     if (!isCanvasRoot) {
         if (auto* nested = go.GetComponent<Canvas>(); nested && !nested->Enabled()) return;
     }
     // A hidden touch control is not drawn either.
-    if (auto* control = go.GetComponent<TouchControl>(); control && !control->Visible) return;
+    auto* control = go.GetComponent<TouchControl>();
+    if (control && !control->Visible) return;
     auto* rt = go.GetComponent<RectTransform>();
-    if (rt) {
-        if (!isCanvasRoot) r = rt->Compute(parent);
-        rt->SetComputedRect(r);
+    if (rt && !isCanvasRoot) {
+        r = rt->Compute(parent);
+        if (parentPlace.IsIdentity()) FitOnScreen(go, r, place, frame.screen);
+        Quaternion q = go.GetTransform().LocalRotation();
+        if (q != Quaternion::Identity())
+            place = place * UiMatrix::RotationAbout({r.x + r.width * rt->Pivot.x, r.y + r.height * rt->Pivot.y}, q);
     }
+    if (rt) rt->SetComputedRect(r);
     for (auto& comp : go.Components()) {
         auto* g = dynamic_cast<Graphic*>(comp.get());
-        if (g && g->Enabled()) drawList.push_back({g, &canvas, r, scale});
+        if (g && g->Enabled()) drawList.push_back({g, &canvas, r, frame.scale, place});
     }
     Transform& t = go.GetTransform();
     LayoutGroup* group = nullptr;
@@ -67,13 +122,14 @@ void UiSystem::LayoutObject(GameObject& go, const UiRect& parent, const Canvas& 
         }
         group->Arrange(r, kids);
     }
-    for (int i = 0; i < t.ChildCount(); ++i) LayoutObject(t.GetChild(i)->Owner(), r, canvas, scale);
+    for (int i = 0; i < t.ChildCount(); ++i) LayoutObject(t.GetChild(i)->Owner(), r, place, frame);
 }
 
 const UiDrawItem* UiSystem::HitTest(float x, float y, Vector2& canvasPoint) {
     for (auto it = drawList.rbegin(); it != drawList.rend(); ++it) {
         if (!it->graphic->RaycastTarget) continue;
         Vector2 p = ToCanvas(x, y, it->scale);
+        if (!it->place.IsIdentity()) p = it->place.Inverse().Apply(p);
         if (it->rect.Contains(p)) {
             canvasPoint = p;
             return &*it;
@@ -118,7 +174,7 @@ bool UiSystem::HandlePointer(const PointerEvent& e) {
         TouchControl* control = sel ? nullptr : hit->graphic->Owner().GetComponentInParent<TouchControl>();
         if (sel && !sel->Usable()) sel = nullptr;
         if (control && !control->GivesInput()) control = nullptr;
-        captures.push_back({e.id, sel, hit->scale, true, control, e.x, e.y});
+        captures.push_back({e.id, sel, hit->scale, true, control, e.x, e.y, hit->place.Inverse()});
         if (sel) sel->PointerDown(p, RectOf(*sel));
         if (control) DriveControl(captures.back(), e);
         return true;
@@ -130,7 +186,7 @@ bool UiSystem::HandlePointer(const PointerEvent& e) {
     } else if (cap->control) {
         DriveControl(*cap, e);
     } else if (Selectable* sel = cap->target.Get()) {
-        Vector2 p = ToCanvas(e.x, e.y, cap->scale);
+        Vector2 p = cap->toLayout.Apply(ToCanvas(e.x, e.y, cap->scale));
         UiRect r = RectOf(*sel);
         if (e.phase == PointerPhase::Move) sel->PointerDrag(p, r);
         else sel->PointerUp(p, r, r.Contains(p) && sel->Usable());
@@ -148,7 +204,7 @@ void UiSystem::DriveControl(Capture& c, const PointerEvent& e) {
             auto* rt = control->GetComponent<RectTransform>();
             UiRect r = rt ? rt->Rect() : UiRect{};
             float radius = std::max(1.0f, std::min(r.width, r.height) * 0.5f);
-            v = (ToCanvas(e.x, e.y, c.scale) - r.Center()) * (1.0f / radius);
+            v = (c.toLayout.Apply(ToCanvas(e.x, e.y, c.scale)) - r.Center()) * (1.0f / radius);
         }
         Input::FeedAxis(control->Name(), v);  // let go: back to the centre
     } else if (e.phase == PointerPhase::Move) {

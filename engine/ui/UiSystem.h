@@ -7,6 +7,12 @@
 // edge of its rectangle) until released; one dragged across a touchpad feeds
 // its drag. Pointer input that lands on no UI goes to the pass-through listener.
 // It also lets scripted input press buttons by name (Input::PressButton).
+// Layouts are made for one aspect ratio; on another screen, touch controls,
+// buttons and rows of them are moved onto the screen (and drawn smaller where
+// they are larger than it), and texts wrap inside the part of their box that
+// is on it. An element whose
+// Transform is rotated is drawn turned about its pivot, with its children,
+// and pointers hit it where it is drawn.
 #include <functional>
 #include <vector>
 
@@ -15,6 +21,7 @@
 #include "engine/input/TouchControls.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiMatrix.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
@@ -23,8 +30,9 @@ namespace engine {
 struct UiDrawItem {
     Graphic* graphic;
     const Canvas* canvas;
-    UiRect rect;  // canvas units
+    UiRect rect;  // canvas units, upright
     float scale;  // pixels per canvas unit
+    UiMatrix place;  // the upright rectangle to where it is drawn: turned, or shrunk to fit the screen; identity for most
 };
 
 enum class PointerPhase { Down, Move, Up };
@@ -71,9 +79,16 @@ private:
         bool ui;  // false: owned by the pass-through listener
         Handle<TouchControl> control;
         float lastX = 0, lastY = 0;
+        UiMatrix toLayout;  // canvas units back into the pressed element's upright layout
     };
     void DriveControl(Capture& c, const PointerEvent& e);
-    void LayoutObject(GameObject& go, const UiRect& parent, const Canvas& canvas, float scale);
+    struct Frame {  // what a canvas's elements are laid out in
+        const Canvas& canvas;
+        UiRect screen;  // the canvas's own rectangle: the whole screen
+        float scale;
+    };
+    void LayoutObject(GameObject& go, const UiRect& parent, const UiMatrix& parentPlace, const Frame& frame);
+    // `canvasPoint` is given in the hit element's upright layout.
     const UiDrawItem* HitTest(float x, float y, Vector2& canvasPoint);
     Capture* Find(int id);
     UiRect RectOf(Selectable& s) const;

@@ -55,7 +55,9 @@ void QualityManager::SaveQualityPresetAsDefault(int preset) {
     Preferences::Current()->Save();
 }
 
-bool QualityManager::HaveDefaultPreset() { return Preferences::Current()->HasKey(DefaultQualityPresetKey); }
+// A stored value that names no preset (negative, text, a fraction) counts as absent, so
+// the benchmark runs and stores a good one instead of the game starting with none.
+bool QualityManager::HaveDefaultPreset() { return Preferences::Current()->GetInt(DefaultQualityPresetKey, -1) >= 0; }
 
 void QualityManager::SetMainCamera(MainCamera* camera) { StoredCamera() = camera; }
 MainCamera* QualityManager::CurrentMainCamera() { return StoredCamera().Get(); }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "tests/support/TestSupport.h"
@@ -93,6 +94,48 @@ TEST(InputScript, TheGameTakesItFromTheCommandLine) {
     std::ifstream out(tmp.File("out.txt"));
     std::string text((std::istreambuf_iterator<char>(out)), {});
     EXPECT_NE(text.find("bad.txt:1: unknown key 'Hyper'"), std::string::npos) << text;
+}
+
+TEST(CommandLine, EverySceneTheGameLoadsMustBeThereBeforeTheFirstFrame) {
+    struct Case {
+        const char* left_out;  // null: an empty folder
+        const char* message;
+    } cases[] = {
+        {nullptr, "no scene 'FirstScene' (FirstScene.json) in "},
+        {"MainLocation", "no scene 'MainLocation' (MainLocation.json) in "},
+        {"TestGraphicScene", "no scene 'TestGraphicScene' (TestGraphicScene.json) in "},
+    };
+    for (const Case& c : cases) {
+        TempFolder scenes, data;
+        if (c.left_out)
+            for (const auto& entry : std::filesystem::directory_iterator(std::string(GRUTH_ASSETS_DIR) + "/scenes"))
+                if (entry.path().stem() != c.left_out)
+                    std::filesystem::copy_file(entry.path(), scenes.File(entry.path().filename().string()));
+        Result r = RunGame("--headless --frames 30 --dt 0.02 --scenes " + scenes.Path() + " --data-dir " + data.Path());
+        EXPECT_EQ(r.code, 2) << r.output;
+        EXPECT_NE(r.output.find(c.message + scenes.Path()), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("Starting in scene"), std::string::npos) << "refused before the first frame";
+    }
+}
+
+TEST(CommandLine, OutputsThatCannotBeWrittenAreRefusedBeforeTheFirstFrame) {
+    TempFolder data;
+    std::string missing = data.File("no/such/folder/out");
+    struct Case {
+        std::string args;
+        std::string message;
+    } cases[] = {
+        {"--record-audio " + missing + ".wav", "cannot write the recording to " + missing + ".wav"},
+        {"--dump-state " + missing + ".json", "--dump-state: folder " + data.File("no/such/folder") + " does not exist"},
+        {"--screenshot " + missing + ".png", "--screenshot: folder " + data.File("no/such/folder") + " does not exist"},
+        {"--dump-state " + data.Path(), "--dump-state: " + data.Path() + " is a folder"},
+    };
+    for (const Case& c : cases) {
+        Result r = RunGame("--headless --frames 30 --dt 0.02 --data-dir " + data.Path() + " " + c.args);
+        EXPECT_EQ(r.code, 2) << c.args << ": " << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
+        EXPECT_EQ(r.output.find("Starting in scene"), std::string::npos) << c.args;
+    }
 }
 
 }  // namespace

@@ -21,9 +21,11 @@ TEST(Services, TheFrameRunsThemInOneFixedOrder) {
     headless.headless = true;
     std::vector<std::string> errors;
     ASSERT_EQ(InstallServices(env.Get(), headless, errors, nullptr), 0);
-    EXPECT_EQ(Installed(env.Get()), (std::vector<std::string>{"input", "audio", "http", "ads", "house advert", "ui",
-                                                              "physics", "navigation", "animation"}));
-    // A window adds its event pump and desktop controls before the UI, and the renderer last.
+    EXPECT_EQ(Installed(env.Get()), (std::vector<std::string>{"input", "audio", "http", "ads", "house advert",
+                                                              "desktop controls", "ui", "physics", "navigation",
+                                                              "animation"}));
+    // Headless runs keep the desktop controls (scripted keys drive the bindings); a window adds its
+    // event pump before them and the renderer last.
     using enum Service;
     EXPECT_EQ(ServiceOrder(true), (std::vector<Service>{Input, Audio, Http, Adverts, HouseAdverts, Platform,
                                                          DesktopControls, Ui, Physics, Navigation, Animators,

@@ -103,4 +103,17 @@ TEST(WindowedSmoke, OnScreenControlsAndKeyHintsAreDrawn) {
     EXPECT_GT(p.Share(1188, 402, 1218, 428, [](const unsigned char* c) { return c[0] < 60; }), 0.3);
 }
 
+TEST(WindowedSmoke, TurnedUiIsDrawnTurned) {
+    if (!testing_support::OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    Picture p = Render("Turned", "3");
+    if (p.px.empty()) return;
+    // A 400 x 24 bar in the middle, turned 45 degrees counter-clockwise: it runs from the
+    // lower left to the upper right (window y grows downwards).
+    EXPECT_GT(p.Share(635, 355, 645, 365, bright), 0.9);
+    EXPECT_GT(p.Share(735, 255, 745, 265, bright), 0.9);
+    EXPECT_GT(p.Share(535, 455, 545, 465, bright), 0.9);
+    EXPECT_LT(p.Share(735, 455, 745, 465, bright), 0.01);
+    EXPECT_LT(p.Share(800, 350, 840, 370, bright), 0.01) << "nothing where it stood upright";
+}
+
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -7,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/WavFile.h"
+#include "engine/audio/WavWriter.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneFile.h"
@@ -217,6 +222,47 @@ TEST(AudioRecording, ASoundOnTheRightIsHeardOnTheRight) {
     EXPECT_GT(right.right, 2 * right.left);
     Rms left = Record({-5, 0, 0}, 1);
     EXPECT_GT(left.left, 2 * left.right);
+}
+
+TEST(AudioRecording, AKilledRunLeavesAPlayableFileUpToItsLastSecond) {
+    TempFolder tmp;
+    std::string file = tmp.File("killed.wav");
+    const int rate = 8000;
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // 2.5 seconds of a ramp in frame-sized pieces, then killed as the game would be.
+        WavWriter w;
+        std::string error;
+        if (!w.Open(file, 2, rate, error)) ::_exit(1);
+        std::vector<int16_t> piece(2 * rate / 50);
+        for (int frame = 0; frame < 125; ++frame) {
+            for (size_t i = 0; i < piece.size(); ++i) piece[i] = static_cast<int16_t>((frame * piece.size() + i) % 30000);
+            w.Append(piece.data(), piece.size());
+        }
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "exit " << WEXITSTATUS(status);
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    PcmData pcm;
+    ASSERT_EQ(WavFile::Decode(bytes, pcm), "");
+    EXPECT_EQ(pcm.samples.size(), size_t{2} * 2 * rate) << "the two whole seconds before the kill";
+    for (size_t i = 0; i < pcm.samples.size(); i += 997) ASSERT_EQ(pcm.samples[i], static_cast<int16_t>(i % 30000)) << i;
+
+    // A finished recording holds everything.
+    WavWriter w;
+    std::string error;
+    ASSERT_TRUE(w.Open(file, 1, rate, error)) << error;
+    std::vector<int16_t> half(rate / 2, 7);
+    w.Append(half.data(), half.size());
+    ASSERT_TRUE(w.Close(error)) << error;
+    std::ifstream again(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(again), {});
+    ASSERT_EQ(WavFile::Decode(bytes, pcm), "");
+    EXPECT_EQ(pcm.samples.size(), half.size());
 }
 
 TEST(AudioDevice, OpenAlPlaysWithoutASoundCard) {

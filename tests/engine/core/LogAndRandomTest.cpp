@@ -1,7 +1,11 @@
 // The log reaches the terminal, its file and listeners; the random stream repeats for a seed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <cctype>
+#include <string_view>
 #include <set>
 #include <sstream>
 
@@ -12,6 +16,17 @@
 using namespace engine;
 
 namespace {
+
+// "2026-12-24T00:26:26.123Z ": digits where the pattern has 'd'.
+constexpr std::string_view kStampPattern = "dddd-dd-ddTdd:dd:dd.dddZ ";
+constexpr size_t kStampLength = kStampPattern.size();
+bool Stamped(const std::string& line) {
+    if (line.size() < kStampLength) return false;
+    for (size_t i = 0; i < kStampLength; ++i)
+        if (kStampPattern[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(line[i])) : line[i] != kStampPattern[i])
+            return false;
+    return true;
+}
 
 TEST(Log, LinesReachTheFileAndEveryCapture) {
     testing_support::TempFolder dir;
@@ -27,7 +42,37 @@ TEST(Log, LinesReachTheFileAndEveryCapture) {
     std::ifstream in(dir.File("gruth.log"));
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), "[info] SetQualityLevel 2\n[error] Queue error!\n");
+    // Each line in the file carries the time it was logged.
+    std::istringstream lines(text.str());
+    std::vector<std::string> got;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_TRUE(Stamped(line)) << line;
+        got.push_back(line.substr(std::min(line.size(), kStampLength)));
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"[info] SetQualityLevel 2", "[error] Queue error!"}));
+}
+
+TEST(Log, TheFileRotatesAtItsLimitKeepingTheNewestLines) {
+    testing_support::TempFolder dir;
+    Log::SetEcho(false);
+    const size_t limit = 2000;
+    dir.Write("gruth.log", std::string(1500, 'x') + "\n");  // a previous run's log counts towards the limit
+    ASSERT_TRUE(Log::OpenFile(dir.File("gruth.log"), limit));
+    for (int i = 0; i < 400; ++i) Log::Info("line " + std::to_string(i) + std::string(40, '.'));
+    Log::CloseFile();
+    std::vector<std::string> files = {"gruth.log", "gruth.log.1", "gruth.log.2", "gruth.log.3"};
+    for (const std::string& f : files) {
+        ASSERT_TRUE(std::filesystem::exists(dir.File(f))) << f;
+        EXPECT_LE(std::filesystem::file_size(dir.File(f)), limit + 100) << f;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("gruth.log.4"))) << "the oldest is dropped";
+    std::ifstream newest(dir.File("gruth.log"));
+    std::string last, line;
+    while (std::getline(newest, line)) last = line;
+    EXPECT_NE(last.find("line 399."), std::string::npos) << last;
+    std::ifstream older(dir.File("gruth.log.1"));
+    std::getline(older, line);
+    EXPECT_NE(line.find("[info] line "), std::string::npos) << line;
 }
 
 TEST(Random, ASeedRepeatsItsStreamAndRangesKeepTheirBounds) {

@@ -117,6 +117,74 @@ TEST(SceneFile, BrokenFilesAreRefusedWholeWithEveryProblemNamed) {
     }
 }
 
+// `levels` objects, each the only child of the one before.
+std::string Nested(int levels) {
+    std::string text = R"({"objects": [)";
+    for (int i = 1; i <= levels; ++i) text += R"({"id": )" + std::to_string(i) + R"(, "name": "N", "children": [)";
+    for (int i = 1; i <= levels; ++i) text += "]}";
+    return text + "]}";
+}
+
+TEST(SceneFile, HostileFilesAreRefusedWithoutCrashingAndSayWhy) {
+    struct Hostile {
+        const char* what;
+        std::string json;
+        std::string message;  // the one error line contains it
+    };
+    const std::vector<Hostile> cases = {
+        {"number beyond a double", One(R"({"Speed": 1e400})"),
+         kWhere + "component 'Tunable': field 'Speed': number too large for a float"},
+        {"number beyond a float", One(R"({"Speed": -1e300})"),
+         kWhere + "component 'Tunable': field 'Speed': number too large for a float"},
+        {"huge in a list", One(R"({"Poses": [{"Position": [0, 1e999, 0]}]})"),
+         kWhere + "component 'Tunable': field 'Poses': item 0: 'Position': expected [x, y, z]"},
+        {"huge id", R"({"objects": [{"id": 1e400, "name": "O"}]})", "'id' must be an integer"},
+        {"deep JSON", Nested(20000), "bad.json: not valid JSON: nested deeper than 100 levels"},
+        {"deep children", Nested(kMaxObjectDepth + 1), "children nest deeper than 32 levels"},
+        {"far wall", R"({"objects": [{"id": 1, "name": "O", "transform": {"position": [0, 0, 1e38]}}]})",
+         kWhere + "transform 'position': coordinate beyond 10000 (the extent of a scene)"},
+        {"far by nesting",
+         R"({"objects": [{"id": 1, "name": "O", "transform": {"position": [9000, 0, 0]},
+                          "children": [{"id": 2, "name": "Wall", "transform": {"position": [9000, 0, 0]}}]}]})",
+         "bad.json: object 'Wall': world position or scale beyond 10000 (the extent of a scene)"},
+        {"huge by scale",
+         R"({"objects": [{"id": 1, "name": "O", "transform": {"scale": [5000, 1, 1]},
+                          "children": [{"id": 2, "name": "Slab", "transform": {"scale": [5000, 1, 1]}}]}]})",
+         "bad.json: object 'Slab': world position or scale beyond 10000"},
+    };
+    TempFolder dir;
+    TestEngine env(dir.Path());
+    for (const Hostile& c : cases) {
+        dir.Write("bad.json", c.json);
+        std::vector<std::unique_ptr<GameObject>> out;
+        std::vector<std::string> errors;
+        size_t objectsBefore = HandleTable::LiveCount();
+        EXPECT_FALSE(SceneFile::Read(dir.File("bad.json"), env.World(), out, errors)) << c.what;
+        EXPECT_EQ(HandleTable::LiveCount(), objectsBefore) << c.what;
+        ASSERT_EQ(errors.size(), 1u) << c.what << ": " << (errors.empty() ? "" : errors[0]);
+        std::string wanted = c.message.rfind("bad.json", 0) == 0 ? dir.File("") + c.message : c.message;
+        EXPECT_NE(errors[0].find(wanted), std::string::npos) << c.what << ": " << errors[0];
+    }
+    // Nesting up to the limit is fine.
+    dir.Write("deep.json", Nested(kMaxObjectDepth));
+    std::vector<std::unique_ptr<GameObject>> out;
+    std::vector<std::string> errors;
+    EXPECT_TRUE(SceneFile::Read(dir.File("deep.json"), env.World(), out, errors)) << (errors.empty() ? "" : errors[0]);
+    EXPECT_EQ(out.size(), static_cast<size_t>(kMaxObjectDepth));
+}
+
+TEST(SceneFile, AFileLargerThanTheLimitIsRefusedNamingIt) {
+    TempFolder dir;
+    // Valid JSON, just too much of it: one long name.
+    dir.Write("big.json", R"({"objects": [{"id": 1, "name": ")" + std::string(kMaxSceneFileBytes, 'x') + R"("}]})");
+    TestEngine env(dir.Path());
+    std::vector<std::unique_ptr<GameObject>> out;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(SceneFile::Read(dir.File("big.json"), env.World(), out, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], dir.File("big.json") + ": larger than the 4 MiB a scene file may hold");
+}
+
 TEST(SceneFile, ABrokenSceneLoadFailsAndLeavesTheOpenScenesAlone) {
     TempFolder dir;
     dir.Write("Good.json", R"({"objects": [{"id": 1, "name": "G"}]})");

@@ -142,6 +142,7 @@ TEST(InputScript, ParseErrorsNameTheLineAndReason) {
         {"frame 1.5 quit", "demo:1: a frame number must be whole"},
         {"time nan quit", "demo:1: 'time' needs a number that is not negative"},
         {"frame 1 axis Joystick 1", "demo:1: 'axis' needs a control name and two numbers"},
+        {"frame 1 axis Joystick 0 1e300", "demo:1: 'axis' needs a control name and two numbers"},
         {"frame 1 press", "demo:1: 'press' needs a button name"},
         {"frame 1 jump", "demo:1: unknown action 'jump'"},
         {"frame 1 quit now", "demo:1: unexpected 'now' after the action"},

@@ -148,6 +148,18 @@ TEST(NavBake, NothingMarkedMeansNoMeshAndAClearError) {
     EXPECT_FALSE(go->AddComponent<NavMeshAgent>()->SetDestination({1, 0, 1}));
 }
 
+TEST(NavBake, FarOutGeometryIsRefusedInsteadOfOverflowingTheGrid) {
+    // A floor near zero and one triangle far away: the grid would need more cells than an int holds.
+    for (float far : {1e38f, -3e9f, 5e5f}) {
+        NavGeometry geo;
+        geo.AddTriangle({0, 0, 0}, {10, 0, 0}, {0, 0, 10}, 0);
+        geo.AddTriangle({0, 0, far}, {1, 0, far}, {0, 0, far + 1}, 0);
+        std::string error;
+        EXPECT_EQ(BakeNavMesh(geo, NavBakeConfig{}, error), nullptr) << far;
+        EXPECT_EQ(error, "the geometry is too large for one navigation tile at this cell size") << far;
+    }
+}
+
 // Gruth's set-up: an agent whose object also carries a dynamic body.
 TEST(NavWithPhysics, AgentWithADynamicBodyWalksTheFloorWithoutSinking) {
     testing_support::TestEngine eng{testing_support::FixturePath("nav")};

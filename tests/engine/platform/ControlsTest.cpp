@@ -4,6 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/TouchControls.h"
@@ -44,13 +47,13 @@ struct Desk {
     DesktopControls* desktop = nullptr;
     ControlsTestProbe* probe = nullptr;
 
-    Desk() {
+    explicit Desk(std::optional<InputScript> script = std::nullopt) {
         Input::Clear();
         ControlBindings b;
         std::string error;
         EXPECT_TRUE(ControlBindings::Load(ControlBindings::DefaultFile(), b, error)) << error;
         auto& e = env.Get();
-        e.AddSystem<InputSystem>();
+        e.AddSystem<InputSystem>(std::move(script));
         auto ui = std::make_unique<UiSystem>(1280, 720);
         platform = &e.AddSystem<PlatformSystem>(nullptr, ui.get(), nullptr);
         desktop = &e.AddSystem<DesktopControls>(std::move(b), nullptr, true);
@@ -142,6 +145,28 @@ TEST(DesktopControls, BoundKeysPressTheirButtonsAndReachGameCode) {
     EXPECT_EQ(d.probe->interacts, 1);
 }
 
+TEST(DesktopControls, ScriptedKeysDriveTheSameBindingsAsTheKeyboard) {
+    InputScript script;
+    std::vector<std::string> errors;
+    // Frames after the fixture's load, which takes fewer than ten.
+    ASSERT_TRUE(script.Parse("frame 10 keydown W\nframe 12 keydown D\nframe 14 keyup W\nframe 14 keyup D\n"
+                             "frame 16 key C\nframe 18 key E\n",
+                             "keys", errors));
+    Desk d(std::move(script));
+    auto runTo = [&](unsigned long frame) {
+        while (Time::FrameCount() < frame) d.env.Frames(1);
+    };
+    runTo(10);
+    ExpectNear(d.Stick(), {0, 1});
+    runTo(12);
+    ExpectNear(d.Stick(), {0.70711f, 0.70711f});
+    runTo(14);
+    ExpectNear(d.Stick(), {0, 0});
+    runTo(18);
+    EXPECT_EQ(d.probe->crouches, 1);
+    EXPECT_EQ(d.probe->interacts, 1);
+}
+
 TEST(DesktopControls, CapturedMouseTurnsTheTouchpadAndClicksInteract) {
     Desk d;
     EXPECT_TRUE(d.desktop->MouseCaptured());  // the look touchpad is shown: a run is on
@@ -229,6 +254,7 @@ TEST(DesktopControls, HintsLabelTheBoundButtons) {
     ASSERT_NE(Button::Find("PauseButton")->GetTransform().Find("KeyHint/Label"), nullptr);
     d.desktop->AddHints();  // again: no second label
     EXPECT_EQ(Button::Find("PauseButton")->GetTransform().ChildCount(), 1);
+    EXPECT_EQ(Button::Find("CrouchButton")->GetTransform().Find("KeyHint"), nullptr) << "its own label reads C already";
 }
 
 TEST(ControlBindings, BrokenConfigIsRefusedWithTheReason) {

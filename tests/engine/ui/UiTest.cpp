@@ -2,6 +2,8 @@
 // by pointer input and by name, rect layout, canvas scaling and layout groups.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/SceneFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -9,6 +11,7 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/TestSupport.h"
 
@@ -299,6 +302,163 @@ TEST(Layout, GroupsPlaceActiveChildrenInRowsAndCells) {
     g->GridSize({0, 0, 800, 600}, 20, cols, rows);
     EXPECT_EQ(cols, 7);  // 7 * 100 + 6 * 10 = 760 fits in 800
     EXPECT_EQ(rows, 3);
+}
+
+}  // namespace
+
+namespace {
+
+GameObject* Element(World& world, const char* name, Transform* parent, Vector2 anchor, Vector2 size) {
+    GameObject* go = world.CreateGameObject(name, parent);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->AnchorMin = rt->AnchorMax = anchor;
+    rt->SizeDelta = size;
+    go->AddComponent<Image>();
+    return go;
+}
+
+bool Inside(const UiRect& r, const UiRect& bounds) {
+    constexpr float e = 1e-3f;
+    return r.x >= bounds.x - e && r.y >= bounds.y - e && r.XMax() <= bounds.XMax() + e && r.YMax() <= bounds.YMax() + e;
+}
+
+// Where `go`'s picture is drawn, in canvas units.
+UiRect Drawn(const UiSystem& ui, const GameObject* go) {
+    for (const UiDrawItem& item : ui.DrawList()) {
+        if (&item.graphic->Owner() != go) continue;
+        Vector2 a = item.place.Apply({item.rect.x, item.rect.y}), b = item.place.Apply({item.rect.XMax(), item.rect.YMax()});
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    }
+    ADD_FAILURE() << go->Name() << " is not drawn";
+    return {};
+}
+
+TEST(Layout, ThumbControlsAndButtonsStayOnTheScreenAtAnyAspectRatio) {
+    TestEngine env(FixturePath("ui"));
+    World& w = env.World();
+    GameObject* canvasGo = w.CreateGameObject("Hud");
+    auto* canvas = canvasGo->AddComponent<Canvas>();  // 1280 x 720, match 0.5
+    Transform* root = &canvasGo->GetTransform();
+    // Where the game's HUD puts them: fractions of the screen with sizes in canvas units.
+    GameObject* stick = Element(w, "Stick", root, {0.13f, 0.22f}, {260, 260});
+    stick->AddComponent<Joystick>();
+    GameObject* crouch = Element(w, "Crouch", root, {0.9f, 0.2f}, {140, 140});
+    crouch->AddComponent<Button>();
+    GameObject* label = Element(w, "Label", &crouch->GetTransform(), {1, 1}, {30, 26});
+    GameObject* wide = Element(w, "Wide", root, {0.5f, 0.5f}, {900, 110});
+    wide->AddComponent<Button>();
+    // The inventory's row of eight slots along the top, 824 units wide.
+    GameObject* row = w.CreateGameObject("Row", root);
+    auto* rowRt = row->AddComponent<RectTransform>();
+    rowRt->AnchorMin = rowRt->AnchorMax = rowRt->Pivot = {0.5f, 1};
+    rowRt->AnchoredPosition = {0, -14};
+    rowRt->SizeDelta = {824, 96};
+    auto* group = row->AddComponent<HorizontalLayoutGroup>();
+    group->Spacing = 8;
+    group->ChildAlignment = TextAnchor::MiddleLeft;
+    std::vector<GameObject*> slots;
+    int firstSlotClicks = 0;
+    for (int i = 0; i < 8; ++i) {
+        slots.push_back(Element(w, "Slot", &row->GetTransform(), {0, 0.5f}, {96, 96}));
+        slots.back()->AddComponent<Button>();
+    }
+    slots[0]->GetComponent<Button>()->OnClick.AddListener([&] { ++firstSlotClicks; });
+    GameObject* picture = Element(w, "Picture", root, {0.13f, 0.22f}, {260, 260});  // no control: laid out as asked
+    GameObject* caption = w.CreateGameObject("Caption", root);  // wraps inside what of it is on the screen
+    auto* captionRt = caption->AddComponent<RectTransform>();
+    captionRt->AnchorMin = captionRt->AnchorMax = {0.5f, 0.62f};
+    captionRt->SizeDelta = {900, 160};
+    caption->AddComponent<Text>();
+    GameObject* parked = w.CreateGameObject("Parked", root);  // off the screen on purpose: left there
+    auto* parkedRt = parked->AddComponent<RectTransform>();
+    parkedRt->AnchorMin = parkedRt->AnchorMax = {1, 0.5f};
+    parkedRt->Pivot = {0, 0.5f};
+    parkedRt->AnchoredPosition = {50, 0};
+    parked->AddComponent<Text>();
+    struct Case {
+        int w, h;
+    } screens[] = {{1280, 720}, {405, 720}, {2400, 1080}, {1280, 400}, {720, 1600}};
+    for (const Case& s : screens) {
+        UiSystem ui(s.w, s.h);
+        ui.UpdateLayout();
+        UiRect screen = canvas->RootRect(static_cast<float>(s.w), static_cast<float>(s.h));
+        std::string at = std::to_string(s.w) + "x" + std::to_string(s.h);
+        std::vector<GameObject*> controls{stick, crouch, wide};
+        controls.insert(controls.end(), slots.begin(), slots.end());
+        for (GameObject* go : controls) {
+            UiRect r = Drawn(ui, go);
+            Vector2 size = go->GetComponent<RectTransform>()->SizeDelta;
+            EXPECT_TRUE(Inside(r, screen)) << go->Name() << " at " << at;
+            EXPECT_NEAR(r.width / r.height, size.x / size.y, 1e-3) << go->Name() << " keeps its shape at " << at;
+        }
+        for (size_t i = 1; i < slots.size(); ++i)
+            EXPECT_LT(Drawn(ui, slots[i - 1]).XMax(), Drawn(ui, slots[i]).x) << "the slots stay a row at " << at;
+        UiRect c = Drawn(ui, crouch);
+        Vector2 corner = Drawn(ui, label).Center();
+        EXPECT_NEAR(corner.x, c.XMax(), 1e-3) << "its label on its corner moves with it at " << at;
+        EXPECT_NEAR(corner.y, c.YMax(), 1e-3) << at;
+        // A press lands on the slot where it is drawn.
+        Vector2 p = Drawn(ui, slots[0]).Center() * canvas->ScaleFactor(static_cast<float>(s.w), static_cast<float>(s.h));
+        int before = firstSlotClicks;
+        ui.HandlePointer({PointerPhase::Down, 0, p.x, static_cast<float>(s.h) - p.y});
+        ui.HandlePointer({PointerPhase::Up, 0, p.x, static_cast<float>(s.h) - p.y});
+        EXPECT_EQ(firstSlotClicks, before + 1) << at;
+
+        EXPECT_EQ(picture->GetComponent<RectTransform>()->Rect(), picture->GetComponent<RectTransform>()->Compute(screen)) << at;
+        const UiRect& t = captionRt->Rect();
+        EXPECT_TRUE(Inside(t, screen)) << "caption at " << at;
+        EXPECT_NEAR(t.width, std::min(900.0f, screen.width), 1e-3) << at;
+        EXPECT_NEAR(t.height, 160, 1e-3) << at;
+        EXPECT_EQ(parkedRt->Rect(), parkedRt->Compute(screen)) << at;
+    }
+    // Where they fit they stay exactly where the anchors put them, at their own size.
+    UiSystem ui(1280, 720);
+    ui.UpdateLayout();
+    EXPECT_EQ(Drawn(ui, stick), (UiRect{166.4f - 130, 158.4f - 130, 260, 260}));
+    EXPECT_EQ(Drawn(ui, wide).width, 900);
+    EXPECT_EQ(Drawn(ui, slots[0]), (UiRect{228, 720 - 14 - 96, 96, 96}));
+}
+
+TEST(Layout, ATurnedElementTurnsItsChildrenAndIsHitWhereItIsDrawn) {
+    TestEngine env(FixturePath("ui"));
+    World& w = env.World();
+    GameObject* canvasGo = w.CreateGameObject("Hud");
+    canvasGo->AddComponent<Canvas>()->ReferenceResolution = {0, 0};  // one unit a pixel
+    UiSystem ui(800, 600);
+    // A 200 x 40 bar in the middle, turned a quarter counter-clockwise: it stands upright.
+    GameObject* bar = Element(w, "Bar", &canvasGo->GetTransform(), {0.5f, 0.5f}, {200, 40});
+    bar->GetTransform().Rotate({0, 0, 1}, 90, Space::Self);
+    // A button at the bar's right end, which the turn carries to the top.
+    GameObject* end = Element(w, "End", &bar->GetTransform(), {1, 0.5f}, {20, 20});
+    end->AddComponent<Button>();
+    int clicks = 0;
+    end->GetComponent<Button>()->OnClick.AddListener([&] { ++clicks; });
+    ui.UpdateLayout();
+    const UiDrawItem* barItem = nullptr;
+    const UiDrawItem* endItem = nullptr;
+    for (const UiDrawItem& item : ui.DrawList()) (item.graphic->Owner().Name() == "Bar" ? barItem : endItem) = &item;
+    ASSERT_TRUE(barItem && endItem);
+    auto expectAt = [](Vector2 got, Vector2 want) {
+        EXPECT_NEAR(got.x, want.x, 1e-3);
+        EXPECT_NEAR(got.y, want.y, 1e-3);
+    };
+    // The centre stays; the bar's right end (500, 300) goes to the top (400, 400).
+    expectAt(barItem->place.Apply(barItem->rect.Center()), {400, 300});
+    expectAt(barItem->place.Apply({500, 300}), {400, 400});
+    expectAt(endItem->place.Apply(endItem->rect.Center()), {400, 400});
+    expectAt((barItem->place.Inverse() * barItem->place).Apply({123, 45}), {123, 45});
+
+    // Pointers (pixels, y down) land where it is drawn, not where it stood upright.
+    auto click = [&](float x, float y) {
+        ui.HandlePointer({PointerPhase::Down, 0, x, y});
+        ui.HandlePointer({PointerPhase::Up, 0, x, y});
+    };
+    click(400, 200);  // canvas (400, 400)
+    EXPECT_EQ(clicks, 1);
+    click(500, 300);  // where the end was before the turn
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(ui.IsOverUi(490, 300)) << "the upright bar's right half is empty now";
+    EXPECT_TRUE(ui.IsOverUi(400, 220));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The boot from the first scene, on a first launch (with the benchmark) and later ones.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Time.h"
 #include "engine/render/QualitySettings.h"
 #include "game/loader/LoadingGearRotator.h"
@@ -69,6 +71,21 @@ TEST(Boot, LaterLaunchesGoStraightToTheGameWithTheStoredPreset) {
     EXPECT_EQ(log.Count("16/"), 0) << "no benchmark";
     EXPECT_NE(env.World().FindScene("MainGameScene"), nullptr);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
+}
+
+TEST(Boot, AStoredPresetThatCannotBeUsedCountsAsAbsentAndTheBenchmarkRuns) {
+    const std::vector<std::function<void(Preferences&)>> unusable = {
+        [](Preferences& p) { p.SetInt("LastQualityPresetKey", -1); },
+        [](Preferences& p) { p.SetString("LastQualityPresetKey", "high"); },
+        [](Preferences& p) { p.SetFloat("LastQualityPresetKey", 2.7f); },
+    };
+    for (size_t i = 0; i < unusable.size(); ++i) {
+        TestEngine env(FixturePath("loader"), std::make_unique<SteadyClock>());
+        unusable[i](env.Get().Prefs());
+        ExpectSteps(BootProgress(env, 400), {0.1f, 0.4f, 0.6f, 0.8f, 1.0f});
+        EXPECT_EQ(env.Get().Prefs().GetInt("LastQualityPresetKey", -1), 4) << "case " << i << ": a usable one is stored";
+        EXPECT_NE(env.World().FindScene("MainGameScene"), nullptr) << "case " << i;
+    }
 }
 
 TEST(LoadingWidgets, TheGearStepsOneToothAtATimeAndTheRingTurnsSmoothlyOnUnscaledTime) {

@@ -74,6 +74,18 @@ TEST_F(PlayerTest, FullStickWalksFiveMetresASecondAndCrouchedTwoAndAHalf) {
     }
 }
 
+TEST_F(PlayerTest, AHeldWKeyWalksAsTheStickDoesWhoeverFedIt) {
+    // What an input script's "keydown W" feeds; the keyboard feeds the same.
+    env.Frames(10);
+    Vector3 start = player->GetTransform().Position();
+    Input::FeedKey(Key::W, true);
+    env.Frames(50);
+    Input::FeedKey(Key::W, false);
+    env.Frames(1);
+    EXPECT_NEAR((player->GetTransform().Position() - start).z, 5.0f, 0.15f);
+    EXPECT_EQ(Stick().Axes(), Vector2{}) << "let go: the stick is back in the centre";
+}
+
 TEST_F(PlayerTest, ShotsAreAtLeastTheCooldownApartAndVanishAfterTheirLifetime) {
     player->PlayerFiring();
     player->PlayerFiring();  // still cooling down

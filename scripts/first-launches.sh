@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Plays N first launches in a row (default 5), each with a fresh data folder, in
+# a window under Xvfb, and prints what the graphics benchmark measured for each
+# preset and which preset it stored: scripts/first-launches.sh [N] [extra gruth options]
+# For a 2-core figure: LP_NUM_THREADS=2 taskset -c 0,1 scripts/first-launches.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs="${1:-5}"
+shift || true
+[ -x build/gruth ] || scripts/build.sh build
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+for i in $(seq 1 "$runs"); do
+  data="$work/launch$i"
+  # 450 frames: the loading, five presets of 61 frames each and the way into the game.
+  xvfb-run -a -s "-screen 0 1280x720x24" build/gruth --data-dir "$data" --frames 450 "$@" >/dev/null 2>&1
+  rates="$(grep -E '^\[info\] [0-9]+/ \(' "$data/gruth.log" | sed 's/.*= //' | tr '\n' ' ')"
+  stored="$(grep -o '"LastQualityPresetKey": *[0-9]*' "$data/prefs.json" | grep -o '[0-9]*$' || echo none)"
+  echo "launch $i: frames per second by preset: ${rates}-> stored preset $stored"
+done
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
