@@ -2,7 +2,9 @@
 // a window, kept through a kill -9 of the game, and spent at the next launch on an item that
 // lands in an inventory slot.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +47,14 @@ pid_t StartGroup(const std::vector<std::string>& args, const std::string& logFil
     }
     if (pid > 0) setpgid(pid, pid);
     return pid;
+}
+
+bool LockFree(const std::string& lockFile) {
+    int fd = open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return true;
+    bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    close(fd);
+    return free;
 }
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
@@ -95,6 +105,10 @@ TEST(CoinEndToEnd, ACoinFromARewardedAdvertSurvivesAKillAndBuysAnItemAtTheNextLa
     kill(-game, SIGKILL);
     int status = 0;
     waitpid(game, &status, 0);
+    // The game itself is a grandchild: the next launch must not find it still holding the data
+    // folder's lock (it would play without saving).
+    ASSERT_TRUE(WaitFor([&] { return kill(-game, 0) != 0 && LockFree(data + "/prefs.json.lock"); },
+                        std::chrono::seconds(20)));
     ASSERT_TRUE(earned) << "no coin was stored; see " << folder.File("earn.log");
     EXPECT_TRUE(WIFSIGNALED(status)) << "killed, not quit";
 
