@@ -93,9 +93,10 @@ TEST(CoinEndToEnd, ACoinFromARewardedAdvertSurvivesAKillAndBuysAnItemAtTheNextLa
     std::string data = folder.File("data");
     ASSERT_EQ(std::system(("mkdir -p " + data).c_str()), 0);
     folder.Write("data/prefs.json", R"({"LastQualityPresetKey": 0})");  // not a first launch: no benchmark
-    // In the shop from the main menu: the plus button (there once the rewarded advert has loaded),
+    // In the shop from the main menu (with seconds to spare for a slow machine to load the scene):
+    // the plus button (there once the rewarded advert has loaded),
     // its dialog's watch button; the house advert counts down and rewards one coin.
-    folder.Write("earn.txt", "time 2 press ShopButton\ntime 4 press PlusCoinsButton\ntime 4.5 press WatchButton\n");
+    folder.Write("earn.txt", "time 4 press ShopButton\ntime 7 press PlusCoinsButton\ntime 8 press WatchButton\n");
     pid_t game = StartGroup({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", GRUTH_BINARY, "--data-dir", data,
                              "--input", folder.File("earn.txt")},
                             folder.File("earn.log"));
