@@ -29,6 +29,7 @@ COIN = "\uffe0"
 # kinds of the house's item table, which gives their text and icon.
 SHOP_STOCK = [("Spray", 1), ("iPod", 2), ("Trap", 3), ("Pistol", 5)]
 
+# The settings manager reads stored values into the same ranges (SettingsManager.h).
 VOLUME_RANGE = (0.0, 1.0)
 # The touchpad's multiplier is sense + 1: from half speed to two and a half times.
 SENSE_RANGE = (-0.5, 1.5)

@@ -16,8 +16,8 @@ void SettingsManager::Reflect(TypeBuilder<SettingsManager>& t) {
 void SettingsManager::Awake() {
     RegisterInstance();
     if (Preferences* prefs = Preferences::Current()) {
-        sound = prefs->GetFloat(SoundKey, DefaultSound);
-        sense = prefs->GetFloat(SenseKey, DefaultSense);
+        sound = prefs->GetFloat(SoundKey, DefaultSound, MinSound, MaxSound);
+        sense = prefs->GetFloat(SenseKey, DefaultSense, MinSense, MaxSense);
     }
 }
 

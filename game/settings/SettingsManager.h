@@ -20,6 +20,10 @@ public:
     static constexpr const char* SenseKey = "SenseSettings";
     static constexpr float DefaultSound = 0.5f;
     static constexpr float DefaultSense = 0.0f;
+    // The settings sliders' ranges (tools/services_ui.py gives the sliders the same): a stored value
+    // outside them, say one edited by hand, is read as the nearest end.
+    static constexpr float MinSound = 0.0f, MaxSound = 1.0f;
+    static constexpr float MinSense = -0.5f, MaxSense = 1.5f;
     // Real seconds without a change before a change is written.
     static constexpr float SaveDelay = 0.5f;
 

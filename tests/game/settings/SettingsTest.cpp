@@ -45,20 +45,25 @@ protected:
 };
 
 TEST(SettingsLaunch, TheVolumeOfTheLastLaunchOrTheDefaultIsPushedBeforeTheFirstFrame) {
+    // Values outside the sliders' ranges (a hand-edited file) are read as the nearest end.
     struct Case {
         std::optional<float> stored;
         float volume;
+        std::optional<float> storedSense;
+        float sense;
     };
-    for (Case c : {Case{std::nullopt, 0.5f}, Case{0.2f, 0.2f}}) {
+    for (Case c : {Case{std::nullopt, 0.5f, std::nullopt, 0.0f}, Case{0.2f, 0.2f, 0.25f, 0.25f},
+                   Case{7.0f, 1.0f, 9.0f, 1.5f}, Case{-3.0f, 0.0f, -4.0f, -0.5f}}) {
         SCOPED_TRACE(c.volume);
         TestEngine env{FixturePath("settings")};
         testing_support::AddGameServices(env);
         if (c.stored) Preferences::Current()->SetFloat(SettingsManager::SoundKey, *c.stored);
+        if (c.storedSense) Preferences::Current()->SetFloat(SettingsManager::SenseKey, *c.storedSense);
         ASSERT_NE(env.Load("Settings"), nullptr);
         SettingsManager* manager = SettingsManager::Instance();
         SoundManager* sound = SoundManager::Instance();
         EXPECT_FLOAT_EQ(manager->GetSoundSettings(), c.volume);
-        EXPECT_FLOAT_EQ(manager->GetSenseSettings(), 0.0f);
+        EXPECT_FLOAT_EQ(manager->GetSenseSettings(), c.sense);
         EXPECT_FLOAT_EQ(sound->GetVolume(), c.volume);
         EXPECT_FLOAT_EQ(FindObject(env.World(), "Radio")->GetComponent<AudioSource>()->Volume, c.volume)
             << "a volume-following source";
