@@ -206,9 +206,10 @@ def hand_models(ids, map_display_id):
             continue  # nothing in the game carries oil
         oid = ids()
         if kind == "MapPart":
-            children = [obj(ids, "Map sheet", (0, 0.06, 0.12), (-8, 0, 0), (0.3, 0.3, 1), comps=[
+            # Dim paper: the flashlight is a hand's breadth away and would wash a white sheet out.
+            children = [obj(ids, "Map sheet", (-0.08, 0.04, 0.0), (-8, 0, 0), (0.24, 0.24, 1), comps=[
                 {"type": "MeshRenderer", "id": map_display_id, "fields": {
-                    "Shape": "Quad", "Texture": "ui/map/map_0.png", "Color": [1, 1, 1, 1], "CastShadows": False}}])]
+                    "Shape": "Quad", "Texture": "ui/map/map_0.png", "Color": [0.22, 0.22, 0.22, 1], "CastShadows": False}}])]
         else:
             children = models.hand_model(ids, kind)
         objects.append(obj(ids, f"Hand {kind}", oid=oid, active=False, children=children))
@@ -235,7 +236,7 @@ def main_game_scene():
         children=[
             obj(ids, "Flashlight", (0.15, -0.15, 0.1), comps=[{"type": "Light", "fields": {
                 "Type": "Spot", "Color": [1.0, 0.93, 0.78], "Intensity": 5.0, "Range": 18, "SpotAngle": 42}}]),
-            obj(ids, "HandMount", (0.2, -0.22, 0.38), oid=HAND_MOUNT),
+            obj(ids, "HandMount", (0.22, -0.24, 0.5), oid=HAND_MOUNT),
             obj(ids, "InteractionSensor", (0, 0, 0.05), layer=2, comps=[
                 {"type": "Rigidbody", "fields": {"IsKinematic": True, "UseGravity": False}},
                 {"type": "CapsuleCollider", "id": SENSOR_CAP, "fields": {"IsTrigger": True, "Radius": 0.25, "Direction": 2}},
