@@ -69,7 +69,7 @@ const std::vector<Flag>& Flags() {
          [](CommandLine& c, const std::string& v, std::string&) { return c.scenesDir = v, true; }},
         {"--scene", "NAME", "start in this scene instead of the game's first",
          [](CommandLine& c, const std::string& v, std::string&) { return c.startScene = v, true; }},
-        {"--autostart", nullptr, "start the run as soon as the game scene is set up (and again after each restart)",
+        {"--autostart", nullptr, "play as a player would: press start in the main menu and skip the intro (each time the menu is up)",
          [](CommandLine& c, const std::string&, std::string&) { return c.autostart = true; }},
         {"--seed", "N", "seed the random stream with N (repeatable runs)",
          [](CommandLine& c, const std::string& v, std::string& e) {

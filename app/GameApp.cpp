@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneFile.h"
-#include "game/flow/GameplayManager.h"
+#include "game/flow/MainMenu.h"
 #include "game/items/ItemManager.h"
 
 using namespace engine;
@@ -60,7 +60,7 @@ int RunGame(const CommandLine& options) {
     eo.headless = options.headless;
     if (options.dt) eo.clock = std::make_unique<SteppingClock>(*options.dt);
     Engine engine(std::move(eo));
-    GameplayManager::SetAutoStart(options.autostart);
+    MainMenu::SetAutoStart(options.autostart);
     ItemManager::SetFixedLayout(options.layout);
     Random::InitState(options.seed ? *options.seed : std::random_device{}());
     std::vector<std::string> serviceErrors;

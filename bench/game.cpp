@@ -3,6 +3,8 @@
 // navigation bake of both storeys, and booting into the game scene.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 
@@ -13,8 +15,10 @@
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshBuildSettings.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/ui/Button.h"
 #include "game/enemy/Gruth.h"
 #include "game/flow/GameplayManager.h"
+#include "game/flow/MainMenu.h"
 #include "game/items/ItemManager.h"
 #include "game/player/Player.h"
 
@@ -70,7 +74,7 @@ void KeepChaseGoing(GameplayManager& gm) {
 }
 
 void BM_ChaseFrame(benchmark::State& state) {
-    GameplayManager::SetAutoStart(true);
+    MainMenu::SetAutoStart(true);
     auto engine = BootedGame("/tmp/gruth-bench-game", true);
     for (int i = 0; i < 300 && !(GameplayManager::Instance() && GameplayManager::Instance()->GameRunning()); ++i)
         engine->Frame();
@@ -91,7 +95,7 @@ void BM_ChaseFrame(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames);
     state.counters["chasing_share"] = static_cast<double>(running) / static_cast<double>(frames);
-    GameplayManager::SetAutoStart(false);
+    MainMenu::SetAutoStart(false);
 }
 BENCHMARK(BM_ChaseFrame)->Unit(benchmark::kMicrosecond);
 
@@ -145,6 +149,36 @@ void BM_BootToGameSceneWithStoredPreset(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BootToGameSceneWithStoredPreset)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One menu round trip as a player taps it, one button a frame: settings and back, the shop and
+// back, start (the intro) and skip, pause, the pause menu's settings and back, resume, the
+// in-game shop and back, pause, exit to the menu. The figure is the slowest frame of the trip,
+// the frame that carries the press (the run's start and the exit's restart among them).
+void BM_MenuRoundTripWorstFrame(benchmark::State& state) {
+    MainMenu::SetAutoStart(false);
+    auto engine = BootedGame("/tmp/gruth-bench-menus", true);
+    for (int i = 0; i < 200 && !GameSetUp(); ++i) engine->Frame();
+    if (!GameSetUp()) return state.SkipWithError("the game scene did not come up");
+    static const char* const trip[] = {"SettingsButton", "SettingsScreenClose", "ShopButton", "ShopScreenClose",
+                                       "StartButton", "SkipButton", "PauseButton", "PauseSettingsButton",
+                                       "SettingsScreenClose", "ResumeButton", "HudShopButton", "ShopScreenClose",
+                                       "PauseButton", "ExitToMenuButton"};
+    for (int i = 0; i < 30; ++i) engine->Frame();
+    double worstOverall = 0;
+    for (auto _ : state) {
+        double worst = 0;
+        for (const char* name : trip) {
+            auto t0 = std::chrono::steady_clock::now();
+            if (!Button::PressByName(name)) return state.SkipWithError((std::string("no usable button ") + name).c_str());
+            engine->Frame();
+            worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        }
+        state.SetIterationTime(worst);
+        worstOverall = std::max(worstOverall, worst);
+    }
+    state.counters["worst_of_all_us"] = worstOverall * 1e6;
+}
+BENCHMARK(BM_MenuRoundTripWorstFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 }  // namespace
 

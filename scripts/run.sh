@@ -6,9 +6,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh build
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${GRUTH_HEADLESS:-0}" != 1 ]; then
-  # Until the menus exist the run starts by itself, as the main menu's start will.
-  exec build/gruth --autostart "$@"
+  exec build/gruth "$@"
 else
-  echo "run: no display, running the headless demo (a first launch, one run until Gruth finds you)"
+  echo "run: no display, running the headless demo (a first launch; start and skip the intro as a player would, one run until Gruth finds you)"
   exec build/gruth --headless --autostart --frames 3000 --dt 0.02 "$@"
 fi

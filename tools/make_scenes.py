@@ -14,6 +14,7 @@ sys.path.insert(0, TOOLS)
 
 from house import level_objects, location, models  # noqa: E402
 from house.png import Canvas, circle, segment, union  # noqa: E402
+import menus_ui  # noqa: E402
 
 OUT = os.path.join(TOOLS, "..", "assets", "scenes")
 UI = os.path.join(TOOLS, "..", "assets", "ui")
@@ -294,8 +295,13 @@ def main_game_scene():
         {"type": "Image", "id": DAMAGE_IMG, "fields": {"Color": [0.5, 0.0, 0.0, 0.45], "RaycastTarget": False}}])
     dark = obj(ids, "DarkPanel", active=False, comps=[ui_rect((0, 0), (1, 1)),
         {"type": "Image", "id": DARK_IMG, "fields": {"Color": [0, 0, 0, 0], "RaycastTarget": False}}])
+    menus = menus_ui.build(ids, {"gm": GM, "gameplay_ui": GAMEPLAY_UI, "dead_panel": DEAD, "end_zones": level.end_zones})
+    hud["components"] += menus.hud_components
+    hud["children"] += menus.hud_children
+    player["children"] += menus.player_children
+    dead["children"][1]["components"][2]["fields"]["OnClick"] = menus.try_again_clicks
     canvas = obj(ids, "GameCanvas", comps=[{"type": "Canvas", "fields": {"SortOrder": 10}}],
-                 children=[hud, damage, dark, dead])
+                 children=[hud, damage, dark, dead] + menus.canvas_children)
 
     manager = obj(ids, "GameplayManager", comps=[{"type": "GameplayManager", "id": GM, "fields": {
         "mainCamera": CAM_C, "playerCameraPos": MOUNT, "CameraPoses": poses, "Player": PLAYER_C, "Gruth": GRUTH_C,
@@ -314,7 +320,7 @@ def main_game_scene():
                                           "textures": [f"ui/map/map_{n}.png" for n in range(10)]}},
         {"type": "QuestManager"}], children=[obj(ids, "HandModels", children=held)])
     write("MainGameScene", [manager, camera, player, gruth, search, camera_poses, canvas, interaction, sound, items]
-          + level.objects)
+          + level.objects + menus.scene_objects)
 
 
 def gruth_animator():

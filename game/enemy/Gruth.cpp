@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/nav/NavMesh.h"
 #include "game/flow/GameplayManager.h"
+#include "game/flow/GameplayPanel.h"
 #include "game/player/Player.h"
 
 using namespace engine;
@@ -43,6 +44,15 @@ void Gruth::StartGame() {
     SwitchState(GruthState::Idle);
     if (Rigidbody* body = GetComponent<Rigidbody>()) body->SetIsKinematic(false);
     if (::Player* p = player.Get()) p->StartGame();
+}
+
+// The machine stops stepping and the agent stands still where it is.
+void Gruth::StopGame() {
+    gameRunning = false;
+    if (NavMeshAgent* a = agent.Get()) {
+        a->SetIsStopped(true);
+        a->SetVelocity(Vector3::Zero());
+    }
 }
 
 void Gruth::ReturnInGame() {
@@ -171,6 +181,8 @@ void Gruth::AttackProcess() {
         p->Die(LookPoint.Get());
     }
     gameRunning = false;
+    if (Player::CarriesSpray())
+        if (GameplayPanel* hud = GameplayPanel::Instance()) hud->StartGas();
 }
 
 void Gruth::StunProcess() {

@@ -40,7 +40,7 @@ public:
     engine::Handle<::RandomPoints> RandomPoints;
 
     void StartGame();
-    void StopGame() { gameRunning = false; }
+    void StopGame();
     void ReturnInGame();
     void Stun(float t);
 

@@ -43,12 +43,6 @@ void GameplayManager::Start() {
     Time::SetTimeScale(0);
     if (ItemManager* items = ItemManager::Instance()) items->RefreshItems();
     SetToCameraPose(MenuPose);
-    if (autoStart) StartGame();
-}
-
-Routine GameplayManager::StartNextFrame() {
-    co_await NextFrame();  // real frames: the time scale is 0 in the menu
-    StartGame();
 }
 
 void GameplayManager::StartGame() {
@@ -103,7 +97,11 @@ void GameplayManager::Restart() {
         p->GetTransform().SetPosition(playerStartPos);
         p->GetTransform().SetRotation(playerStartRot);
     }
-    if (::Gruth* g = Gruth.Get()) g->GetTransform().SetPosition(gruthStartPos);
+    if (::Gruth* g = Gruth.Get()) {
+        // Whatever the run left it doing (a chase, a stun), nothing acts while the menu is up.
+        g->StopGame();
+        g->GetTransform().SetPosition(gruthStartPos);
+    }
     gameRunning = false;
     if (::Player* p = Player.Get()) p->dead = false;
     Time::SetTimeScale(0);
@@ -112,8 +110,6 @@ void GameplayManager::Restart() {
     if (Inventory* inventory = Inventory::Instance()) inventory->Restart();
     if (ItemManager* items = ItemManager::Instance()) items->RefreshItems();
     Log::Info("Run restarted");
-    // Without a main menu to press start in, the next run begins on the next frame.
-    if (autoStart) StartRoutine(StartNextFrame());
 }
 
 void GameplayManager::ShowDamagePanel() {

@@ -42,9 +42,6 @@ public:
     void SetToCameraPose(int pose);
     void ShowDamagePanel();
 
-    // Starts the run as soon as the scene is set up, as the main menu's start would.
-    static void SetAutoStart(bool on) { autoStart = on; }
-
     void Awake() override;
     void Start() override;
     static void Reflect(engine::TypeBuilder<GameplayManager>& t);
@@ -53,12 +50,10 @@ private:
     void ResetCamera();
     void PutCameraUnder(engine::Transform* mount);
     engine::Routine HideDamagePanel();
-    engine::Routine StartNextFrame();
 
     engine::Vector3 playerStartPos;
     engine::Quaternion playerStartRot;
     engine::Vector3 gruthStartPos;
     int currentCameraPose = OnPlayer;
     bool gameRunning = false;
-    static inline bool autoStart = false;
 };

@@ -148,6 +148,7 @@ void SceneLoader::StartProcess(Process* process) {
                 // Its object went with its scene before its turn came: nothing will ever end it.
                 Log::Error("TestingProcess was destroyed before it could run");
                 FinishCurrent();
+                IncreaseProgress();  // it counts as ended, or a last one would hold the screen until the timeout
             }
             break;
         case Process::LoadProcessType::Pause:

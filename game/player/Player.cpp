@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/flow/GameplayManager.h"
+#include "game/flow/GameplayPanel.h"
 #include "game/items/Inventory.h"
 #include "game/items/ItemManager.h"
 #include "game/player/HandManager.h"
@@ -84,6 +85,9 @@ void Player::Update() {
 void Player::PlayerRotation(float horizontal, float vertical) {
     myTransform->Rotate(Vector3::Up(), horizontal * LookGain, Space::Self);
     rotation = std::clamp(rotation + vertical * LookGain, -PitchLimit, PitchLimit);
+    // Only a camera at the player's eyes takes the pitch: on a menu pose it faces the way the pose does.
+    GameplayManager* gm = GameplayManager::Instance();
+    if (gm && gm->CurrentCameraPose() != GameplayManager::OnPlayer) return;
     if (Transform* cam = cameraTransform.Get()) {
         float yaw = cam->LocalEulerAngles().y;
         cam->SetLocalEulerAngles({-rotation, yaw, 0});
@@ -173,6 +177,7 @@ void Player::PreDeadEffect() {
     if (!dead) return;
     if (SoundManager* s = SoundManager::Instance()) s->PlaySound(SoundManager::SoundType::Dead);
     isRealDead = true;
+    if (GameplayPanel* hud = GameplayPanel::Instance()) hud->HideGas();
     TouchControls::HideControl("Joystick");
     if (GameplayManager* gm = GameplayManager::Instance()) gm->ShowDamagePanel();
 }

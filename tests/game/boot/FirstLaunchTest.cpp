@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "game/enemy/Gruth.h"
 #include "game/flow/GameplayManager.h"
+#include "game/flow/MainMenu.h"
 #include "game/player/Player.h"
 #include "tests/support/GameServices.h"
 
@@ -14,7 +15,7 @@ using namespace engine;
 namespace {
 
 TEST(FirstLaunch, BootsThroughTheBenchmarkIntoARunThatEndsInTheDeadWindow) {
-    GameplayManager::SetAutoStart(true);
+    MainMenu::SetAutoStart(true);
     testing_support::TestEngine env(std::string(GRUTH_ASSETS_DIR) + "/scenes", 0.02);
     testing_support::AddGameServices(env);
     LogCapture log;
@@ -45,7 +46,7 @@ TEST(FirstLaunch, BootsThroughTheBenchmarkIntoARunThatEndsInTheDeadWindow) {
     ASSERT_TRUE(runUntil([&] { return gm.deadPanel->ActiveSelf(); }, 200)) << "the fade ends in the dead window";
     EXPECT_TRUE(player.IsRealDead());
 
-    GameplayManager::SetAutoStart(false);  // stay in the menu after this restart
+    MainMenu::SetAutoStart(false);  // stay in the menu after this restart
     gm.Restart();
     EXPECT_FLOAT_EQ(Time::TimeScale(), 0);
     EXPECT_EQ(gm.CurrentCameraPose(), 3);

@@ -1,4 +1,7 @@
 // The run controller: setup, camera poses, pause and resume, restart, and the death screen's fade.
+#include <functional>
+
+#include "engine/input/Input.h"
 #include "tests/game/support/Arena.h"
 
 using namespace engine;
@@ -96,6 +99,43 @@ TEST_F(GameplayManagerTest, TheFadeTakesTwentyStepsOnGameTimeAndOpensTheDeadWind
     EXPECT_GT(alphas.back(), 1.0f) << "single precision: the last step overshoots 1";
     EXPECT_TRUE(manager->deadPanel->ActiveSelf());
     EXPECT_TRUE(manager->damagePanel->Owner().ActiveSelf()) << "the overlay stays up";
+}
+
+TEST_F(GameplayManagerTest, ACameraOnAPoseFacesExactlyTheWayThePoseFacesAfterTheRunLookedDown) {
+    manager->StartGame();
+    gruth->StopGame();
+    for (int i = 0; i < 5; ++i) {
+        Input::FeedAxis("Touchpad", {0, -1});  // looking down
+        env.Frames(1);
+    }
+    ASSERT_GT(Quaternion::Angle(Camera().LocalRotation(), Quaternion::Identity()), 30.0f) << "the run tilted the camera";
+    struct Case {
+        const char* name;
+        std::function<void()> to;
+        int pose;
+    } cases[] = {{"pause", [&] { manager->PauseGame(); }, 1},
+                 {"settings", [&] { manager->SetToCameraPose(2); }, 2},
+                 {"menu", [&] { manager->Restart(); }, 3}};
+    for (const Case& c : cases) {
+        c.to();
+        Input::FeedAxis("Touchpad", {0, -1});
+        env.Frames(3);
+        EXPECT_NEAR(Quaternion::Angle(Camera().Rotation(), manager->CameraPoses[c.pose]->Rotation()), 0, 1e-3) << c.name;
+    }
+}
+
+TEST_F(GameplayManagerTest, AfterAnExitFromAChaseGruthNeitherMovesNorHurtsWhileTheMenuIsUp) {
+    manager->StartGame();
+    PlacePlayerAhead(4);  // within earshot: the chase is on
+    ASSERT_GT(FramesUntil([&] { return gruth->CurrentState() == Gruth::GruthState::Run; }, 20), 0);
+    manager->Restart();
+    Time::SetTimeScale(1);  // even with time running (an advert, the intro's frames), nothing acts
+    Vector3 where = gruth->GetTransform().Position();
+    PlacePlayerAhead(1);
+    env.Frames(100);
+    EXPECT_FALSE(player->dead);
+    EXPECT_EQ(gruth->CurrentState(), Gruth::GruthState::Run) << "the machine stands where the run left it";
+    EXPECT_LT(Vector3::Distance(gruth->GetTransform().Position(), where), 0.01f);
 }
 
 }  // namespace

@@ -183,6 +183,28 @@ TEST_F(Loader, ProcessesLeftWhenTheScreenHidesAreStillWorkedToTheEnd) {
     EXPECT_FALSE(CanvasOn());
 }
 
+struct TestOnAnObject : Component, ITestingProcess {
+    void BeginTest() override {}
+};
+
+TEST_F(Loader, AProcessDestroyedBeforeItsTurnCountsAsEndedSoTheScreenStillCloses) {
+    FakeTest first;
+    loader->RegisterTesting(&first);
+    GameObject* holder = env.World().CreateGameObject("Doomed");
+    loader->RegisterTesting(holder->AddComponent<TestOnAnObject>());
+    env.Frames(1);
+    Destroy(holder);
+    env.Frames(1);
+    LogCapture log;
+    loader->TestingEnded(&first);
+    std::vector<float> steps = RunToSleep();
+    EXPECT_EQ(log.Count("TestingProcess was destroyed before it could run"), 1);
+    EXPECT_FLOAT_EQ(loader->Progress(), 1.0f) << "the skipped process took its share";
+    EXPECT_LT(steps.size(), 4u);
+    EXPECT_EQ(loader->CurrentState(), State::Sleep) << "closed by the bar, long before the timeout";
+    EXPECT_EQ(log.Count("Scene loading timeout!"), 0);
+}
+
 TEST(LoaderTimeout, ALoadingWhoseProcessesNeverEndGivesUpAfter15000Seconds) {
     TestEngine env(FixturePath("loader"), 1000.0);
     Time::SetMaximumDeltaTime(1000);

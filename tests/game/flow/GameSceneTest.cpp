@@ -1,0 +1,144 @@
+// The screens and zones of the real game scene, on the real house, headless.
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/enemy/Gruth.h"
+#include "game/flow/GameTexts.h"
+#include "game/flow/GameplayManager.h"
+#include "game/flow/MainMenu.h"
+#include "game/flow/VideoManager.h"
+#include "game/items/Inventory.h"
+#include "game/items/Item.h"
+#include "game/items/ItemManager.h"
+#include "game/player/Player.h"
+#include "game/world/BarrelFuel.h"
+#include "tests/support/GameServices.h"
+
+using namespace engine;
+using testing_support::FindObject;
+
+namespace {
+
+class GameScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ItemManager::SetFixedLayout(417);
+        testing_support::AddGameServices(env);
+        ASSERT_NE(env.Load("MainLocation"), nullptr);
+        ASSERT_NE(env.Load("MainGameScene", LoadSceneMode::Additive), nullptr);
+        env.Frames(1);
+        gm = GameplayManager::Instance();
+        menu = MainMenu::Instance();
+        ASSERT_TRUE(gm && menu && VideoManager::Instance());
+    }
+    void TearDown() override { ItemManager::SetFixedLayout(std::nullopt); }
+    template <typename T>
+    T* First() {
+        for (Scene* s : env.World().OpenScenes())
+            for (auto& o : s->Objects())
+                if (T* c = o->GetComponentInChildren<T>(true)) return c;
+        return nullptr;
+    }
+    Item* Shown(ItemManager::ItemType kind) {
+        for (Scene* s : env.World().OpenScenes())
+            for (auto& o : s->Objects())
+                for (auto& c : o->Components())
+                    if (auto* item = dynamic_cast<Item*>(c.get()); item && item->Type() == kind && !item->IsHide()) return item;
+        return nullptr;
+    }
+    void StartRun() {
+        ASSERT_TRUE(Button::PressByName("StartButton"));
+        env.Frames(1);
+        ASSERT_TRUE(Button::PressByName("SkipButton"));
+        ASSERT_TRUE(gm->GameRunning());
+        gm->Gruth->StopGame();  // these tests are about the screens
+    }
+    template <typename F>
+    int FramesUntil(F done, int limit = 500) {
+        for (int i = 1; i <= limit; ++i) {
+            env.Frames(1);
+            if (done()) return i;
+        }
+        return -1;
+    }
+
+    testing_support::TestEngine env{std::string(GRUTH_ASSETS_DIR) + "/scenes"};
+    GameplayManager* gm = nullptr;
+    MainMenu* menu = nullptr;
+};
+
+TEST_F(GameScene, TryAgainTakesTheDeadWindowDownAndBringsTheMenuBack) {
+    StartRun();
+    gm->Player->dead = true;
+    gm->ShowDamagePanel();
+    ASSERT_GT(FramesUntil([&] { return gm->deadPanel->ActiveSelf(); }), 0);
+    ASSERT_TRUE(Button::PressByName("RestartButton"));
+    EXPECT_FALSE(gm->deadPanel->ActiveSelf()) << "the next run is not played behind it";
+    EXPECT_TRUE(menu->thisUiPanel->Owner().ActiveSelf());
+    EXPECT_FALSE(gm->GameRunning());
+    StartRun();
+    EXPECT_FALSE(gm->deadPanel->ActiveSelf());
+}
+
+TEST_F(GameScene, ThePlayerWalkingIntoAStoryZoneShowsItsLine) {
+    StartRun();
+    auto* zone = FindObject(env.World(), "StoryZones")->GetTransform().GetChild(0)->Owner().GetComponent<GameTexts>();
+    ASSERT_NE(zone, nullptr);
+    Text& text = *zone->text;
+    EXPECT_FALSE(text.Enabled());
+    Player& player = *gm->Player;
+    int bodyLayer = player.Owner().Layer();
+    player.GetTransform().SetPosition(zone->GetTransform().Position() - Vector3{0, 0.5f, 0});
+    ASSERT_GT(FramesUntil([&] { return text.Enabled(); }, 5), 0);
+    EXPECT_EQ(text.GetText(), zone->Owner().Name());
+    EXPECT_EQ(player.Owner().Layer(), bodyLayer) << "what the interaction sensor sees stays as it was";
+}
+
+TEST_F(GameScene, ARunFromTheMainMenuIsWonAtTheEndZoneAndEndsBackInTheMenu) {
+    using Kind = ItemManager::ItemType;
+    LogCapture log;
+    ItemManager& items = *ItemManager::Instance();
+    Player& player = *gm->Player;
+    const Vector3 start = player.GetTransform().Position();
+    ASSERT_TRUE(Button::PressByName("StartButton"));
+    env.Frames(5);
+    ASSERT_TRUE(VideoManager::Instance()->IntroPlaying());
+    ASSERT_TRUE(Button::PressByName("SkipButton"));
+    ASSERT_TRUE(gm->GameRunning());
+    gm->Gruth->StopGame();  // the run is about the way out; Gruth's hunt has tests of its own
+
+    // The empty can and the hose, wherever this layout put them, then the barrel fills the can.
+    for (Kind kind : {Kind::FuelEmpty, Kind::Shlang}) {
+        Item* part = Shown(kind);
+        ASSERT_NE(part, nullptr) << static_cast<int>(kind);
+        items.TryTakeItem(part);
+        ASSERT_TRUE(items.IsItem(kind));
+    }
+    BarrelFuel* barrel = First<BarrelFuel>();
+    ASSERT_NE(barrel, nullptr);
+    player.GetTransform().SetPosition(barrel->GetTransform().Position() + Vector3{0.5f, 0.92f, 0.5f});
+    env.Frames(3);
+    ASSERT_TRUE(items.IsItem(Kind::FuelFull)) << "the barrel filled the can";
+
+    // Out through the end zone: the ending plays and its end is the main menu with the run reset.
+    Transform& zone = FindObject(env.World(), "EndZones")->GetTransform().GetChild(0)->GetTransform();
+    player.GetTransform().SetPosition(zone.Position());
+    env.Frames(3);
+    VideoManager& videos = *VideoManager::Instance();
+    ASSERT_TRUE(videos.EndingPlaying());
+    EXPECT_FALSE(gm->Gruth->GameRunning());
+    EXPECT_FALSE(gm->gameplayUI->ActiveSelf());
+    ASSERT_GT(FramesUntil([&] { return !videos.EndingPlaying(); }, 500), 0) << "the ending plays to its end";
+    EXPECT_TRUE(menu->thisUiPanel->Owner().ActiveSelf());
+    EXPECT_FALSE(gm->GameRunning());
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0);
+    EXPECT_EQ(gm->CurrentCameraPose(), GameplayManager::MenuPose);
+    EXPECT_LT(Vector3::Distance(player.GetTransform().Position(), start), 0.05f) << "back at the start";
+    EXPECT_EQ(Inventory::Instance()->Pointer(), 0) << "the inventory is empty again";
+    EXPECT_NE(Shown(Kind::FuelEmpty), nullptr) << "the can lies out again for the next run";
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
+}
+
+}  // namespace
