@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneFile.h"
+#include "game/bot/PlayerBot.h"
+#include "game/enemy/Gruth.h"
 #include "game/flow/MainMenu.h"
 #include "game/items/ItemManager.h"
 
@@ -69,6 +71,10 @@ int RunGame(const CommandLine& options) {
         return failed;
     }
     GlRenderer* renderer = presentation.renderer;
+    Gruth::SetPeaceful(options.peaceful);
+    // The bot comes after the input services, so what it feeds is the frame's last word.
+    PlayerBot* bot = nullptr;
+    if (options.autoplay) bot = &engine.AddSystem<PlayerBot>(PlayerBot::Options{options.peaceful, options.botReport});
 
     // Every scene file is checked before the first frame: a broken one stops the game here.
     std::vector<std::string> errors;
@@ -102,5 +108,6 @@ int RunGame(const CommandLine& options) {
         code = 4;
     }
     engine.Shutdown();
+    if (code == 0 && bot && bot->Report().outcome != BotReport::Outcome::Won) code = 6;
     return code;
 }
