@@ -46,6 +46,7 @@ constexpr float SetAsideFor = 30;
 constexpr float PressGap = 0.3f;          // game seconds between two presses, as a thumb would
 constexpr float RouteSampleEvery = 0.5f;
 constexpr float SnapToMesh = 2.5f;
+constexpr float DoorAhead = 2.2f;         // metres: a closed door this close on the path is opened
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 float FlatDistance(Vector3 a, Vector3 b) { return Flat(a - b).Magnitude(); }
@@ -242,6 +243,10 @@ void PlayerBot::RunStep() {
     if (goal.kind != GoalKind::None && GoalReached()) goal = Goal{};
     if (goal.kind == GoalKind::None) {
         ChooseGoal();
+        if (goal.kind == GoalKind::None && waitingForSetAside) {
+            Stand();  // only things given up on for a while are left: try them again soon
+            return;
+        }
         if (goal.kind == GoalKind::None) {
             Finish(BotReport::Outcome::Unreachable, WhyNothingInReach());
             return;
@@ -283,6 +288,7 @@ void PlayerBot::Progress() { lastProgress = RunTime(); }
 // The nearest thing worth having that a path leads to, doors the player cannot open left out;
 // with the empty can and the hose carried, the barrel; with the full can, the nearest end zone.
 void PlayerBot::ChooseGoal() {
+    waitingForSetAside = false;
     Inventory* inventory = Inv();
     if (!inventory) return;
     std::vector<Vector3> best, p;
@@ -310,7 +316,10 @@ void PlayerBot::ChooseGoal() {
             if (!wanted) continue;
             bool setAsideNow = false;
             for (auto& [what, until] : setAside) setAsideNow |= (what == item || (item->IsHide() && what == world.ChestHolding(item))) && RunTime() < until;
-            if (setAsideNow) continue;
+            if (setAsideNow) {
+                waitingForSetAside = true;
+                continue;
+            }
             if (!item->IsHide()) {
                 Vector3 at = BotWorld::ColliderCentre(item->Owner());
                 consider({GoalKind::Take, item, at, at, KindName(k)});
@@ -419,8 +428,9 @@ void PlayerBot::Walk() {
     // A closed door across the next stretch of the path is opened before going on.
     Vector3 from = feet;
     float ahead = 0;
-    for (size_t i = corner; i < path.size() && ahead < 2.5f; ++i) {
-        if (const BotWorld::DoorLeaf* leaf = world.DoorAcross(from, path[i])) {
+    for (size_t i = corner; i < path.size() && ahead < DoorAhead; ++i) {
+        const BotWorld::DoorLeaf* leaf = world.DoorAcross(from, path[i]);
+        if (leaf && FlatDistance(feet, (leaf->hinge + leaf->edge) * 0.5f) < DoorAhead) {
             door = leaf;
             aimingSince = -1;
             return;
@@ -522,8 +532,17 @@ void PlayerBot::Interact(InteractableObject* target, Vector3 aim, float nearest,
     if (d < nearest) MoveAwayFrom(aim);
     else if (d > farthest) MoveTowards(aim, 0.5f);
     else Stand();
-    Aim(aim);
     InteractionManager* im = InteractionManager::Instance();
+    // The sensor keeps what it found first until that leaves its view: look up and away from
+    // something else it holds, then back.
+    InteractableObject* seen = im ? im->CurrentObject() : nullptr;
+    if (seen && seen != target) {
+        if (otherSince < 0) otherSince = RunTime();
+    } else {
+        otherSince = -1;
+    }
+    if (otherSince >= 0 && RunTime() - otherSince > 0.5f) Turn(0, MaxTurnPerFrame);
+    else Aim(aim);
     if (im && im->CurrentObject() == target && Time::GameTime() >= pressReadyAt) {
         if (PressIfUsable("InteractButton")) pressReadyAt = Time::GameTime() + PressGap;
     }

@@ -106,6 +106,8 @@ private:
     float aimingSince = -1;
     float nudgeUntil = -1;
     float lastNudge = -1;
+    float otherSince = -1;          // since when the sensor holds something else than the target
+    bool waitingForSetAside = false;
     float nudgeSide = 1;
     float barrelBackUntil = -1;
     const BotWorld::DoorLeaf* door = nullptr;
