@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <sstream>
 
@@ -294,7 +295,7 @@ void PlayerBot::ChooseGoal() {
     std::vector<Vector3> best, p;
     Goal chosen;
     float bestCost = std::numeric_limits<float>::infinity();
-    auto consider = [&](Goal g) {
+    std::function<void(Goal)> consider = [&](Goal g) {
         if (!PathTo(g.stand, p) || world.BlockingDoor(p, *inventory)) return;
         float cost = PathLength(p, Feet(), 0);
         if (cost < bestCost) bestCost = cost, best = p, chosen = std::move(g);
@@ -307,31 +308,39 @@ void PlayerBot::ChooseGoal() {
             consider({GoalKind::Barrel, nullptr, at, at, "the barrel"});
         }
     } else {
-        for (const Handle<Item>& h : world.Items()) {
-            Item* item = h.Get();
-            if (!item) continue;
-            Kind k = item->Type();
-            bool wanted = ((k == Kind::FuelEmpty || k == Kind::Shlang) && !Has(k)) || (ItemManager::IsKey(k) && !Has(k)) ||
-                          (k == Kind::Spray && !options.peaceful && !Has(k));
-            if (!wanted) continue;
-            bool setAsideNow = false;
-            for (auto& [what, until] : setAside) setAsideNow |= (what == item || (item->IsHide() && what == world.ChestHolding(item))) && RunTime() < until;
-            if (setAsideNow) {
-                waitingForSetAside = true;
-                continue;
+        // The can and the hose (and the spray when Gruth hunts) first; keys only when those are
+        // out of reach, since a key is what opens the way to them.
+        auto fuel = [&](Kind k) { return (k == Kind::FuelEmpty || k == Kind::Shlang) || (k == Kind::Spray && !options.peaceful); };
+        auto key = [&](Kind k) { return ItemManager::IsKey(k); };
+        for (auto wanted : {std::function<bool(Kind)>(fuel), std::function<bool(Kind)>(key)}) {
+            for (const Handle<Item>& h : world.Items()) {
+                Item* item = h.Get();
+                if (!item || !wanted(item->Type()) || Has(item->Type())) continue;
+                ConsiderItem(item, consider);
             }
-            if (!item->IsHide()) {
-                Vector3 at = BotWorld::ColliderCentre(item->Owner());
-                consider({GoalKind::Take, item, at, at, KindName(k)});
-            } else if (LootChest* chest = world.ChestHolding(item)) {
-                const Lock* lock = chest->LockObject();
-                if (chest->Locked() && !(lock && Has(lock->GetItemType()))) continue;
-                Vector3 at = BotWorld::ColliderCentre(chest->Owner()) + Vector3{0, 0.15f, 0};
-                consider({GoalKind::OpenChest, chest, at, at, "the chest with " + KindName(k)});
-            }
+            if (chosen.kind != GoalKind::None) break;
         }
     }
     if (chosen.kind != GoalKind::None) SetGoal(std::move(chosen), std::move(best));
+}
+
+// A shown item is walked to and taken; one in a chest that can be opened makes the chest the goal.
+void PlayerBot::ConsiderItem(Item* item, const std::function<void(Goal)>& consider) {
+    for (auto& [what, until] : setAside)
+        if ((what == item || (item->IsHide() && what == world.ChestHolding(item))) && RunTime() < until) {
+            waitingForSetAside = true;
+            return;
+        }
+    Kind k = item->Type();
+    if (!item->IsHide()) {
+        Vector3 at = BotWorld::ColliderCentre(item->Owner());
+        consider({GoalKind::Take, item, at, at, KindName(k)});
+    } else if (LootChest* chest = world.ChestHolding(item)) {
+        const Lock* lock = chest->LockObject();
+        if (chest->Locked() && !(lock && Has(lock->GetItemType()))) return;
+        Vector3 at = BotWorld::ColliderCentre(chest->Owner()) + Vector3{0, 0.15f, 0};
+        consider({GoalKind::OpenChest, chest, at, at, "the chest with " + KindName(k)});
+    }
 }
 
 std::string PlayerBot::WhyNothingInReach() const {

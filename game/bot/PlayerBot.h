@@ -12,6 +12,7 @@
 // (the ending plays), caught by Gruth, stuck (no headway for a minute of game
 // time at most), with nothing left in reach, or out of time; the report says
 // which, and the game quits when the run is over.
+#include <functional>
 #include <string>
 
 #include "engine/core/EngineSystem.h"
@@ -21,6 +22,7 @@
 #include "game/bot/BotWorld.h"
 
 class InteractableObject;
+class Item;
 class Player;
 
 class PlayerBot : public engine::EngineSystem {
@@ -66,6 +68,7 @@ private:
 
     // Deciding.
     void ChooseGoal();
+    void ConsiderItem(Item* item, const std::function<void(Goal)>& consider);
     std::string WhyNothingInReach() const;
     bool PathTo(engine::Vector3 to, std::vector<engine::Vector3>& path) const;
     void SetGoal(Goal goal, std::vector<engine::Vector3> path);
