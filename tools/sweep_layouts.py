@@ -33,6 +33,7 @@ from house import plan  # noqa: E402
 LAYOUTS = 1000
 FRAME_TIME = 0.05         # game seconds a frame: the bot and the game need no finer step
 FRAME_CAP = 40000         # frames, a backstop far above the bot's own limit of 1200 game seconds
+MAX_ROWS = 50             # rows of the table of layouts not won
 REAL_TIMEOUT = 300        # seconds of wall time one run may take before it counts as hung
 
 
@@ -159,6 +160,10 @@ def summary(results, active, elapsed, jobs, pictures):
         lines.append(f"- {outcome}: {len(rs)}")
     if active:
         caught = by_outcome.get("caught", [])
+        caught_at = [r["seconds"] for r in caught if r.get("seconds") is not None]
+        if caught_at:
+            lines.append(f"- game seconds until caught: min {min(caught_at):.1f}, median "
+                         f"{statistics.median(caught_at):.1f}, max {max(caught_at):.1f}")
         rooms = {}
         for r in caught:
             rooms[room_name(r["position"])] = rooms.get(room_name(r["position"]), 0) + 1
@@ -168,13 +173,16 @@ def summary(results, active, elapsed, jobs, pictures):
     if lost:
         lines += ["", "## Layouts not won", "", "| Layout | Outcome | Game s | Why | Last position | Plan |",
                   "|---|---|---|---|---|---|"]
-        for r in sorted(lost, key=lambda r: r["layout"]):
+        shown = sorted(lost, key=lambda r: r["layout"])[:MAX_ROWS]
+        for r in shown:
             pos = r.get("position")
             where = f"{pos[0]:.1f}, {pos[1]:.1f}, {pos[2]:.1f} ({room_name(pos)})" if pos else "-"
             pic = pictures.get(r["layout"])
             link = f"[png]({pic})" if pic else "-"
             secs = f"{r['seconds']:.0f}" if r.get("seconds") is not None else "-"
             lines.append(f"| {r['layout']} | {r.get('outcome')} | {secs} | {r.get('reason', '')} | {where} | {link} |")
+        if len(lost) > len(shown):
+            lines += ["", f"(the first {len(shown)} of {len(lost)}; every run's report is in the output folder)"]
     return "\n".join(lines) + "\n"
 
 
