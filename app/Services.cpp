@@ -1,9 +1,17 @@
 #include "app/Services.h"
 
-#include "app/MediaServices.h"
+#include <optional>
+
+#include "engine/ads/Advertising.h"
+#include "engine/ads/DesktopAdvertisingPlugin.h"
+#include "engine/ads/HouseAdvertView.h"
 #include "engine/anim/AnimatorSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/InputSystem.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/net/HttpClient.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/ControlBindings.h"
 #include "engine/platform/DesktopControls.h"
 #include "engine/platform/PlatformSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -12,56 +20,119 @@ using namespace engine;
 
 namespace {
 
-void AddWorldServices(Engine& engine) {
-    // No device needed: the same backends run windowed and headless.
-    engine.AddSystem<PhysicsSystem>();
-    engine.AddSystem<NavSystem>();
-    engine.AddSystem<AnimatorSystem>();
-}
+// Every service in frame order. What the order decides: input (and an input
+// script's keys and presses) comes before the platform's events, and both
+// before the UI's pointer events; the platform pumps the events the desktop
+// controls turn into touch controls; navigation moves agents before the
+// animators pose them; the renderer draws last, once everything has settled.
+struct Entry {
+    Service service;
+    bool windowOnly;
+};
+constexpr Entry FrameOrder[] = {
+    {Service::Input, false},
+    {Service::Audio, false},
+    {Service::Http, false},
+    {Service::Adverts, false},
+    {Service::HouseAdverts, false},
+    {Service::Platform, true},
+    {Service::DesktopControls, true},
+    {Service::Ui, false},
+    {Service::Physics, false},
+    {Service::Navigation, false},
+    {Service::Animators, false},
+    {Service::Renderer, true},
+};
 
-// The window, its event pump and the desktop controls, then the UI; the renderer comes last.
-int AddWindowedServices(Engine& engine, const CommandLine& options, std::vector<std::string>& errors,
-                        Presentation& out, std::unique_ptr<UiSystem> ui, std::unique_ptr<GlRenderer>& renderer) {
+// What can fail is made before any service goes in.
+struct Parts {
+    std::optional<InputScript> script;
+    std::unique_ptr<UiSystem> ui;
+    UiSystem* uiView = nullptr;  // the UI once the engine owns it
+    std::unique_ptr<GlRenderer> renderer;
+    ControlBindings bindings;
+    PlatformSystem* platform = nullptr;
+};
+
+// The window, the renderer and the desktop bindings.
+int PrepareWindow(const CommandLine& options, std::vector<std::string>& errors, Presentation& out, Parts& parts) {
     std::string error;
     out.window = Window::Open({"Gruth", options.width, options.height, options.fullscreen, true}, error);
     if (!out.window) {
         errors.push_back(error + " (use --headless to run without a window)");
         return 5;
     }
-    renderer = std::make_unique<GlRenderer>(*out.window, ui.get());
-    if (!renderer->Ready()) {
-        errors.push_back("the renderer cannot start: " + renderer->Error());
+    parts.renderer = std::make_unique<GlRenderer>(*out.window, parts.uiView);
+    if (!parts.renderer->Ready()) {
+        errors.push_back("the renderer cannot start: " + parts.renderer->Error());
         return 5;
     }
-    ControlBindings bindings;
-    if (!ControlBindings::Load(ControlBindings::DefaultFile(), bindings, error)) {
+    if (!ControlBindings::Load(ControlBindings::DefaultFile(), parts.bindings, error)) {
         errors.push_back(error);
         return 2;
     }
-    out.renderer = renderer.get();
-    auto platform = std::make_unique<PlatformSystem>(out.window.get(), ui.get(), renderer.get());
-    auto desktop = std::make_unique<DesktopControls>(std::move(bindings), out.window.get(), true);
-    DesktopControls* controls = desktop.get();
-    platform->AddListener([controls](const SDL_Event& e) { controls->Handle(e); });
-    engine.AddSystem(std::move(platform));
-    engine.AddSystem(std::move(desktop));
-    engine.AddSystem(std::move(ui));
+    out.renderer = parts.renderer.get();
     return 0;
+}
+
+int Prepare(const CommandLine& options, std::vector<std::string>& errors, Presentation* presentation, Parts& parts) {
+    if (!options.inputScript.empty()) {
+        parts.script.emplace();
+        if (!parts.script->LoadFile(options.inputScript, errors)) return 2;
+    }
+    parts.ui = std::make_unique<UiSystem>(options.width, options.height);
+    parts.uiView = parts.ui.get();
+    return presentation ? PrepareWindow(options, errors, *presentation, parts) : 0;
+}
+
+void Add(Engine& engine, Service service, const CommandLine& options, Parts& parts, Presentation* presentation) {
+    switch (service) {
+        case Service::Input: engine.AddSystem<InputSystem>(std::move(parts.script)); break;
+        case Service::Audio: {
+            auto backend = AudioSystem::Backend::Device;
+            if (options.headless) backend = AudioSystem::Backend::Null;
+            if (!options.recordAudio.empty()) backend = AudioSystem::Backend::Recording;
+            engine.AddSystem<AudioSystem>(backend, options.recordAudio);
+            break;
+        }
+        case Service::Http: engine.AddSystem<HttpSystem>(); break;
+        case Service::Adverts: {
+            ads::DesktopAdvertisingPlugin::Options adverts;
+            adverts.autoClose = options.headless;
+            engine.AddSystem<ads::AdsSystem>(std::make_unique<ads::DesktopAdvertisingPlugin>(adverts));
+            break;
+        }
+        case Service::HouseAdverts: engine.AddSystem<ads::HouseAdvertView>(); break;
+        case Service::Platform:
+            parts.platform = &engine.AddSystem<PlatformSystem>(presentation->window.get(), parts.uiView,
+                                                               parts.renderer.get());
+            break;
+        case Service::DesktopControls: {
+            auto& controls = engine.AddSystem<DesktopControls>(std::move(parts.bindings), presentation->window.get(), true);
+            parts.platform->AddListener([&controls](const SDL_Event& e) { controls.Handle(e); });
+            break;
+        }
+        case Service::Ui: engine.AddSystem(std::move(parts.ui)); break;
+        case Service::Physics: engine.AddSystem<PhysicsSystem>(); break;
+        case Service::Navigation: engine.AddSystem<NavSystem>(); break;
+        case Service::Animators: engine.AddSystem<AnimatorSystem>(); break;
+        case Service::Renderer: engine.AddSystem(std::move(parts.renderer)); break;
+    }
 }
 
 }  // namespace
 
+std::vector<Service> ServiceOrder(bool windowed) {
+    std::vector<Service> out;
+    for (const Entry& e : FrameOrder)
+        if (windowed || !e.windowOnly) out.push_back(e.service);
+    return out;
+}
+
 int InstallServices(Engine& engine, const CommandLine& options, std::vector<std::string>& errors,
                     Presentation* presentation) {
-    if (!AddMediaServices(engine, options, errors)) return 2;
-    auto ui = std::make_unique<UiSystem>(options.width, options.height);
-    std::unique_ptr<GlRenderer> renderer;
-    if (presentation) {
-        if (int code = AddWindowedServices(engine, options, errors, *presentation, std::move(ui), renderer)) return code;
-    } else {
-        engine.AddSystem(std::move(ui));
-    }
-    AddWorldServices(engine);
-    if (renderer) engine.AddSystem(std::move(renderer));
+    Parts parts;
+    if (int code = Prepare(options, errors, presentation, parts)) return code;
+    for (Service s : ServiceOrder(presentation != nullptr)) Add(engine, s, options, parts, presentation);
     return 0;
 }

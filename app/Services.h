@@ -1,8 +1,8 @@
 #pragma once
-// Every engine service the game runs with, in the order their frame hooks
-// must run: input and the platform's events before the UI's pointer events,
-// navigation before the animators, the renderer last. Headless runs get the
-// null backends: no window, GPU or sound card.
+// Every engine service the game runs with, installed in one explicit order:
+// the frame runs each step's hooks in the order the services were added.
+// Headless runs get the null backends (no window, GPU or sound card), the
+// silent audio device and adverts that close themselves.
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +18,26 @@ struct Presentation {
     engine::GlRenderer* renderer = nullptr;
 };
 
+enum class Service {
+    Input,
+    Audio,
+    Http,
+    Adverts,
+    HouseAdverts,
+    Platform,
+    DesktopControls,
+    Ui,
+    Physics,
+    Navigation,
+    Animators,
+    Renderer,
+};
+
+// The services in the order InstallServices adds them; a headless run leaves out the window's own.
+std::vector<Service> ServiceOrder(bool windowed);
+
 // 0 when every service is in; otherwise the exit code (2 a bad option, 5 no window
-// or renderer) with the reasons in `errors`. `presentation` is null for headless runs.
+// or renderer) with the reasons in `errors`, and no service added. `presentation` is
+// null for headless runs.
 int InstallServices(engine::Engine& engine, const CommandLine& options, std::vector<std::string>& errors,
                     Presentation* presentation);

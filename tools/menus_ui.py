@@ -30,9 +30,9 @@ ACCENT = [0.55, 0.06, 0.04, 0.95]
 
 # Story lines along the route, each in a room of the house plan (room, x, z, size).
 STORY_LINES = [
-    ("The front door is nailed shut from outside.", "Hall", 10.0, 3.2, (3.6, 2.4, 1.2)),
+    ("The car in the yard is the only way out of here.", "Hall", 10.0, 3.2, (3.6, 2.4, 1.2)),
     ("Petrol. Someone filled a can here not long ago.", "Kitchen", 4.0, 3.5, (5.0, 2.4, 4.0)),
-    ("The car in the yard still has its keys. It only needs fuel.", "Garage", 23.0, 4.0, (4.0, 2.4, 4.0)),
+    ("Oil stains on the floor. He was working on something here.", "Garage", 23.0, 4.0, (4.0, 2.4, 4.0)),
     ("Footsteps upstairs. Keep low, keep moving.", "Landing", 10.0, 10.0, (3.6, 2.4, 3.0)),
     ("Blood on the study floor. This is where he keeps them.", "Study", 16.0, 11.0, (5.0, 2.4, 4.0)),
 ]

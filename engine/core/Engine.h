@@ -57,6 +57,9 @@ public:
         return added;
     }
 
+    // The services in the order their hooks run.
+    const std::vector<std::unique_ptr<EngineSystem>>& Systems() const { return systems; }
+
     // One frame, all thirteen steps.
     void Frame();
     // Frames until Application::Quit or `maxFrames` (0: no limit).

@@ -14,6 +14,7 @@
 // component and stops when its object is deactivated.
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <utility>
 

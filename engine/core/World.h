@@ -2,6 +2,7 @@
 // Owns every scene and object, keeps the per-callback lists in creation order
 // and runs the phases of the frame that belong to objects and components.
 // The Engine drives it; game code uses the free functions at the bottom.
+// Delayed calls and routines live in its Scheduler (engine/core/Scheduler.h).
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/Quaternion.h"
 
 namespace engine {
@@ -101,20 +103,6 @@ public:
     unsigned long Frame() const;
 
 private:
-    struct Invocation {
-        uint64_t order;
-        double due;
-        Component* owner;
-        std::function<void()> fn;
-    };
-    struct RoutineEntry {
-        RoutineId id;
-        Routine::HandleType handle;
-        Component* owner;
-        bool stopped;
-        bool running;
-    };
-
     friend void detail::SuspendFor(Routine::promise_type& p, WaitKind kind, double seconds);
     GameObject* CloneWithPose(GameObject& original, Transform* parent, const Vector3* position,
                               const Quaternion* rotation);
@@ -129,10 +117,6 @@ private:
     void Finalize(Component& c);
     void Sweep();
     void MoveToScene(GameObject& go, Scene& scene);
-    void RunRoutinePass(bool endOfFrame);
-    void CompactRoutines();
-    bool RoutineReady(const Routine::promise_type& p, bool endOfFrame) const;
-    void StopEntry(size_t index);
 
     std::unique_ptr<Scene> persistentOwned;
     Scene* persistent = nullptr;
@@ -145,19 +129,12 @@ private:
     std::vector<Component*> startList, fixedList, updateList, lateList;
     std::vector<Handle<Object>> destroyQueue, destroyScratch;
     size_t finalizedCount = 0;
-    std::vector<Invocation> invokes;
     struct TimedDestroy {
         Handle<Object> target;
         double due;
     };
     std::vector<TimedDestroy> timedDestroys;
-    std::vector<Invocation> dueScratch;
-    uint64_t invokeOrder = 0;
-    std::vector<RoutineEntry> routines;
-    RoutineId nextRoutineId = 1;
-    uint64_t passSerial = 1;
-    int passDepth = 0;
-    bool routinesDirty = false;
+    Scheduler scheduler;  // delayed calls and routines
 };
 
 // --- what game code calls ---

@@ -58,6 +58,7 @@ public:
 
 protected:
     friend class PhysicsSystem;
+    friend struct PhysicsWorld;
     PhysicsBody* body = nullptr;  // set while registered
 };
 

@@ -2,9 +2,11 @@
 // The physics world's record of one registered collider, and the Bullet
 // shapes it uses. Only the physics layer's own sources include this.
 // Bullet's inline box code trips GCC's flow analysis once inlined into ours.
+#pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#pragma GCC diagnostic pop
 
 #include <cstdint>
 #include <memory>

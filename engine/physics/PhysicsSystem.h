@@ -22,6 +22,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Vector3.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/TriggerPairs.h"
 
 namespace engine {
 
@@ -29,6 +30,7 @@ class Collider;
 class Rigidbody;
 class GameObject;
 struct PhysicsBody;
+struct PhysicsWorld;
 
 struct SweepResult {
     bool hit = false;
@@ -69,8 +71,8 @@ public:
     void Place(PhysicsBody& b, Vector3 position);
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl;
+    std::unique_ptr<PhysicsWorld> world;  // the Bullet side: bodies, building and syncing
+    TriggerPairs triggers;
 };
 
 }  // namespace engine

@@ -59,6 +59,7 @@ public:
 
 private:
     friend class PhysicsSystem;
+    friend struct PhysicsWorld;
     PhysicsBody* body = nullptr;  // set while the body is in the world
     // Kept while the body is not in the world, applied when it joins.
     Vector3 pendingVelocity, pendingAngular;

@@ -12,5 +12,9 @@ public:
     bool haveFuelHose = false;
 
     void Awake() override { RegisterInstance(); }
-    static void Reflect(engine::TypeBuilder<QuestManager>&) {}
+    static void Reflect(engine::TypeBuilder<QuestManager>& t) {
+        t.Field("haveFuel", &QuestManager::haveFuel);
+        t.Field("haveFuelCan", &QuestManager::haveFuelCan);
+        t.Field("haveFuelHose", &QuestManager::haveFuelHose);
+    }
 };

@@ -39,6 +39,15 @@ public:
     engine::Engine& Get() { return *engine; }
     engine::World& World() { return engine->GetWorld(); }
     void Frames(int n);
+    // Runs frames until `done` holds; the number of frames it took, or -1 after `limit`.
+    template <typename F>
+    int FramesUntil(F done, int limit = 1000) {
+        for (int i = 1; i <= limit; ++i) {
+            Frames(1);
+            if (done()) return i;
+        }
+        return -1;
+    }
     // Requests a load and runs frames until it is done (at most `limit`).
     engine::Scene* Load(const std::string& name, engine::LoadSceneMode mode = engine::LoadSceneMode::Single,
                         int limit = 5);

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,7 +11,6 @@
 
 using namespace engine;
 using testing_support::FixturePath;
-using testing_support::TempFolder;
 using testing_support::TestEngine;
 
 namespace {
@@ -205,18 +201,4 @@ TEST(InputScript, UnknownButtonsAndMissingUiAreLoggedNotIgnored) {
     Input::SetButtonPresser(nullptr);
     EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Input: no user interface to press the button 'Start'",
                                                       "Input: there is no button named 'Nope'"}));
-}
-
-TEST(InputScript, TheGameTakesItFromTheCommandLine) {
-    TempFolder tmp;
-    tmp.Write("good.txt", "frame 3 key Escape\nframe 5 quit\n");
-    tmp.Write("bad.txt", "frame 3 key Hyper\n");
-    std::string base = std::string(GRUTH_BINARY) + " --headless --dt 0.02 --data-dir " + tmp.Path() + " --input ";
-    std::string log = " > " + tmp.File("out.txt") + " 2>&1";
-    EXPECT_EQ(std::system((base + tmp.File("good.txt") + " --frames 1000" + log).c_str()), 0);
-    int bad = std::system((base + tmp.File("bad.txt") + log).c_str());
-    EXPECT_EQ(WEXITSTATUS(bad), 2);
-    std::ifstream out(tmp.File("out.txt"));
-    std::string text((std::istreambuf_iterator<char>(out)), {});
-    EXPECT_NE(text.find("bad.txt:1: unknown key 'Hyper'"), std::string::npos) << text;
 }

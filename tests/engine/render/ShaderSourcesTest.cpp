@@ -11,7 +11,7 @@
 
 #include "engine/render/ScenePrograms.h"
 #include "engine/render/Shader.h"
-#include "tests/engine/render/Processes.h"
+#include "tests/support/Processes.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // the stun, the attack, and the random search points.
 #include "engine/core/Random.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "tests/game/support/Arena.h"
+#include "tests/support/Arena.h"
 
 using namespace engine;
 using game_testing::Arena;

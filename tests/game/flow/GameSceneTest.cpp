@@ -57,11 +57,7 @@ protected:
     }
     template <typename F>
     int FramesUntil(F done, int limit = 500) {
-        for (int i = 1; i <= limit; ++i) {
-            env.Frames(1);
-            if (done()) return i;
-        }
-        return -1;
+        return env.FramesUntil(done, limit);
     }
 
     testing_support::TestEngine env{std::string(GRUTH_ASSETS_DIR) + "/scenes"};

@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "engine/input/Input.h"
-#include "tests/game/support/Arena.h"
+#include "tests/support/Arena.h"
 
 using namespace engine;
 using game_testing::Arena;

@@ -13,7 +13,7 @@
 #include "game/flow/UiPanel.h"
 #include "game/flow/VideoManager.h"
 #include "game/items/Item.h"
-#include "tests/game/support/Arena.h"
+#include "tests/support/Arena.h"
 
 using namespace engine;
 using game_testing::Arena;

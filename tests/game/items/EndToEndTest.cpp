@@ -167,6 +167,7 @@ TEST_F(EndToEnd, ARunThroughTheRealHouseAndBack) {
     EXPECT_FALSE(loot->IsHide()) << "opening shows what is inside";
     EXPECT_TRUE(loot->ReadyForInteract());
     EXPECT_EQ(chest->Loot(), nullptr);
+    ASSERT_TRUE(TakeByHand(*loot)) << "what the chest held is taken like any item";
 
     // The can and the hose, then into the barrel.
     for (Kind kind : {Kind::FuelEmpty, Kind::Shlang}) {
@@ -186,7 +187,8 @@ TEST_F(EndToEnd, ARunThroughTheRealHouseAndBack) {
     EXPECT_FALSE(inventory.HaveItem(Kind::FuelEmpty));
     EXPECT_FALSE(inventory.HaveItem(Kind::Shlang));
 
-    // Back to the menu: the same layout, every item where it lay at the start.
+    // Back to the menu: the inventory is emptied before the placement, so the chest's loot, held
+    // now, goes back into its chest hidden; every item lies where it lay at the start.
     gm->Restart();
     EXPECT_EQ(inventory.Pointer(), 0);
     EXPECT_TRUE(start == Poses()) << "every item shown or hidden, and where, as at the start";

@@ -1,6 +1,6 @@
 // Taking items into packed slots, stacking, removal, the slot views, the
 // restart, the hand and the map.
-#include "tests/game/support/ItemsHouse.h"
+#include "tests/support/ItemsHouse.h"
 
 #include "engine/input/Input.h"
 #include "game/items/PlainItems.h"

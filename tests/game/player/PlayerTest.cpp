@@ -1,7 +1,7 @@
 // The player: looking, crouching, walking, firing, and the two death timelines.
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
-#include "tests/game/support/Arena.h"
+#include "tests/support/Arena.h"
 
 using namespace engine;
 using game_testing::Arena;

@@ -1,6 +1,6 @@
 // Doors (angles from either side, the two-second swing, locks, resets, Gruth
 // at a door), chests with and without locks, the fuel barrel and the trap.
-#include "tests/game/support/ItemsHouse.h"
+#include "tests/support/ItemsHouse.h"
 
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"

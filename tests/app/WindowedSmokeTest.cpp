@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/render/Processes.h"
+#include "tests/support/Processes.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -1,10 +1,11 @@
-// The executable: a clean headless run, a bad flag, a bad scene file.
+// The executable: a clean headless run, a bad flag, a bad scene file, an input script.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "tests/support/TestSupport.h"
@@ -78,6 +79,20 @@ TEST(CommandLine, ABrokenSceneFileStopsTheGameNamingWhereTheProblemIs) {
     for (const char* wanted : {"Broken.json: object 'Lamp' (id 7): component 'NoSuchThing': unknown component type",
                                "Broken.json: object 'Crate' (id 8): component 'BoxCollider': field 'Size': expected [x, y, z]"})
         EXPECT_NE(r.output.find(wanted), std::string::npos) << r.output;
+}
+
+TEST(InputScript, TheGameTakesItFromTheCommandLine) {
+    TempFolder tmp;
+    tmp.Write("good.txt", "frame 3 key Escape\nframe 5 quit\n");
+    tmp.Write("bad.txt", "frame 3 key Hyper\n");
+    std::string base = std::string(GRUTH_BINARY) + " --headless --dt 0.02 --data-dir " + tmp.Path() + " --input ";
+    std::string log = " > " + tmp.File("out.txt") + " 2>&1";
+    EXPECT_EQ(std::system((base + tmp.File("good.txt") + " --frames 1000" + log).c_str()), 0);
+    int bad = std::system((base + tmp.File("bad.txt") + log).c_str());
+    EXPECT_EQ(WEXITSTATUS(bad), 2);
+    std::ifstream out(tmp.File("out.txt"));
+    std::string text((std::istreambuf_iterator<char>(out)), {});
+    EXPECT_NE(text.find("bad.txt:1: unknown key 'Hyper'"), std::string::npos) << text;
 }
 
 }  // namespace

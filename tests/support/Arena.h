@@ -49,11 +49,7 @@ protected:
     // Runs frames until `done` holds; the number of frames it took, or -1.
     template <typename F>
     int FramesUntil(F done, int limit = 1000) {
-        for (int i = 1; i <= limit; ++i) {
-            env.Frames(1);
-            if (done()) return i;
-        }
-        return -1;
+        return env.FramesUntil(done, limit);
     }
     // Puts the player `distance` metres in front of Gruth (along Gruth's facing).
     void PlacePlayerAhead(float distance) {

@@ -1,4 +1,4 @@
-#include "tests/engine/render/Processes.h"
+#include "tests/support/Processes.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
