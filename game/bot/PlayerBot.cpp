@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/Engine.h"
@@ -344,37 +345,43 @@ void PlayerBot::ConsiderItem(Item* item, const std::function<void(Goal)>& consid
 }
 
 std::string PlayerBot::WhyNothingInReach() const {
-    std::vector<Kind> missing;
     if (Has(Kind::FuelFull)) return "no end zone in reach of " + Where(Feet());
     if (Has(Kind::FuelEmpty) && Has(Kind::Shlang)) return "the barrel is out of reach of " + Where(Feet());
-    for (Kind k : {Kind::FuelEmpty, Kind::Shlang})
-        if (!Has(k)) missing.push_back(k);
     std::string why;
-    Inventory* inventory = Inv();
-    for (Kind k : missing) {
-        std::string what = KindName(k) + ": ";
-        std::vector<Vector3> p;
-        for (const Handle<Item>& h : world.Items()) {
-            Item* item = h.Get();
-            if (!item || item->Type() != k) continue;
-            if (!item->IsHide()) {
-                Vector3 at = BotWorld::ColliderCentre(item->Owner());
-                if (!PathTo(at, p)) what += "no path to it at " + Where(at);
-                else if (const BotWorld::DoorLeaf* d = inventory ? world.BlockingDoor(p, *inventory) : nullptr)
-                    what += "behind a door locked with " + (d->key ? KindName(*d->key) : std::string("no key")) + " at " + Where(d->hinge);
-                else what += "in reach at " + Where(at) + " but not taken";
-            } else if (LootChest* chest = world.ChestHolding(item)) {
-                const Lock* lock = chest->LockObject();
-                what += "in a chest at " + Where(chest->GetTransform().Position());
-                if (chest->Locked() && lock) what += " locked with " + KindName(lock->GetItemType());
-            } else {
-                what += "never placed";
-            }
-            break;
-        }
-        why += (why.empty() ? "" : "; ") + what;
-    }
+    for (Kind k : {Kind::FuelEmpty, Kind::Shlang})
+        if (!Has(k)) why += (why.empty() ? "" : "; ") + KindName(k) + ": " + WhereIs(k, 0, std::nullopt);
     return why.empty() ? "nothing left to do" : why;
+}
+
+// Where a thing lies and what keeps the player from it; for a lock, where its key lies in turn,
+// so that a key locked in behind its own lock shows.
+std::string PlayerBot::WhereIs(Kind kind, int depth, std::optional<Kind> behind) const {
+    Inventory* inventory = Inv();
+    std::vector<Vector3> p;
+    auto keyToo = [&](Kind key) {
+        if (Has(key) || depth >= 3) return std::string();
+        return ", and " + KindName(key) + " is " + WhereIs(key, depth + 1, key);
+    };
+    for (const Handle<Item>& h : world.Items()) {
+        Item* item = h.Get();
+        if (!item || item->Type() != kind) continue;
+        if (!item->IsHide()) {
+            Vector3 at = BotWorld::ColliderCentre(item->Owner());
+            if (!PathTo(at, p)) return "at " + Where(at) + " with no path to it";
+            const BotWorld::DoorLeaf* d = inventory ? world.BlockingDoor(p, *inventory) : nullptr;
+            if (d && d->key && d->key == behind) return "behind that same door";
+            if (d && d->key) return "behind a door locked with " + KindName(*d->key) + " at " + Where(d->hinge) + keyToo(*d->key);
+            return "in reach at " + Where(at) + " but not taken";
+        }
+        if (LootChest* chest = world.ChestHolding(item)) {
+            const Lock* lock = chest->LockObject();
+            std::string where = "in a chest at " + Where(chest->GetTransform().Position());
+            if (chest->Locked() && lock && lock->GetItemType() == behind) return where + " under that same padlock";
+            if (chest->Locked() && lock) where += " locked with " + KindName(lock->GetItemType()) + keyToo(lock->GetItemType());
+            return where;
+        }
+    }
+    return "never placed";
 }
 
 bool PlayerBot::GoalReached() {

@@ -13,6 +13,7 @@
 // time at most), with nothing left in reach, or out of time; the report says
 // which, and the game quits when the run is over.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/EngineSystem.h"
@@ -70,6 +71,7 @@ private:
     void ChooseGoal();
     void ConsiderItem(Item* item, const std::function<void(Goal)>& consider);
     std::string WhyNothingInReach() const;
+    std::string WhereIs(ItemManager::ItemType kind, int depth, std::optional<ItemManager::ItemType> behind) const;
     bool PathTo(engine::Vector3 to, std::vector<engine::Vector3>& path) const;
     void SetGoal(Goal goal, std::vector<engine::Vector3> path);
     bool GoalReached();

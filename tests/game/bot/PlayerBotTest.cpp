@@ -69,6 +69,17 @@ protected:
                     if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
     }
+    // A locked hide point on the ground floor (the study, behind the blue door) with nothing on it.
+    Transform* FreeLockedPlace() {
+        Transform* place = nullptr;
+        for (const Handle<Transform>& h : ItemManager::Instance()->lockedHidePoints) {
+            Transform* t = h.Get();
+            bool taken = false;
+            for (Item* item : All<Item>()) taken |= !item->IsHide() && Vector3::Distance(item->GetTransform().Position(), t->Position()) < 0.5f;
+            if (t && !taken && t->Position().y < 2) place = t;
+        }
+        return place;
+    }
     Item* Shown(Kind kind) {
         for (Item* item : All<Item>())
             if (item->Type() == kind && !item->IsHide()) return item;
@@ -112,18 +123,10 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PeacefulLayout, ::testing::Values(6, 673, 10, 
 // under the green one): the bot has to fetch every key in turn.
 TEST_F(PlayerBotRun, FetchesTheKeysWhenTheWayToTheCanAndTheHoseIsLocked) {
     Start(417, true);
-    ItemManager& items = *ItemManager::Instance();
     Item* can = Shown(Kind::FuelEmpty);
     Item* hose = Shown(Kind::Shlang);
     ASSERT_TRUE(can && hose);
-    // A free place behind a locked door for the can.
-    Transform* place = nullptr;
-    for (const Handle<Transform>& h : items.lockedHidePoints) {
-        Transform* t = h.Get();
-        bool taken = false;
-        for (Item* item : All<Item>()) taken |= !item->IsHide() && Vector3::Distance(item->GetTransform().Position(), t->Position()) < 0.5f;
-        if (!taken && t->Position().y < 2) place = t;  // the ground floor's locked room: the study
-    }
+    Transform* place = FreeLockedPlace();
     ASSERT_NE(place, nullptr);
     can->PlaceOnPosition(place->Position());
     LootChest* yellow = nullptr;
@@ -140,16 +143,44 @@ TEST_F(PlayerBotRun, FetchesTheKeysWhenTheWayToTheCanAndTheHoseIsLocked) {
         EXPECT_TRUE(Did(step)) << step;
 }
 
-// Nothing to win with: the run ends at once with the reason, and the can's absence is named.
-TEST_F(PlayerBotRun, ReportsAnItemThatIsNowhereInsteadOfSearchingOn) {
+// Nothing to win with: the run ends at once with what is missing and what keeps it.
+struct Unwinnable {
+    const char* name;
+    void (*spoil)(PlayerBotRun& run);
+    const char* reason;
+};
+
+class UnwinnableLayout : public PlayerBotRun, public ::testing::WithParamInterface<Unwinnable> {
+public:
+    Item* ShownItem(Kind kind) { return Shown(kind); }
+    // A free locked hide point on the ground floor: in the study, behind the blue door.
+    Transform* StudyPlace() { return FreeLockedPlace(); }
+};
+
+TEST_P(UnwinnableLayout, EndsAtOnceWithTheReason) {
     Start(417, true);
-    Shown(Kind::FuelEmpty)->Hide();
+    GetParam().spoil(*this);
     PlayOut();
     const BotReport& r = bot->Report();
     EXPECT_EQ(r.outcome, BotReport::Outcome::Unreachable);
-    EXPECT_NE(r.reason.find("FuelEmpty: never placed"), std::string::npos) << r.reason;
+    EXPECT_NE(r.reason.find(GetParam().reason), std::string::npos) << r.reason;
     EXPECT_LT(r.seconds, 30);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Spoilt, UnwinnableLayout,
+    ::testing::Values(
+        Unwinnable{"CanNowhere", [](PlayerBotRun& run) { static_cast<UnwinnableLayout&>(run).ShownItem(Kind::FuelEmpty)->Hide(); },
+                   "FuelEmpty: never placed"},
+        Unwinnable{"BlueKeyLockedInWithTheCan",
+                   [](PlayerBotRun& run) {
+                       auto& u = static_cast<UnwinnableLayout&>(run);
+                       Vector3 study = u.StudyPlace()->Position();
+                       u.ShownItem(Kind::FuelEmpty)->PlaceOnPosition(study);
+                       u.ShownItem(Kind::KeyBlue)->PlaceOnPosition(study + Vector3{0.3f, 0, 0});
+                   },
+                   "and KeyBlue is behind that same door"}),
+    [](const ::testing::TestParamInfo<Unwinnable>& info) { return std::string(info.param.name); });
 
 // A player that cannot move: the bot gives up as stuck within a minute of game time and says where.
 TEST_F(PlayerBotRun, GivesUpAsStuckWithinAMinuteWhenThePlayerCannotMove) {
