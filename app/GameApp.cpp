@@ -107,7 +107,8 @@ int RunGame(const CommandLine& options) {
         std::cerr << "gruth: no screenshot was saved to " << options.screenshot << "\n";
         code = 4;
     }
-    engine.Shutdown();
+    // Read before the shutdown, which takes the services (the bot among them) down.
     if (code == 0 && bot && bot->Report().outcome != BotReport::Outcome::Won) code = 6;
+    engine.Shutdown();
     return code;
 }

@@ -115,7 +115,8 @@ void PlayerBot::ProcessInput() {
 
 void PlayerBot::Shutdown() {
     if (!Done()) {
-        report.position = Feet();
+        // The scenes are gone by now: the last place the route saw.
+        report.position = report.route.empty() ? Vector3::Zero() : report.route.back();
         report.reason = "the game closed before the run was over";
     }
     if (!options.reportFile.empty() && !report.Write(options.reportFile))
