@@ -189,6 +189,9 @@ void PlayerBot::EndingStep() {
     }
 }
 
+// One line of the run's story, with the game second it happened in.
+void PlayerBot::Note(const std::string& what) { report.steps.push_back(std::to_string(static_cast<int>(RunTime())) + " " + what); }
+
 void PlayerBot::Finish(BotReport::Outcome outcome, std::string reason) {
     report.outcome = outcome;
     report.reason = std::move(reason);
@@ -215,7 +218,7 @@ void PlayerBot::RunStep() {
     if (!gm || !player) return;
     VideoManager* v = VideoManager::Instance();
     if (v && v->EndingPlaying()) {
-        report.steps.push_back(std::to_string(static_cast<int>(RunTime())) + " reached the end zone");
+        Note("reached the end zone");
         Finish(BotReport::Outcome::Won, "");
         return;
     }
@@ -226,7 +229,7 @@ void PlayerBot::RunStep() {
     if (player->dead) {
         // Gruth's blow: the spray button saves a player who carries the spray.
         Stand();
-        if (PressIfUsable("SprayButton")) report.steps.push_back(std::to_string(static_cast<int>(RunTime())) + " sprayed Gruth");
+        if (PressIfUsable("SprayButton")) Note("sprayed Gruth");
         GameObject* deadWindow = gm->deadPanel.Get();
         if (deadWindow && deadWindow->ActiveInHierarchy()) {
             Vector3 g = gm->Gruth ? gm->Gruth->GetTransform().Position() : Vector3::Zero();
@@ -390,7 +393,7 @@ bool PlayerBot::GoalReached() {
         case GoalKind::Take: {
             auto* item = dynamic_cast<Item*>(goal.target.Get());
             if (!item || item->IsHide()) {
-                if (item && Has(item->Type())) report.steps.push_back(std::to_string(static_cast<int>(RunTime())) + " took " + KindName(item->Type()));
+                if (item && Has(item->Type())) Note("took " + KindName(item->Type()));
                 Progress();
                 return true;
             }
@@ -399,7 +402,7 @@ bool PlayerBot::GoalReached() {
         case GoalKind::OpenChest: {
             auto* chest = dynamic_cast<LootChest*>(goal.target.Get());
             if (!chest || !chest->Loot()) {
-                report.steps.push_back(std::to_string(static_cast<int>(RunTime())) + " opened a chest");
+                Note("opened a chest");
                 Progress();
                 return true;
             }
@@ -407,7 +410,7 @@ bool PlayerBot::GoalReached() {
         }
         case GoalKind::Barrel:
             if (Has(Kind::FuelFull)) {
-                report.steps.push_back(std::to_string(static_cast<int>(RunTime())) + " filled the can");
+                Note("filled the can");
                 HoldFullCan();
                 Progress();
                 return true;
@@ -517,7 +520,7 @@ void PlayerBot::DealWithDoor() {
         return;
     }
     if (d->Opened()) {
-        report.steps.push_back(std::to_string(static_cast<int>(RunTime())) + " opened a door");
+        Note("opened a door");
         door = nullptr;
         aimingSince = -1;
         path.clear();
@@ -534,7 +537,7 @@ void PlayerBot::DealWithDoor() {
     bool wasLocked = d->Locked();
     Interact(d, middle, 0.9f, 1.6f);
     if (wasLocked && !d->Locked()) {
-        report.steps.push_back(std::to_string(static_cast<int>(RunTime())) + " unlocked a door with " + KindName(*door->key));
+        Note("unlocked a door with " + KindName(*door->key));
         Progress();
     }
 }
@@ -567,7 +570,7 @@ void PlayerBot::Interact(InteractableObject* target, Vector3 aim, float nearest,
     if (aiming > GiveUpAiming) {
         // Never came into view from here: leave it for a while and try the next thing.
         setAside.push_back({goal.target, RunTime() + SetAsideFor});
-        report.steps.push_back(std::to_string(static_cast<int>(RunTime())) + " gave up on " + goal.label + " for now");
+        Note("gave up on " + goal.label + " for now");
         goal = Goal{};
         door = nullptr;
     } else if (aiming > 4 && std::fmod(aiming, 4.0f) < 0.6f) {

@@ -65,6 +65,7 @@ private:
     void RunStep();
     void EndingStep();
     void RecordMarks();
+    void Note(const std::string& what);
     void Finish(BotReport::Outcome outcome, std::string reason);
 
     // Deciding.
