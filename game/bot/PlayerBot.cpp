@@ -154,7 +154,6 @@ bool PlayerBot::PressIfUsable(const std::string& name) {
 
 // Start in the main menu, then skip the intro, one tap a frame as a person would.
 void PlayerBot::MenuStep() {
-    ++menuFrames;
     GameplayManager* gm = GameplayManager::Instance();
     if (!gm) return;
     if (gm->GameRunning()) {

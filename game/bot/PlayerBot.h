@@ -118,6 +118,5 @@ private:
     float barrelBackUntil = -1;
     const BotWorld::DoorLeaf* door = nullptr;
     std::vector<std::pair<engine::Handle<InteractableObject>, float>> setAside;  // gave up on until then
-    unsigned long menuFrames = 0;
     unsigned long endingFrames = 0;
 };
