@@ -1,8 +1,9 @@
 // The player bot's whole run, headless, from the main menu's start button to
 // the end zone, with Gruth idle: how many times faster than real time the
 // game simulates a run, frame by frame as `gruth --autoplay --dt 0.05` runs it.
-// x_real_time counts from the start button (the intro video opens on the way),
-// x_real_time_play from the run's first frame to the win.
+// Booting and the main menu are not timed (the bot presses start in those
+// frames and the intro opens); x_real_time counts from the skip of the intro,
+// x_real_time_play from the run's first frame, both to the win.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -48,8 +49,8 @@ void BM_BotRunPeaceful(benchmark::State& state) {
         // Booting is not the run: the clock starts with the scene set up in the main menu.
         for (int i = 0; i < 400 && !(GameplayManager::Instance() && GameplayManager::Instance()->Player); ++i) engine->Frame();
         state.ResumeTiming();
-        // From the start button to the run under way (the intro opens and is skipped), then the
-        // run itself up to the end zone (where the ending video opens).
+        // The intro skipped and the run under way, then the run itself up to the end zone (where
+        // the ending video opens).
         auto t0 = std::chrono::steady_clock::now();
         int i = 0;
         for (; i < 1000 && !GameplayManager::Instance()->GameRunning(); ++i) engine->Frame();
