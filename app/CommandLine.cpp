@@ -71,6 +71,16 @@ const std::vector<Flag>& Flags() {
          [](CommandLine& c, const std::string& v, std::string&) { return c.startScene = v, true; }},
         {"--autostart", nullptr, "play as a player would: press start in the main menu and skip the intro (each time the menu is up)",
          [](CommandLine& c, const std::string&, std::string&) { return c.autostart = true; }},
+        {"--autoplay", nullptr, "let the player bot play one run from the main menu (won: exit code 0, else 6), then quit",
+         [](CommandLine& c, const std::string&, std::string&) { return c.autoplay = true; }},
+        {"--peaceful", nullptr, "Gruth stays idle for the whole run",
+         [](CommandLine& c, const std::string&, std::string&) { return c.peaceful = true; }},
+        {"--bot-report", "FILE", "with --autoplay: write the bot's run (outcome, time, route, the level's things) as JSON to FILE",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             if (!v.empty()) return c.botReport = v, true;
+             e = "--bot-report needs a file name";
+             return false;
+         }},
         {"--seed", "N", "seed the random stream with N (repeatable runs)",
          [](CommandLine& c, const std::string& v, std::string& e) {
              unsigned long n = 0;

@@ -17,6 +17,9 @@ struct CommandLine {
     std::string dumpState;           // live state as JSON at exit
     std::string startScene;          // empty: the first scene of the game
     bool autostart = false;          // start the run as soon as the game scene is set up
+    bool autoplay = false;           // the player bot plays one run through the controls, then the game quits
+    bool peaceful = false;           // Gruth stays idle
+    std::string botReport;           // JSON report of the bot's run
     std::optional<uint32_t> seed;    // the random stream's seed; default: from the system
     std::optional<int> layout;       // the item layout 0..999; default: the clock's millisecond
     int width = 1280;                // window size in points

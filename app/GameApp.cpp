@@ -15,6 +15,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneFile.h"
+#include "game/bot/PlayerBot.h"
+#include "game/enemy/Gruth.h"
 #include "game/flow/MainMenu.h"
 #include "game/items/ItemManager.h"
 #include "game/loader/SceneNamesUtility.h"
@@ -105,6 +107,10 @@ int RunGame(const CommandLine& options) {
         return failed;
     }
     GlRenderer* renderer = presentation.renderer;
+    Gruth::SetPeaceful(options.peaceful);
+    // The bot comes after the input services, so what it feeds is the frame's last word.
+    PlayerBot* bot = nullptr;
+    if (options.autoplay) bot = &engine.AddSystem<PlayerBot>(PlayerBot::Options{options.peaceful, options.botReport});
 
     // Every scene file is checked before the first frame: a broken one stops the game here.
     std::vector<std::string> errors;
@@ -143,6 +149,8 @@ int RunGame(const CommandLine& options) {
         std::cerr << "gruth: no screenshot was saved to " << options.screenshot << "\n";
         code = 4;
     }
+    // Read before the shutdown, which takes the services (the bot among them) down.
+    if (code == 0 && bot && bot->Report().outcome != BotReport::Outcome::Won) code = 6;
     engine.Shutdown();
     return code;
 }

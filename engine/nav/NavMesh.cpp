@@ -43,4 +43,32 @@ bool NavMesh::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance,
     return true;
 }
 
+bool NavMesh::CalculatePath(Vector3 from, Vector3 to, float snap, int areaMask, std::vector<Vector3>& corners) {
+    corners.clear();
+    NavSystem* nav = NavSystem::Current();
+    if (!nav || !nav->Query() || !from.IsFinite() || !to.IsFinite() || !std::isfinite(snap) || snap <= 0) return false;
+    dtNavMeshQuery& q = *nav->Query();
+    dtQueryFilter filter;
+    nav->FillFilter(filter, areaMask);
+    const float extents[3] = {snap, snap, snap};
+    const float a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z};
+    dtPolyRef startRef = 0, endRef = 0;
+    float start[3], end[3];
+    if (dtStatusFailed(q.findNearestPoly(a, extents, &filter, &startRef, start)) || !startRef) return false;
+    if (dtStatusFailed(q.findNearestPoly(b, extents, &filter, &endRef, end)) || !endRef) return false;
+    constexpr int MaxPolys = 512;
+    dtPolyRef polys[MaxPolys];
+    int n = 0;
+    if (dtStatusFailed(q.findPath(startRef, endRef, start, end, &filter, polys, &n, MaxPolys)) || n == 0 ||
+        polys[n - 1] != endRef)
+        return false;
+    float points[MaxPolys * 3];
+    int count = 0;
+    if (dtStatusFailed(q.findStraightPath(start, end, polys, n, points, nullptr, nullptr, &count, MaxPolys)) || count == 0)
+        return false;
+    for (int i = 0; i < count; ++i)
+        corners.push_back({points[i * 3], points[i * 3 + 1] + nav->SurfaceOffset(), points[i * 3 + 2]});
+    return true;
+}
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 // Walkable, 1 Not Walkable, which is never part of the mesh); an area mask
 // has bit n set for area n.
 #include <limits>
+#include <vector>
 
 #include "engine/core/Vector3.h"
 
@@ -26,6 +27,11 @@ public:
     // The point of the mesh nearest `source` within `maxDistance` on the areas
     // of `areaMask`. False when there is none, no mesh, or a non-finite argument.
     static bool SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance, int areaMask);
+    // The corners of the shortest path over the areas of `areaMask` from the
+    // mesh point nearest `from` to the one nearest `to` (each within
+    // `snap`), both ends included. False, with `corners` empty, when either
+    // end is off the mesh or the path does not reach the end.
+    static bool CalculatePath(Vector3 from, Vector3 to, float snap, int areaMask, std::vector<Vector3>& corners);
     // Cost per metre of walking an area (1 unless set); paths prefer cheap areas.
     static void SetAreaCost(int area, float cost);
     static float GetAreaCost(int area);

@@ -87,7 +87,8 @@ void Gruth::SwitchState(GruthState state) {
 }
 
 void Gruth::Update() {
-    if (!gameRunning) return;
+    // A peaceful run keeps Gruth idle where it stands: its machine never steps.
+    if (!gameRunning || peaceful) return;
     switch (currentState) {
         case GruthState::Idle: IdleProcess(); break;
         case GruthState::Walk: WalkProcess(); break;

@@ -42,6 +42,9 @@ public:
     void StartGame();
     void StopGame();
     void ReturnInGame();
+    // Peaceful runs (the player bot proving a layout): Gruth stays idle all run.
+    static void SetPeaceful(bool on) { peaceful = on; }
+    static bool Peaceful() { return peaceful; }
     void Stun(float t);
 
     GruthState CurrentState() const { return currentState; }
@@ -83,6 +86,7 @@ private:
     float lastPosTimer = 0;
     float stunTime = 0;
     bool referencesTaken = false;
+    static inline bool peaceful = false;
 };
 
 template <>

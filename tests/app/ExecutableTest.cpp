@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "tests/support/TestSupport.h"
 
@@ -135,6 +136,32 @@ TEST(CommandLine, OutputsThatCannotBeWrittenAreRefusedBeforeTheFirstFrame) {
         EXPECT_EQ(r.code, 2) << c.args << ": " << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
         EXPECT_EQ(r.output.find("Starting in scene"), std::string::npos) << c.args;
+    }
+}
+
+// `--autoplay` as the layout sweep runs it: the exit code says whether the bot won, the report how.
+TEST(CommandLine, AutoplayExitCodeAndReportTellAWonRunFromOneThatNeverEnded) {
+    struct Case {
+        const char* args;
+        int code;
+        const char* outcome;
+        const char* reason;
+    } cases[] = {
+        {"--layout 417", 0, "won", ""},
+        {"--layout 417 --frames 40", 6, "playing", "the game closed before the run was over"},
+    };
+    for (const Case& c : cases) {
+        TempFolder data;
+        Result r = RunGame(std::string("--headless --autoplay --peaceful --dt 0.05 ") + c.args + " --data-dir " +
+                           data.Path() + " --bot-report " + data.File("bot.json"));
+        EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
+        std::ifstream in(data.File("bot.json"));
+        ASSERT_TRUE(in) << "no report for " << c.args;
+        nlohmann::json report = nlohmann::json::parse(in);
+        EXPECT_EQ(report["outcome"], c.outcome) << c.args;
+        EXPECT_EQ(report["reason"], c.reason) << c.args;
+        EXPECT_EQ(report["won"].get<bool>(), c.code == 0) << c.args;
+        EXPECT_TRUE(report["peaceful"].get<bool>());
     }
 }
 

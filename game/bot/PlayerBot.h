@@ -1,0 +1,122 @@
+#pragma once
+// A player that plays the game by itself (`gruth --autoplay`), through the
+// controls a person uses: it presses the menu buttons, walks with the
+// joystick's axes, turns the view with the touchpad's, presses the
+// interaction button when what it wants is in view, taps inventory slots and
+// the spray button. To decide where to go it reads the world (BotWorld) and
+// asks the navigation mesh for paths.
+//
+// Its route: the keys it can reach, the empty can and the hose (from the
+// floor or out of chests, unlocking doors and chests on the way), into the
+// barrel for the full can, then into the nearest end zone. A run ends won
+// (the ending plays), caught by Gruth, stuck (no headway for a minute of game
+// time at most), with nothing left in reach, or out of time; the report says
+// which, and the game quits when the run is over.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Vector3.h"
+#include "game/bot/BotReport.h"
+#include "game/bot/BotWorld.h"
+
+class InteractableObject;
+class Item;
+class Player;
+
+class PlayerBot : public engine::EngineSystem {
+public:
+    struct Options {
+        bool peaceful = false;    // Gruth stays idle (set on Gruth by whoever installs the bot)
+        std::string reportFile;   // JSON report written when the run is over; empty: none
+        float timeLimit = 1200;   // game seconds a run may take
+        bool quitWhenDone = true;
+    };
+    // No headway towards the current goal for this long starts a side step ...
+    static constexpr float NudgeAfter = 8;
+    // ... and for this long ends the run as stuck (well inside a minute of game time).
+    static constexpr float StuckAfter = 45;
+
+    explicit PlayerBot(Options options);
+    ~PlayerBot() override;
+    static PlayerBot* Current();
+
+    std::string Name() const override { return "player bot"; }
+    void ProcessInput() override;
+    void Shutdown() override;
+
+    const BotReport& Report() const { return report; }
+    bool Done() const { return report.outcome != BotReport::Outcome::Playing; }
+
+private:
+    enum class Phase { Menu, Intro, Run, Ending, Over };
+    enum class GoalKind { None, Take, OpenChest, Barrel, Exit };
+    struct Goal {
+        GoalKind kind = GoalKind::None;
+        engine::Handle<InteractableObject> target;
+        engine::Vector3 stand;  // on the mesh, where to walk
+        engine::Vector3 aim;    // what to look at
+        std::string label;
+    };
+
+    void MenuStep();
+    void RunStep();
+    void EndingStep();
+    void RecordMarks();
+    void Note(const std::string& what);
+    void Finish(BotReport::Outcome outcome, std::string reason);
+
+    // Deciding.
+    void ChooseGoal();
+    void ConsiderItem(Item* item, const std::function<void(Goal)>& consider);
+    std::string WhyNothingInReach() const;
+    std::string WhereIs(ItemManager::ItemType kind, int depth, std::optional<ItemManager::ItemType> behind) const;
+    bool PathTo(engine::Vector3 to, std::vector<engine::Vector3>& path) const;
+    void SetGoal(Goal goal, std::vector<engine::Vector3> path);
+    bool GoalReached();
+    void Progress();
+
+    // Acting.
+    void Walk();
+    void DealWithDoor();
+    void Interact(InteractableObject* target, engine::Vector3 aim, float nearest, float farthest);
+    void Nudge();
+    void MoveTowards(engine::Vector3 point, float speed);
+    void MoveAwayFrom(engine::Vector3 point);
+    void Stand();
+    void Aim(engine::Vector3 point);
+    void Turn(float yawDegrees, float pitchDegrees);
+    bool PressIfUsable(const std::string& button);
+    void HoldFullCan();
+
+    engine::Vector3 Feet() const;
+    engine::Vector3 Eye() const;
+    float RunTime() const;
+
+    Options options;
+    BotReport report;
+    BotWorld world;
+    Phase phase = Phase::Menu;
+    float runStart = 0;
+    float lastSample = -1;
+    float pressReadyAt = 0;
+
+    Goal goal;
+    std::vector<engine::Vector3> path;
+    size_t corner = 0;
+    float pathTime = 0;
+    float bestRemaining = 0;
+    float lastProgress = 0;
+    float aimingSince = -1;
+    float nudgeUntil = -1;
+    float lastNudge = -1;
+    float otherSince = -1;          // since when the sensor holds something else than the target
+    bool waitingForSetAside = false;
+    float nudgeSide = 1;
+    float barrelBackUntil = -1;
+    const BotWorld::DoorLeaf* door = nullptr;
+    std::vector<std::pair<engine::Handle<InteractableObject>, float>> setAside;  // gave up on until then
+    unsigned long endingFrames = 0;
+};
