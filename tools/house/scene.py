@@ -1,4 +1,5 @@
-"""Small builders for scene-file objects shared by the house tools.
+"""Small builders for scene-file objects shared by the scene tools (the house,
+make_scenes.py and the screens of menus_ui.py and services_ui.py).
 
 Every builder takes `ids`, a callable that hands out the next free id of the
 scene being written (tools/make_scenes.py's Ids), so the objects made here fit
