@@ -5,8 +5,11 @@ icon theme looks in (packaging/icons/<size>.png); every pixel is
 supersampled 4 x 4, so the small sizes stay clean."""
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from house.png import encode_rgba  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "packaging", "icons")
 SIZES = (48, 64, 128, 256)
@@ -15,18 +18,9 @@ SAMPLES = 4
 
 def write_png(path, size, pixels):
     """pixels: rows of (r, g, b, a) in 0..1."""
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes(max(0, min(255, round(c * 255))) for c in (r, g, b, a))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
-
+    rows = (bytes(max(0, min(255, round(c * 255))) for px in row for c in px) for row in pixels)
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)) +
-                chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+        f.write(encode_rgba(size, size, rows))
 
 
 def mix(a, b, t):

@@ -6,28 +6,27 @@ the ring widget's smooth turn shows). White on transparent; the scene tints
 them."""
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from house.png import encode_rgba  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "ui")
 
 
 def png(path, size, coverage):
     """coverage(x, y) in -1..1 gives the alpha of a pixel, 0..1."""
-    rows = bytearray()
-    for j in range(size):
-        rows.append(0)
+    def row(j):
+        y = 1 - (j + 0.5) / (size / 2)
+        out = bytearray()
         for i in range(size):
             x = (i + 0.5) / (size / 2) - 1
-            y = 1 - (j + 0.5) / (size / 2)
-            rows += bytes([255, 255, 255, max(0, min(255, int(coverage(x, y) * 255)))])
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+            out += bytes([255, 255, 255, max(0, min(255, int(coverage(x, y) * 255)))])
+        return out
 
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)) +
-                chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
+        f.write(encode_rgba(size, size, (row(j) for j in range(size))))
 
 
 def edge(distance, soft=0.02):

@@ -14,6 +14,7 @@ sys.path.insert(0, TOOLS)
 
 from house import level_objects, location, models  # noqa: E402
 from house.png import Canvas, circle, segment, union  # noqa: E402
+from house.scene import obj, rect  # noqa: E402
 import menus_ui  # noqa: E402
 
 OUT = os.path.join(TOOLS, "..", "assets", "scenes")
@@ -31,23 +32,6 @@ class Ids:
     def __call__(self):
         self.n += 1
         return self.n
-
-
-def obj(ids, name, pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1), comps=(), children=(), active=True, layer=0, oid=None):
-    o = {"id": oid if oid is not None else ids(), "name": name,
-         "transform": {"position": list(pos), "rotation": list(rot), "scale": list(scale)},
-         "components": list(comps), "children": list(children)}
-    if not active:
-        o["active"] = False
-    if layer:
-        o["layer"] = layer
-    return o
-
-
-def rect(anchor_min=(0.5, 0.5), anchor_max=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "fields": {"AnchorMin": list(anchor_min), "AnchorMax": list(anchor_max),
-                                                "AnchoredPosition": list(pos), "SizeDelta": list(size),
-                                                "Pivot": list(pivot)}}
 
 
 def box(ids, name, pos, size, color, rot=(0, 0, 0), emission=None, solid=True):

@@ -23,6 +23,7 @@ refs (ids made by make_scenes.py):
 from dataclasses import dataclass, field
 
 import services_ui
+from house import scene
 
 STORY_LAYER = 10  # what the text zones listen for (the player's story probe)
 
@@ -60,21 +61,13 @@ class Menus:
     main_menu_panel: int = 0
 
 
+# UI objects are placed by their rectangles, so these put the comps first and leave the transform near its defaults.
 def _obj(ids, name, comps=(), children=(), active=True, pos=(0, 0, 0), rot=(0, 0, 0), layer=0, oid=None):
-    o = {"id": oid if oid is not None else ids(), "name": name,
-         "transform": {"position": list(pos), "rotation": list(rot), "scale": [1, 1, 1]},
-         "components": list(comps), "children": list(children)}
-    if not active:
-        o["active"] = False
-    if layer:
-        o["layer"] = layer
-    return o
+    return scene.obj(ids, name, pos, rot, comps=comps, children=children, active=active, layer=layer, oid=oid)
 
 
 def _rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "fields": {"AnchorMin": list(amin), "AnchorMax": list(amax),
-                                                "AnchoredPosition": list(pos), "SizeDelta": list(size),
-                                                "Pivot": list(pivot)}}
+    return scene.rect(amin, amax, pos, size, pivot)
 
 
 def _text(ids, name, text, rect, size=34, align="MiddleCenter", color=TEXT, cid=None, active=True, oid=None):

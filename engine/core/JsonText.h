@@ -1,6 +1,6 @@
 #pragma once
-// Parsing JSON that comes from outside the program (scene files, preferences,
-// input scripts) with the limits such text gets:
+// Parsing JSON that comes from outside the program (scene files, preferences)
+// with the limits such text gets:
 //   - arrays and objects nest at most kMaxJsonDepth levels (deeper text would
 //     make every recursive walk over it, printing an error message included,
 //     run out of stack);

@@ -16,6 +16,7 @@
 
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReadAtMost.h"
 
 namespace engine {
 namespace {
@@ -57,16 +58,6 @@ const char* KindOf(mode_t mode) {
     if (S_ISSOCK(mode)) return "a socket";
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
     return "not a plain file";
-}
-
-// Reads at most `limit` bytes; false when the file cannot be read or is larger.
-bool ReadSmallFile(const std::string& path, std::size_t limit, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(limit + 1, '\0');
-    in.read(out.data(), static_cast<std::streamsize>(out.size()));
-    out.resize(static_cast<size_t>(in.gcount()));
-    return out.size() <= limit;
 }
 }  // namespace
 
@@ -124,7 +115,7 @@ void Preferences::Load() {
         return;
     }
     std::string text;
-    if (!ReadSmallFile(path, kMaxPreferencesBytes, text)) {
+    if (!ReadAtMost(path, kMaxPreferencesBytes, text)) {
         SetAside(static_cast<std::size_t>(st.st_size) > kMaxPreferencesBytes ? "is larger than 1 MiB" : "cannot be read");
         return;
     }

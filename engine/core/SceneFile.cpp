@@ -8,6 +8,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/JsonText.h"
+#include "engine/core/ReadAtMost.h"
 
 namespace engine {
 namespace {
@@ -33,20 +34,6 @@ public:
         return target->SlotIndex();
     }
 };
-
-// The file's text, or false when it cannot be opened or holds more than `limit` bytes
-// (checked while reading too: a pipe or a growing file has no size beforehand).
-bool ReadAtMost(const std::string& path, std::size_t limit, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.clear();
-    char buf[65536];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        out.append(buf, static_cast<std::size_t>(in.gcount()));
-        if (out.size() > limit) return false;
-    }
-    return true;
-}
 
 struct PendingComponent {
     Component* component;

@@ -38,9 +38,10 @@ UiRect ClipInside(const UiRect& r, const UiRect& bounds) {
 // Whatever a thumb must reach (touch controls, buttons, sliders, and rows or grids of them) is
 // moved onto the screen whole; one too large for it is drawn smaller, with all it holds, through
 // `place` (its layout stays as it was, so a row keeps its cells' sizes). A text wraps inside the
-// part of its box that is on the screen; the rest stays as laid out.
-void FitOnScreen(const GameObject& go, UiRect& r, UiMatrix& place, const UiRect& screen) {
-    if (go.GetComponent<TouchControl>() || go.GetComponent<Selectable>() || go.GetComponent<LayoutGroup>()) {
+// part of its box that is on the screen; the rest stays as laid out. `isControl`: the caller has
+// looked the touch control up already.
+void FitOnScreen(const GameObject& go, bool isControl, UiRect& r, UiMatrix& place, const UiRect& screen) {
+    if (isControl || go.GetComponent<Selectable>() || go.GetComponent<LayoutGroup>()) {
         float s = FitScale(r, screen);
         if (s >= 1) {
             r = MoveInside(r, screen);
@@ -98,7 +99,7 @@ void UiSystem::LayoutObject(GameObject& go, const UiRect& parent, const UiMatrix
     auto* rt = go.GetComponent<RectTransform>();
     if (rt && !isCanvasRoot) {
         r = rt->Compute(parent);
-        if (parentPlace.IsIdentity()) FitOnScreen(go, r, place, frame.screen);
+        if (parentPlace.IsIdentity()) FitOnScreen(go, control != nullptr, r, place, frame.screen);
         Quaternion q = go.GetTransform().LocalRotation();
         if (q != Quaternion::Identity())
             place = place * UiMatrix::RotationAbout({r.x + r.width * rt->Pivot.x, r.y + r.height * rt->Pivot.y}, q);

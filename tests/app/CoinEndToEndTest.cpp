@@ -13,20 +13,13 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "engine/core/Assets.h"
 #include "tests/support/Processes.h"
+#include "tests/support/StoredPreferences.h"
 #include "tests/support/TestSupport.h"
 
 using testing_support::TempFolder;
 
 namespace {
-
-nlohmann::json ReadJson(const std::string& path) {
-    std::string text;
-    if (!engine::ReadTextFile(path, text)) return {};
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    return j.is_discarded() ? nlohmann::json{} : j;
-}
 
 // Starts argv in a process group of its own (so that one signal reaches the game, xvfb-run and
 // its X server); the game's output goes to `logFile`.
@@ -101,7 +94,7 @@ TEST(CoinEndToEnd, ACoinFromARewardedAdvertSurvivesAKillAndBuysAnItemAtTheNextLa
                              "--input", folder.File("earn.txt")},
                             folder.File("earn.log"));
     ASSERT_GT(game, 0);
-    bool earned = WaitFor([&] { return ReadJson(data + "/prefs.json").value("CoinsNumberKey", 0) == 1; },
+    bool earned = WaitFor([&] { return ReadJsonFile(data + "/prefs.json").value("CoinsNumberKey", 0) == 1; },
                           std::chrono::seconds(120));
     kill(-game, SIGKILL);
     int status = 0;
@@ -120,8 +113,8 @@ TEST(CoinEndToEnd, ACoinFromARewardedAdvertSurvivesAKillAndBuysAnItemAtTheNextLa
                           " --input " + folder.File("spend.txt") + " --dump-state " + dump + " > " +
                           folder.File("spend.log") + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << "see " << folder.File("spend.log");
-    nlohmann::json state = ReadJson(dump);
-    EXPECT_EQ(ReadJson(data + "/prefs.json").value("CoinsNumberKey", -1), 0) << "the coin was spent";
+    nlohmann::json state = ReadJsonFile(dump);
+    EXPECT_EQ(ReadJsonFile(data + "/prefs.json").value("CoinsNumberKey", -1), 0) << "the coin was spent";
     const nlohmann::json* icon = Find(state, "GameCanvas/GameplayUI/InventoryRow/Slot1/Icon");
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE((*icon)["active"].get<bool>());

@@ -7,9 +7,14 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Preferences.h"
 
-inline nlohmann::json StoredPreferences() {
+// A JSON file as it stands on the disk; an empty value when it is missing or torn.
+inline nlohmann::json ReadJsonFile(const std::string& path) {
     std::string text;
-    if (!engine::Preferences::Current() || !engine::ReadTextFile(engine::Preferences::Current()->FilePath(), text)) return {};
+    if (!engine::ReadTextFile(path, text)) return {};
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     return j.is_discarded() ? nlohmann::json{} : j;
+}
+
+inline nlohmann::json StoredPreferences() {
+    return engine::Preferences::Current() ? ReadJsonFile(engine::Preferences::Current()->FilePath()) : nlohmann::json{};
 }

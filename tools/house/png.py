@@ -49,22 +49,29 @@ class Canvas:
                 self.blend(x, y, colour, 0.5 - d)
 
     def encode(self):
-        rows = bytearray()
-        for y in range(self.h):
-            rows.append(0)
-            for p in self.px[y * self.w:(y + 1) * self.w]:
-                rows += bytes(max(0, min(255, int(round(v * 255)))) for v in p)
-
-        def chunk(kind, data):
-            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-        header = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
-        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) +
-                chunk(b"IEND", b""))
+        def row(y):
+            return bytes(max(0, min(255, int(round(v * 255)))) for p in self.px[y * self.w:(y + 1) * self.w] for v in p)
+        return encode_rgba(self.w, self.h, (row(y) for y in range(self.h)))
 
     def write(self, path):
         with open(path, "wb") as f:
             f.write(self.encode())
+
+
+def encode_rgba(width, height, rows):
+    """A PNG of 8-bit RGBA pixels; `rows` gives each row's bytes (4 a pixel),
+    top to bottom. Rows are stored unfiltered, which decode() relies on."""
+    raw = bytearray()
+    for row in rows:
+        raw.append(0)
+        raw += row
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
+            chunk(b"IEND", b""))
 
 
 def read_size(path):

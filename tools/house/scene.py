@@ -1,4 +1,5 @@
-"""Small builders for scene-file objects shared by the house tools.
+"""Small builders for scene-file objects shared by the scene tools (the house,
+make_scenes.py and the screens of menus_ui.py and services_ui.py).
 
 Every builder takes `ids`, a callable that hands out the next free id of the
 scene being written (tools/make_scenes.py's Ids), so the objects made here fit
@@ -11,14 +12,24 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from materials import renderer_fields  # noqa: E402
 
 
-def obj(ids, name, pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1), comps=(), children=(), active=True, oid=None):
+def obj(ids, name, pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1), comps=(), children=(), active=True, layer=0,
+        oid=None):
     o = {"id": oid if oid is not None else ids(), "name": name,
          "transform": {"position": [round(v, 4) for v in pos], "rotation": list(rot),
                        "scale": [round(v, 4) for v in scale]},
          "components": list(comps), "children": list(children)}
     if not active:
         o["active"] = False
+    if layer:
+        o["layer"] = layer
     return o
+
+
+def rect(anchor_min=(0.5, 0.5), anchor_max=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
+    """A UI element's RectTransform."""
+    return {"type": "RectTransform", "fields": {"AnchorMin": list(anchor_min), "AnchorMax": list(anchor_max),
+                                                "AnchoredPosition": list(pos), "SizeDelta": list(size),
+                                                "Pivot": list(pivot)}}
 
 
 def renderer(material, shape="Cube", emission=None, shadows=True):

@@ -21,20 +21,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/LoopbackSocket.h"
+
 class LoopbackServer {
 public:
     LoopbackServer() {
-        listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        int yes = 1;
-        ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(listener, 16);
-        socklen_t len = sizeof addr;
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
-        port = ntohs(addr.sin_port);
+        listener = testing_support::ListenOnLoopback(port, 16);
         acceptor = std::thread([this] { Accept(); });
     }
     ~LoopbackServer() {
@@ -77,13 +69,7 @@ private:
     }
 
     void Serve(int fd) {
-        std::string request;
-        char buf[1024];
-        while (request.find("\r\n\r\n") == std::string::npos) {
-            ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-            if (n <= 0) break;
-            request.append(buf, static_cast<size_t>(n));
-        }
+        std::string request = testing_support::ReadRequestHead(fd);
         std::string path = request.substr(4, request.find(' ', 4) - 4);
         Send(fd, Answer(path));
         ::close(fd);
@@ -118,7 +104,7 @@ private:
     }
 
     int listener = -1;
-    int port = 0;
+    uint16_t port = 0;
     std::thread acceptor;
     std::vector<std::thread> connections;
     std::mutex mutex;

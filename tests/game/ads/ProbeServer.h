@@ -2,15 +2,13 @@
 // The connectivity probe's far end for tests: a tiny HTTP server on
 // 127.0.0.1 that answers every request with 200, and that can go down (the
 // port refuses connections) and come back on the same port.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <string>
 #include <thread>
+
+#include "tests/support/LoopbackSocket.h"
 
 class ProbeServer {
 public:
@@ -20,18 +18,7 @@ public:
 
     void Up() {
         if (listener >= 0) return;
-        listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        int yes = 1;
-        ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = htons(port);
-        ::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(listener, 8);
-        socklen_t len = sizeof addr;
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
-        port = ntohs(addr.sin_port);
+        listener = testing_support::ListenOnLoopback(port, 8);
         stopping = false;
         server = std::thread([this] { Serve(); });
     }
@@ -51,13 +38,7 @@ private:
             if (::poll(&p, 1, 10) <= 0) continue;
             int fd = ::accept(listener, nullptr, nullptr);
             if (fd < 0) continue;
-            char buffer[2048];
-            std::string request;
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-                if (n <= 0) break;
-                request.append(buffer, static_cast<size_t>(n));
-            }
+            testing_support::ReadRequestHead(fd);
             const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
             ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
             ::close(fd);
