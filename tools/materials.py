@@ -4,19 +4,27 @@ MeshRenderer for plaster, wallpaper, wood and the rest.
 Scene tools ask for a surface by name (renderer_fields("plaster")) instead of
 writing colours of their own, so the look of every wall of a kind is changed
 in one place.
+
+Each material is a texture from assets/textures/ (drawn by
+tools/make_textures.py), the colour that tints it, and its TextureScale: the
+metres one repeat of the texture covers, so that a long wall and a short one
+show the same size of pattern. The textures are drawn near mid grey with their
+material's hue; the colour darkens them to the house's gloom.
 """
 
-# name -> MeshRenderer fields (colour now; textures are added per entry).
+# name -> MeshRenderer fields.
 MATERIALS = {
-    "plaster": {"Color": [0.32, 0.3, 0.27, 1]},
-    "wallpaper": {"Color": [0.3, 0.26, 0.22, 1]},
-    "wood_floor": {"Color": [0.2, 0.16, 0.12, 1]},
-    "wood": {"Color": [0.25, 0.17, 0.1, 1]},
-    "tiles": {"Color": [0.45, 0.46, 0.44, 1]},
-    "concrete": {"Color": [0.28, 0.28, 0.27, 1]},
-    "rusty_metal": {"Color": [0.35, 0.2, 0.12, 1]},
-    "fabric": {"Color": [0.3, 0.12, 0.1, 1]},
-    "ceiling": {"Color": [0.15, 0.14, 0.13, 1]},
+    "plaster": {"Color": [0.42, 0.4, 0.37, 1], "Texture": "textures/plaster.png", "TextureScale": 2.0},
+    "wallpaper": {"Color": [0.5, 0.45, 0.4, 1], "Texture": "textures/wallpaper.png", "TextureScale": 1.6},
+    "wood_floor": {"Color": [0.42, 0.36, 0.32, 1], "Texture": "textures/wood_floor.png", "TextureScale": 2.4},
+    "wood": {"Color": [0.5, 0.4, 0.34, 1], "Texture": "textures/wood.png", "TextureScale": 1.2},
+    "tiles": {"Color": [0.6, 0.62, 0.6, 1], "Texture": "textures/tiles.png", "TextureScale": 1.2},
+    "concrete": {"Color": [0.45, 0.45, 0.44, 1], "Texture": "textures/concrete.png", "TextureScale": 3.0},
+    "rusty_metal": {"Color": [0.55, 0.5, 0.48, 1], "Texture": "textures/rusty_metal.png", "TextureScale": 1.0},
+    "fabric": {"Color": [0.55, 0.45, 0.42, 1], "Texture": "textures/fabric.png", "TextureScale": 0.8},
+    "ceiling": {"Color": [0.3, 0.29, 0.27, 1], "Texture": "textures/ceiling.png", "TextureScale": 3.0},
+    # Gruth's face and hands: the texture follows the sphere's own UVs.
+    "skin": {"Color": [0.75, 0.7, 0.66, 1], "Texture": "textures/skin.png"},
 }
 
 

@@ -1,12 +1,17 @@
 #pragma once
 // The engine's table of graphics quality levels, cheapest first, read from
 // assets/render/quality.json. Each level sets the render scale, multisampling,
-// how many lights shade a pixel, shadow maps and vsync; the renderer reads the
+// how many lights shade a pixel, shadow maps, texture filtering and vsync; the renderer reads the
 // current level every frame, so a change shows (and costs) at once.
 #include <string>
 #include <vector>
 
 namespace engine {
+
+// How surface textures are sampled between their mipmap levels: nearest
+// (one texel of the nearest level), bilinear (four texels of the nearest
+// level) or trilinear (four texels of each of the two nearest levels).
+enum class TextureFilter { Nearest, Bilinear, Trilinear };
 
 struct QualityLevel {
     std::string name;
@@ -16,6 +21,8 @@ struct QualityLevel {
     bool shadows = false;
     int shadowMapSize = 0;   // texels per side
     bool shadowFilter = false;
+    TextureFilter textureFilter = TextureFilter::Bilinear;
+    int anisotropy = 1;      // 1 (off) .. 16 samples along a slanted view, where the driver has it
     bool vSync = false;
 };
 

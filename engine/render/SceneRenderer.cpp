@@ -69,6 +69,13 @@ SceneRenderer::SceneRenderer(const std::string& folder, TextureCache& t) : textu
         return;
     }
     ready = shadowShader.Build(vertex, fragment, error);
+    GLint extensions = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+    for (GLint i = 0; i < extensions; ++i) {
+        const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (name && (std::string(name) == "GL_EXT_texture_filter_anisotropic" || std::string(name) == "GL_ARB_texture_filter_anisotropic"))
+            glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
+    }
 }
 
 SceneRenderer::~SceneRenderer() { Release(); }
@@ -79,7 +86,9 @@ void SceneRenderer::Release() {
     casterStream.Release();
     if (shadowTex) glDeleteTextures(1, &shadowTex);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
-    shadowTex = shadowFbo = 0;
+    if (sampler) glDeleteSamplers(1, &sampler);
+    shadowTex = shadowFbo = sampler = 0;
+    samplerFilter = samplerAnisotropy = -1;
     shadowSize = 0;
 }
 
@@ -254,7 +263,7 @@ void SceneRenderer::Gather(const glm::mat4& vp, const Vector3& at) {
             const float* P = lightPos.data() + i * 4;
             if (P[3] == 0 || Vector3::Distance({P[0], P[1], P[2]}, c) < lights[i]->Range + radius) mask |= 1u << i;
         }
-        GLuint texture = r->Texture.Empty() ? 0 : textures.File(Assets::File(r->Texture));
+        GLuint texture = r->Texture.Empty() || flat ? 0 : textures.File(Assets::File(r->Texture));
         visible.push_back({r, &data, d, mask, texture, 0});
     }
 }
@@ -278,7 +287,7 @@ void SceneRenderer::BuildGroups() {
         Group& g = groups[v.group];
         if (g.indexCount == 0) g.firstIndex = stream.IndexCount();
         const MeshRenderer& r = *v.renderer;
-        stream.Append(*v.mesh->mesh, ModelOf(r.GetTransform()), r.Color, r.Emission);
+        stream.Append(*v.mesh->mesh, ModelOf(r.GetTransform()), r.Color, flat ? Color::Black() : r.Emission, r.TextureScale);
         g.indexCount = stream.IndexCount() - g.firstIndex;
     }
     stream.Upload();
@@ -296,16 +305,17 @@ void SceneRenderer::Prepare(int width, int height) {
     if (!cam) return;
     const Vector3 at = cam->GetTransform().Position();
     eye[0] = at.x, eye[1] = at.y, eye[2] = at.z;
-    ambient = env.AmbientColor;
+    ambient = flat ? Color::White() : env.AmbientColor;
     fogColor = env.FogColor;
-    fogDensity = env.Fog ? env.FogDensity : 0;
+    fogDensity = env.Fog && !flat ? env.FogDensity : 0;
 
-    PickLights(at);
+    lights.clear();
+    if (!flat) PickLights(at);
     const QualityLevel& q = QualitySettings::Current();
     shadowLight = -1;
     shadowMode = ScenePrograms::ShadowMode::None;
     shadowMatrix = glm::mat4(1.0f);
-    if (q.shadows && q.shadowMapSize > 0) {
+    if (q.shadows && q.shadowMapSize > 0 && !flat) {
         for (size_t i = 0; i < lights.size(); ++i) {
             if (!lights[i]->Shadows || lights[i]->LightType == Light::Type::Point) continue;
             RenderShadowMap(*lights[i], at);
@@ -367,8 +377,32 @@ void SceneRenderer::DrawGroup(const Group& g, ScenePrograms::Program*& current) 
     stream.Draw(g.firstIndex, g.indexCount);
 }
 
+// The filter follows the quality level from one frame to the next, set only when it changes.
+void SceneRenderer::UpdateSampler() {
+    const QualityLevel& q = QualitySettings::Current();
+    if (!sampler) {
+        glGenSamplers(1, &sampler);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    const int filter = static_cast<int>(q.textureFilter);
+    if (filter != samplerFilter) {
+        static constexpr GLint minFilter[] = {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_LINEAR};
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter[filter]);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, q.textureFilter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR);
+        samplerFilter = filter;
+    }
+    if (q.anisotropy != samplerAnisotropy) {
+        if (maxAnisotropy >= 1)
+            glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(static_cast<float>(q.anisotropy), maxAnisotropy));
+        samplerAnisotropy = q.anisotropy;
+    }
+}
+
 void SceneRenderer::Draw() {
     if (!hasCamera) return;
+    UpdateSampler();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
@@ -379,7 +413,9 @@ void SceneRenderer::Draw() {
     glBindTexture(GL_TEXTURE_2D, shadowLight >= 0 ? shadowTex : textures.White());
     glActiveTexture(GL_TEXTURE0);
     ScenePrograms::Program* current = nullptr;
+    glBindSampler(0, sampler);
     for (const Group& g : groups) DrawGroup(g, current);
+    glBindSampler(0, 0);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
 }
