@@ -9,6 +9,8 @@ import json
 import os
 import sys
 
+from gruth_model import gruth_figure, write_gruth_animator
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "scenes")
 
 
@@ -199,31 +201,6 @@ SOUNDS = [("ItemSimple", "item_simple"), ("ItemComplex", "item_complex"), ("HeIs
           ("DoorUnlock", "door_unlock"), ("DoorClosed", "door_closed"), ("MenuSelect", "menu_select"),
           ("Buy", "buy"), ("Dead", "dead"), ("HitMachete", "hit_machete")]
 
-SKIN = (0.33, 0.3, 0.28, 1)
-CLOTH = (0.1, 0.085, 0.075, 1)
-BLADE = (0.6, 0.62, 0.65, 1)
-
-
-def gruth_figure(ids):
-    """A tall, gaunt figure built from primitives; the animator moves Body/Arm*, Leg*."""
-    body = obj(ids, "Body", (0, 1.15, 0), children=[
-        mesh(ids, "Torso", (0, 0, 0), (0.55, 0.8, 0.3), CLOTH),
-        obj(ids, "Head", (0, 0.62, 0), children=[
-            mesh(ids, "Skull", (0, 0, 0), (0.32, 0.38, 0.32), SKIN, shape="Sphere"),
-            mesh(ids, "Eye L", (-0.07, 0.04, 0.15), (0.05, 0.03, 0.02), (0.9, 0.1, 0.05, 1), emission=(0.8, 0.05, 0.02)),
-            mesh(ids, "Eye R", (0.07, 0.04, 0.15), (0.05, 0.03, 0.02), (0.9, 0.1, 0.05, 1), emission=(0.8, 0.05, 0.02))]),
-        obj(ids, "ArmL", (-0.36, 0.32, 0), children=[mesh(ids, "ArmL mesh", (0, -0.38, 0), (0.13, 0.8, 0.13), CLOTH)]),
-        obj(ids, "ArmR", (0.36, 0.32, 0), children=[
-            mesh(ids, "ArmR mesh", (0, -0.38, 0), (0.13, 0.8, 0.13), CLOTH),
-            obj(ids, "Machete", (0, -0.78, 0.05), (90, 0, 0), children=[
-                mesh(ids, "Handle", (0, 0, 0), (0.05, 0.05, 0.18), (0.15, 0.08, 0.04, 1)),
-                mesh(ids, "Blade", (0, 0.02, 0.4), (0.03, 0.12, 0.65), BLADE)])]),
-    ])
-    legs = [obj(ids, "LegL", (-0.14, 0.75, 0), children=[mesh(ids, "LegL mesh", (0, -0.37, 0), (0.16, 0.75, 0.16), CLOTH)]),
-            obj(ids, "LegR", (0.14, 0.75, 0), children=[mesh(ids, "LegR mesh", (0, -0.37, 0), (0.16, 0.75, 0.16), CLOTH)])]
-    return [body] + legs
-
-
 def main_game_scene():
     ids = Ids()
     ids.n = 100
@@ -309,49 +286,6 @@ def main_game_scene():
     write("MainGameScene", [manager, camera, player, gruth, search, camera_poses, canvas, interaction, sound])
 
 
-def gruth_animator():
-    """Idle, walk, run and attack for the figure above, driven by CurrentState and attack_fast."""
-    def swing(path, amp, period, opposite=False):
-        # One full swing forward and back over `period` seconds; `opposite` starts the other way.
-        sign = -1 if opposite else 1
-        values = [0, amp, 0, -amp, 0]
-        return {"Path": path, "Keys": [{"Time": round(period * i / 4, 3), "Rotation": [sign * v, 0, 0]}
-                                       for i, v in enumerate(values)]}
-    def still(*paths):
-        return [{"Path": p, "Keys": [{"Rotation": [0, 0, 0]}]} for p in paths]
-    limbs = ("Body/ArmL", "Body/ArmR", "LegL", "LegR")
-    controller = {
-        "Parameters": [{"Name": "CurrentState", "Type": "Int"}, {"Name": "attack_fast", "Type": "Trigger"}],
-        "States": [
-            {"Name": "Idle", "Loop": True, "Curves": still(*limbs) + [
-                {"Path": "Body", "Keys": [{"Time": 0, "Rotation": [4, 0, 0]}, {"Time": 1.5, "Rotation": [7, 0, 0]}, {"Time": 3, "Rotation": [4, 0, 0]}]}]},
-            {"Name": "Walk", "Loop": True, "Curves": [swing("Body/ArmL", 25, 1.1), swing("Body/ArmR", 25, 1.1, True),
-                                                       swing("LegL", 28, 1.1, True), swing("LegR", 28, 1.1)]},
-            {"Name": "Run", "Loop": True, "Curves": [swing("Body/ArmL", 55, 0.6), swing("Body/ArmR", 55, 0.6, True),
-                                                      swing("LegL", 50, 0.6, True), swing("LegR", 50, 0.6),
-                                                      {"Path": "Body", "Keys": [{"Rotation": [15, 0, 0]}]}]},
-            {"Name": "Attack", "Curves": [
-                {"Path": "Body/ArmR", "Keys": [{"Time": 0, "Rotation": [0, 0, 0]}, {"Time": 0.25, "Rotation": [-160, 0, 0]},
-                                               {"Time": 0.45, "Rotation": [40, 0, 0]}]},
-                {"Path": "Body", "Keys": [{"Time": 0, "Rotation": [0, 0, 0]}, {"Time": 0.45, "Rotation": [20, 0, 0]}]}]}],
-        "Transitions": [
-            {"From": "Any", "To": "Attack", "Duration": 0.05, "Conditions": [{"Parameter": "attack_fast", "Mode": "If"}]},
-            {"From": "Any", "To": "Attack", "Duration": 0.05, "Conditions": [{"Parameter": "CurrentState", "Mode": "Equals", "Threshold": 3}]},
-            {"From": "Idle", "To": "Walk", "Duration": 0.2, "Conditions": [{"Parameter": "CurrentState", "Mode": "Equals", "Threshold": 1}]},
-            {"From": "Idle", "To": "Run", "Duration": 0.15, "Conditions": [{"Parameter": "CurrentState", "Mode": "Equals", "Threshold": 2}]},
-            {"From": "Walk", "To": "Run", "Duration": 0.15, "Conditions": [{"Parameter": "CurrentState", "Mode": "Equals", "Threshold": 2}]},
-            {"From": "Walk", "To": "Idle", "Duration": 0.2, "Conditions": [{"Parameter": "CurrentState", "Mode": "Equals", "Threshold": 0}]},
-            {"From": "Run", "To": "Walk", "Duration": 0.2, "Conditions": [{"Parameter": "CurrentState", "Mode": "Equals", "Threshold": 1}]},
-            {"From": "Run", "To": "Idle", "Duration": 0.2, "Conditions": [{"Parameter": "CurrentState", "Mode": "Equals", "Threshold": 0}]},
-            {"From": "Attack", "To": "Idle", "Duration": 0.2, "HasExitTime": True, "ExitTime": 1,
-             "Conditions": [{"Parameter": "CurrentState", "Mode": "Equals", "Threshold": 0}]}]}
-    path = os.path.join(OUT, "..", "anim", "gruth.json")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(controller, f, indent=1)
-        f.write("\n")
-
-
 def test_graphic_scene():
     ids = Ids()
     bench = obj(ids, "Benchmark", comps=[{"type": "TestQualitySettings", "fields": {
@@ -372,6 +306,6 @@ if __name__ == "__main__":
     first_scene()
     main_location()
     main_game_scene()
-    gruth_animator()
+    write_gruth_animator(os.path.join(OUT, "..", "anim", "gruth.json"))
     test_graphic_scene()
     print("scenes written to", os.path.normpath(OUT))

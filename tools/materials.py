@@ -33,3 +33,55 @@ def renderer_fields(name, shape="Cube"):
     fields = {"Shape": shape}
     fields.update({k: (list(v) if isinstance(v, (list, tuple)) else v) for k, v in MATERIALS[name].items()})
     return fields
+
+
+# Which material a part of the house takes, from its object's name (lower
+# case): the first rule whose words all appear in the name wins. Rooms get
+# their walls by their name's first word ("Bathroom east wall 1").
+NAME_RULES = [
+    (("ceiling",), "ceiling"),
+    (("bathroom", "wall"), "tiles"), (("bathroom", "lintel"), "tiles"),
+    (("kitchen", "wall"), "plaster"), (("kitchen", "lintel"), "plaster"),
+    (("cellar",), "concrete"), (("basement",), "concrete"), (("garage",), "concrete"),
+    (("wall",), "wallpaper"), (("lintel",), "wallpaper"),
+    (("floor",), "wood_floor"),
+    (("bed",), "fabric"), (("sofa",), "fabric"), (("armchair",), "fabric"), (("curtain",), "fabric"),
+    (("bathtub",), "rusty_metal"), (("barrel",), "rusty_metal"), (("pipe",), "rusty_metal"), (("radiator",), "rusty_metal"),
+    (("counter",), "tiles"), (("sink",), "tiles"),
+    (("table",), "wood"), (("desk",), "wood"), (("chair",), "wood"), (("wardrobe",), "wood"), (("shelf",), "wood"),
+    (("bookcase",), "wood"), (("crate",), "wood"), (("chest",), "wood"), (("door",), "wood"), (("stair",), "wood"),
+]
+
+# How some materials are tinted on particular objects (a white tub, not a rusty one).
+TINTS = {"bathtub": [0.75, 0.73, 0.68, 1]}
+
+
+def material_for(name):
+    """The material for a house part named `name`, or None when no rule names it."""
+    words = name.lower()
+    for needed, material in NAME_RULES:
+        if all(w in words for w in needed):
+            return material
+    return None
+
+
+def dressed_fields(name, fields):
+    """`fields` of a MeshRenderer named `name` with its material's look put in (unchanged without a rule)."""
+    material = material_for(name)
+    if material is None:
+        return fields
+    out = dict(fields)
+    out.update(renderer_fields(material, fields.get("Shape", "Cube")))
+    for word, tint in TINTS.items():
+        if word in name.lower():
+            out["Color"] = list(tint)
+    return out
+
+
+# Light fittings: a point light whose name holds one of these words hangs from
+# a cord in a shade with a glowing bulb; "flicker" makes it a failing one.
+FITTINGS = {
+    "corridor bulb": {"flicker": {"Depth": 0.35, "Speed": 9, "DropoutRate": 0.35, "DropoutLevel": 0.04, "Seed": 3}},
+    "kitchen bulb": {"flicker": {"Depth": 0.15, "Speed": 5, "DropoutRate": 0.08, "DropoutLevel": 0.1, "Seed": 5}},
+    "bulb": {},
+}
