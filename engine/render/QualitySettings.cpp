@@ -52,6 +52,7 @@ bool ReadLevel(const nlohmann::json& j, QualityLevel& q, std::string& error) {
         else if (k == "renderScale") ok = v.is_number() && (q.renderScale = v.get<float>(), q.renderScale >= 0.25f && q.renderScale <= 1);
         else if (k == "msaa") ok = v.is_number_integer() && (q.msaa = v.get<int>(), q.msaa == 0 || q.msaa == 2 || q.msaa == 4 || q.msaa == 8);
         else if (k == "maxLights") ok = v.is_number_integer() && (q.maxLights = v.get<int>(), q.maxLights >= 0 && q.maxLights <= 8);
+        else if (k == "specularLights") ok = v.is_number_integer() && (q.specularLights = v.get<int>(), q.specularLights >= 0 && q.specularLights <= 8);
         else if (k == "shadows") ok = v.is_boolean() && (q.shadows = v.get<bool>(), true);
         else if (k == "shadowMapSize") ok = v.is_number_integer() && (q.shadowMapSize = v.get<int>(), q.shadowMapSize >= 0 && q.shadowMapSize <= 8192);
         else if (k == "shadowFilter") ok = v.is_boolean() && (q.shadowFilter = v.get<bool>(), true);

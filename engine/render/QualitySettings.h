@@ -8,9 +8,11 @@
 
 namespace engine {
 
-// How surface textures are sampled between their mipmap levels: nearest
-// (one texel of the nearest level), bilinear (four texels of the nearest
-// level) or trilinear (four texels of each of the two nearest levels).
+// How surface textures are sampled where they are shrunk (the most of the
+// screen): nearest (one texel of the nearest mipmap level), bilinear (four
+// texels of the nearest level) or trilinear (four texels of each of the two
+// nearest levels). Where a texture is magnified it is always blended. On a
+// software rasteriser bilinear costs about as much as all the lights together.
 enum class TextureFilter { Nearest, Bilinear, Trilinear };
 
 struct QualityLevel {
@@ -18,6 +20,7 @@ struct QualityLevel {
     float renderScale = 1;   // 0.25 .. 1 of the window's pixels
     int msaa = 0;            // samples: 0, 2, 4 or 8
     int maxLights = 8;       // 0 .. 8 point and spot lights per pixel
+    int specularLights = 8;  // 0 .. 8: how many of an object's lights, nearest first, add a highlight
     bool shadows = false;
     int shadowMapSize = 0;   // texels per side
     bool shadowFilter = false;

@@ -32,9 +32,6 @@ glm::mat4 EyeView(const Transform& t) {
     return glm::make_mat4(m);
 }
 
-// A cone cosine no direction reaches: the light has no cone.
-constexpr float NoCone = -2.0f;
-
 // The six planes of what a view-projection matrix can see.
 struct Frustum {
     glm::vec4 planes[6];
@@ -113,22 +110,26 @@ SceneRenderer::MeshData& SceneRenderer::Data(const std::shared_ptr<const Mesh>& 
     return meshes.emplace(mesh.get(), std::move(data)).first->second;
 }
 
-// The lights this level can afford: every directional one, then the nearest others.
+// The lights this level can afford: every directional one, and the nearest
+// others. The near ones come first, since only the first few of an object's
+// lights add highlights at the cheaper levels: the flashlight is nearest of all.
 void SceneRenderer::PickLights(const Vector3& at) {
     const QualityLevel& q = QualitySettings::Current();
     lights.clear();
     localLights.clear();
+    size_t directional = 0;
     for (Light* l : Light::All()) {
         if (!l->IsActiveAndEnabled() || l->Intensity <= 0) continue;
-        if (l->LightType == Light::Type::Directional) {
-            if (static_cast<int>(lights.size()) < ScenePrograms::MaxLights) lights.push_back(l);
-        } else {
-            localLights.push_back({Vector3::Distance(l->GetTransform().Position(), at) - l->Range, l});
-        }
+        if (l->LightType == Light::Type::Directional) ++directional;
+        else localLights.push_back({Vector3::Distance(l->GetTransform().Position(), at) - l->Range, l});
     }
+    directional = std::min<size_t>(directional, ScenePrograms::MaxLights);
     std::sort(localLights.begin(), localLights.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < localLights.size() && static_cast<int>(i) < q.maxLights && lights.size() < ScenePrograms::MaxLights; ++i)
+    for (size_t i = 0; i < localLights.size() && static_cast<int>(i) < q.maxLights && lights.size() + directional < ScenePrograms::MaxLights; ++i)
         lights.push_back(localLights[i].second);
+    for (Light* l : Light::All())
+        if (l->IsActiveAndEnabled() && l->Intensity > 0 && l->LightType == Light::Type::Directional && lights.size() < ScenePrograms::MaxLights)
+            lights.push_back(l);
     for (size_t i = 0; i < lights.size(); ++i) PackLight(i, *lights[i]);
 }
 
@@ -142,15 +143,18 @@ void SceneRenderer::PackLight(size_t slot, const Light& l) {
     const bool directional = l.LightType == Light::Type::Directional;
     if (directional) P[0] = -f.x, P[1] = -f.y, P[2] = -f.z, P[3] = 0;
     else P[0] = p.x, P[1] = p.y, P[2] = p.z, P[3] = 1;
-    D[0] = f.x, D[1] = f.y, D[2] = f.z, D[3] = directional ? 0 : 1.0f / std::max(l.Range, 1e-4f);
+    const float range = std::max(l.Range, 1e-4f);
+    D[0] = f.x, D[1] = f.y, D[2] = f.z, D[3] = directional ? 0 : 1.0f / (range * range);
     C[0] = l.Color.r * l.Intensity, C[1] = l.Color.g * l.Intensity, C[2] = l.Color.b * l.Intensity;
     if (l.LightType == Light::Type::Spot) {
+        // Dark at the cone's edge, full strength from three quarters of its half-angle in.
         float half = glm::radians(l.SpotAngle * 0.5f);
-        C[3] = std::cos(half);
-        lightCosInner[slot] = std::max(std::cos(half * 0.75f), C[3] + 1e-4f);
+        float outer = std::cos(half), inner = std::max(std::cos(half * 0.75f), outer + 1e-4f);
+        C[3] = 1.0f / (inner - outer);
+        lightConeBias[slot] = -outer * C[3];
     } else {
-        C[3] = NoCone;
-        lightCosInner[slot] = NoCone + 0.5f;
+        C[3] = 0;
+        lightConeBias[slot] = 1;
     }
 }
 
@@ -353,13 +357,14 @@ void SceneRenderer::DrawGroup(const Group& g, ScenePrograms::Program*& current) 
         std::copy_n(lightPos.data() + i * 4, 4, pos + count * 4);
         std::copy_n(lightDir.data() + i * 4, 4, dir + count * 4);
         std::copy_n(lightColor.data() + i * 4, 4, col + count * 4);
-        inner[count++] = lightCosInner[i];
+        inner[count++] = lightConeBias[i];
     };
     if (shadowed) take(static_cast<size_t>(shadowLight));
     for (size_t i = 0; i < lights.size(); ++i)
         if ((g.lightMask & (1u << i)) && static_cast<int>(i) != shadowLight) take(i);
 
-    ScenePrograms::Key key{count, shadowed ? shadowMode : ScenePrograms::ShadowMode::None, g.texture != 0};
+    ScenePrograms::Key key{count, shadowed ? shadowMode : ScenePrograms::ShadowMode::None, g.texture != 0,
+                           QualitySettings::Current().specularLights};
     ScenePrograms::Program* p = programs.Get(key);
     if (!p) return;
     if (p != current) {
@@ -371,7 +376,7 @@ void SceneRenderer::DrawGroup(const Group& g, ScenePrograms::Program*& current) 
         glUniform4fv(p->lightPos, count, pos);
         glUniform4fv(p->lightDir, count, dir);
         glUniform4fv(p->lightColor, count, col);
-        glUniform1fv(p->lightCosInner, count, inner);
+        glUniform1fv(p->lightConeBias, count, inner);
     }
     if (g.texture) glBindTexture(GL_TEXTURE_2D, g.texture);
     stream.Draw(g.firstIndex, g.indexCount);
@@ -388,9 +393,10 @@ void SceneRenderer::UpdateSampler() {
     }
     const int filter = static_cast<int>(q.textureFilter);
     if (filter != samplerFilter) {
+        // Magnified (a wall up close) is always blended: blocky texels would show
+        // there, and only the few magnified pixels pay for it.
         static constexpr GLint minFilter[] = {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_LINEAR};
         glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter[filter]);
-        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, q.textureFilter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR);
         samplerFilter = filter;
     }
     if (q.anisotropy != samplerAnisotropy) {

@@ -107,7 +107,7 @@ private:
     int shadowLight = -1;  // index into lights, or -1
     ScenePrograms::ShadowMode shadowMode = ScenePrograms::ShadowMode::None;
     std::array<float, ScenePrograms::MaxLights * 4> lightPos{}, lightDir{}, lightColor{};
-    std::array<float, ScenePrograms::MaxLights> lightCosInner{};
+    std::array<float, ScenePrograms::MaxLights> lightConeBias{};
     std::vector<Visible> visible, casters;
     std::vector<Group> groups;
 
