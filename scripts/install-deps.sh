@@ -16,6 +16,8 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri mesa-utils ffmpeg sox fonts-dejavu-core python3
   # checks that the shaders are valid GLSL ES 3.00 as well as desktop GLSL
   glslang-tools
+  # the render benchmark's peer engine (bench/peer; a measuring tool, not run by CI)
+  godot3
 )
 
 missing=()
