@@ -26,7 +26,8 @@ from materials import renderer_fields
 
 COAT = (0.2, 0.18, 0.16, 1)       # coarse canvas (the concrete texture), dirty and nearly black
 TROUSERS = (0.14, 0.13, 0.12, 1)
-SKIN = (0.78, 0.72, 0.66, 1)       # skin texture, pale
+SKIN = (0.55, 0.5, 0.46, 1)        # skin texture, pale (the flashlight bleaches it further)
+BROW = (0.35, 0.31, 0.28, 1)
 SOCKET = (0.02, 0.015, 0.015, 1)
 EYE = (0.95, 0.9, 0.6, 1)          # bright enough to flash in the torch beam
 EYE_GLOW = (0.35, 0.3, 0.08)       # and a faint glow of their own in the dark
@@ -61,12 +62,12 @@ def _face(ids):
     parts = [
         _part(ids, "Skull", (0, 0, 0), (0.26, 0.32, 0.27), "skin", SKIN, shape="Sphere"),
         _part(ids, "Jaw", (0, -0.1, 0.03), (0.17, 0.12, 0.19), "skin", SKIN, shape="Sphere"),
-        _part(ids, "Brow", (0, 0.045, 0.115), (0.2, 0.035, 0.05), "skin", SKIN),
+        _part(ids, "Brow", (0, 0.045, 0.115), (0.2, 0.035, 0.05), "skin", BROW),
         _part(ids, "Mouth", (0, -0.095, 0.118), (0.11, 0.03, 0.02), "fabric", SOCKET, shadows=False),
     ]
     for side, x in (("L", -0.055), ("R", 0.055)):
-        parts.append(_part(ids, "Socket " + side, (x, 0.012, 0.11), (0.07, 0.05, 0.03), "fabric", SOCKET, shape="Sphere", shadows=False))
-        parts.append(_part(ids, "Eye " + side, (x, 0.012, 0.122), (0.026, 0.022, 0.012), "skin", EYE, shape="Sphere",
+        parts.append(_part(ids, "Socket " + side, (x, 0.012, 0.112), (0.07, 0.05, 0.03), "fabric", SOCKET, shape="Sphere", shadows=False))
+        parts.append(_part(ids, "Eye " + side, (x, 0.012, 0.124), (0.032, 0.026, 0.016), "skin", EYE, shape="Sphere",
                            emission=EYE_GLOW, shadows=False))
     for i in range(5):
         parts.append(_part(ids, f"Tooth {i}", (-0.04 + 0.02 * i, -0.088 - 0.004 * (i % 2), 0.125), (0.012, 0.022, 0.01),
