@@ -1,6 +1,8 @@
-// What a rendered frame costs at 1280 x 720 next to an empty clear-and-present
-// in the same run: 200 lit boxes, fog, the flashlight and the HUD, at each
-// quality level. Needs a display: run it under Xvfb, e.g.
+// What a rendered frame costs at 1280 x 720 in the same run: 200 boxes dressed
+// in the house's textures, fog, the flashlight, lamps and the HUD, at each
+// quality level; next to it the same geometry in flat colour (no light, fog or
+// texture), the floor the ratios are taken against, and an empty
+// clear-and-present. Needs a display: run it under Xvfb, e.g.
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bench_render
 #include <benchmark/benchmark.h>
 
@@ -98,10 +100,17 @@ void BuildScene() {
     auto* floor = Make("Floor", {0, 0, 20})->AddComponent<MeshRenderer>();
     floor->Shape = MeshRenderer::Primitive::Plane;
     floor->GetTransform().SetLocalScale({3, 1, 5});
+    floor->Texture = {"textures/wood_floor.png"};
+    floor->TextureScale = 2.4f;
+    // The house's surfaces, as tools/materials.py lays them.
+    const char* surfaces[] = {"textures/plaster.png", "textures/wallpaper.png", "textures/wood.png", "textures/tiles.png",
+                              "textures/concrete.png", "textures/rusty_metal.png", "textures/fabric.png"};
     for (int z = 0; z < 20; ++z)
         for (int x = 0; x < 10; ++x) {
             auto* box = Make("Box", {-9.0f + 2 * x, 0.5f, 2.0f * z})->AddComponent<MeshRenderer>();
-            box->Color = {0.3f + 0.07f * static_cast<float>(x % 5), 0.25f, 0.2f};
+            box->Color = {0.6f + 0.07f * static_cast<float>(x % 5), 0.5f, 0.45f};
+            box->Texture = {surfaces[(x + z) % 7]};
+            box->TextureScale = 1.2f;
             box->GetTransform().SetLocalEulerAngles({0, 17.0f * static_cast<float>(x + z), 0});
         }
     GameObject* hud = Make("Hud", {});
@@ -152,6 +161,24 @@ void BM_LitSceneFrame(benchmark::State& state) {
     state.counters["calls"] = static_cast<double>(s.renderer->Scene()->DrawCalls());
 }
 BENCHMARK(BM_LitSceneFrame)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The floor: the same frame and geometry at Medium's picture (full scale, no
+// multisampling), every mesh in flat colour without light, fog or texture.
+void BM_FlatFrame(benchmark::State& state) {
+    Stage& s = TheStage();
+    BuildScene();
+    QualitySettings::SetQualityLevel(2);
+    s.renderer->Scene()->SetFlat(true);
+    s.engine->Frame();
+    for (auto _ : state) {
+        s.engine->Frame();
+        glFinish();
+    }
+    state.counters["objects"] = static_cast<double>(s.renderer->Scene()->VisibleObjects());
+    state.counters["calls"] = static_cast<double>(s.renderer->Scene()->DrawCalls());
+    s.renderer->Scene()->SetFlat(false);
+}
+BENCHMARK(BM_FlatFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // Arg: the quality level. The same frame with every mesh switched off: the HUD,
 // the shadow map's clear, the offscreen target and its resolve, the engine's steps.

@@ -16,6 +16,8 @@ from house import level_objects, location, models  # noqa: E402
 from house.png import Canvas, circle, segment, union  # noqa: E402
 from house.scene import obj, rect  # noqa: E402
 import menus_ui  # noqa: E402
+from gruth_model import gruth_figure, write_gruth_animator  # noqa: E402
+import dress_house  # noqa: E402
 
 OUT = os.path.join(TOOLS, "..", "assets", "scenes")
 UI = os.path.join(TOOLS, "..", "assets", "ui")
@@ -95,8 +97,9 @@ def first_scene():
 
 
 def main_location():
-    """The static house: floors, walls, stairs, furniture, lights and the navigation settings."""
-    write("MainLocation", location.build(Ids()))
+    """The static house: floors, walls, stairs, furniture, lights and the navigation settings, dressed
+    in the materials table's surfaces and light fittings."""
+    write("MainLocation", dress_house.dress({"objects": location.build(Ids())})["objects"])
 
 
 def ui_rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
@@ -118,38 +121,6 @@ SOUNDS = [("ItemSimple", "item_simple"), ("ItemComplex", "item_complex"), ("HeIs
           ("HeartBeat", "heart_beat"), ("Laugh", "laugh"), ("DoorOpen", "door_open"),
           ("DoorUnlock", "door_unlock"), ("DoorClosed", "door_closed"), ("MenuSelect", "menu_select"),
           ("Buy", "buy"), ("Dead", "dead"), ("HitMachete", "hit_machete")]
-
-SKIN = (0.33, 0.3, 0.28, 1)
-CLOTH = (0.1, 0.085, 0.075, 1)
-BLADE = (0.6, 0.62, 0.65, 1)
-
-
-def gruth_figure(ids):
-    """A tall, gaunt figure built from primitives; the animator moves Body/Arm*, Leg*."""
-    body = obj(ids, "Body", (0, 1.15, 0), children=[
-        mesh(ids, "Torso", (0, 0, 0), (0.55, 0.8, 0.3), CLOTH),
-        obj(ids, "Head", (0, 0.62, 0), children=[
-            mesh(ids, "Skull", (0, 0, 0), (0.32, 0.38, 0.32), SKIN, shape="Sphere"),
-            mesh(ids, "Eye L", (-0.07, 0.04, 0.15), (0.05, 0.03, 0.02), (0.9, 0.1, 0.05, 1), emission=(0.8, 0.05, 0.02)),
-            mesh(ids, "Eye R", (0.07, 0.04, 0.15), (0.05, 0.03, 0.02), (0.9, 0.1, 0.05, 1), emission=(0.8, 0.05, 0.02))]),
-        obj(ids, "ArmL", (-0.36, 0.32, 0), children=[mesh(ids, "ArmL mesh", (0, -0.38, 0), (0.13, 0.8, 0.13), CLOTH)]),
-        obj(ids, "ArmR", (0.36, 0.32, 0), children=[
-            mesh(ids, "ArmR mesh", (0, -0.38, 0), (0.13, 0.8, 0.13), CLOTH),
-            obj(ids, "Machete", (0, -0.78, 0.05), (90, 0, 0), children=[
-                mesh(ids, "Handle", (0, 0, 0), (0.05, 0.05, 0.18), (0.15, 0.08, 0.04, 1)),
-                mesh(ids, "Blade", (0, 0.02, 0.4), (0.03, 0.12, 0.65), BLADE)])]),
-    ])
-    legs = [obj(ids, "LegL", (-0.14, 0.75, 0), children=[mesh(ids, "LegL mesh", (0, -0.37, 0), (0.16, 0.75, 0.16), CLOTH)]),
-            obj(ids, "LegR", (0.14, 0.75, 0), children=[mesh(ids, "LegR mesh", (0, -0.37, 0), (0.16, 0.75, 0.16), CLOTH)])]
-    return [body] + legs
-
-
-def lowered(objects, dy):
-    """The same objects, moved down by dy: figures are drawn from the feet up, the body's origin is its middle."""
-    for o in objects:
-        o["transform"]["position"][1] = round(o["transform"]["position"][1] - dy, 4)
-    return objects
-
 
 def take_icon():
     """The interaction button's icon for an item without one of its own: an open hand reaching down."""
@@ -243,7 +214,7 @@ def main_game_scene():
         {"type": "Animator", "fields": {"ControllerAsset": "anim/gruth.json"}},
         {"type": "Gruth", "id": GRUTH_C, "fields": {"WalkSpeed": 2.5, "RunSpeed": 5.5, "LookPoint": LOOK, "RandomPoints": RANDOM_C}},
         {"type": "RandomPoints", "id": RANDOM_C, "fields": {"points": points}}],
-        children=lowered(gruth_figure(ids), half) + [obj(ids, "LookPoint", (0, 1.75 - half, 0), oid=LOOK)])
+        children=gruth_figure(ids) + [obj(ids, "LookPoint", (0, 1.75 - half, 0), oid=LOOK)])
 
     search = obj(ids, "SearchPoints", children=[
         obj(ids, f"Search point {n}", p, oid=i) for n, (i, p) in enumerate(zip(points, level.search_points))])
@@ -308,49 +279,6 @@ def main_game_scene():
           + level.objects + menus.scene_objects)
 
 
-def gruth_animator():
-    """Idle, walk, run and attack for the figure above, driven by CurrentState and attack_fast."""
-    def swing(path, amp, period, opposite=False):
-        # One full swing forward and back over `period` seconds; `opposite` starts the other way.
-        sign = -1 if opposite else 1
-        values = [0, amp, 0, -amp, 0]
-        return {"Path": path, "Keys": [{"Time": round(period * i / 4, 3), "Rotation": [sign * v, 0, 0]}
-                                       for i, v in enumerate(values)]}
-    def still(*paths):
-        return [{"Path": p, "Keys": [{"Rotation": [0, 0, 0]}]} for p in paths]
-    limbs = ("Body/ArmL", "Body/ArmR", "LegL", "LegR")
-    controller = {
-        "Parameters": [{"Name": "CurrentState", "Type": "Int"}, {"Name": "attack_fast", "Type": "Trigger"}],
-        "States": [
-            {"Name": "Idle", "Loop": True, "Curves": still(*limbs) + [
-                {"Path": "Body", "Keys": [{"Time": 0, "Rotation": [4, 0, 0]}, {"Time": 1.5, "Rotation": [7, 0, 0]}, {"Time": 3, "Rotation": [4, 0, 0]}]}]},
-            {"Name": "Walk", "Loop": True, "Curves": [swing("Body/ArmL", 25, 1.1), swing("Body/ArmR", 25, 1.1, True),
-                                                       swing("LegL", 28, 1.1, True), swing("LegR", 28, 1.1)]},
-            {"Name": "Run", "Loop": True, "Curves": [swing("Body/ArmL", 55, 0.6), swing("Body/ArmR", 55, 0.6, True),
-                                                      swing("LegL", 50, 0.6, True), swing("LegR", 50, 0.6),
-                                                      {"Path": "Body", "Keys": [{"Rotation": [15, 0, 0]}]}]},
-            {"Name": "Attack", "Curves": [
-                {"Path": "Body/ArmR", "Keys": [{"Time": 0, "Rotation": [0, 0, 0]}, {"Time": 0.25, "Rotation": [-160, 0, 0]},
-                                               {"Time": 0.45, "Rotation": [40, 0, 0]}]},
-                {"Path": "Body", "Keys": [{"Time": 0, "Rotation": [0, 0, 0]}, {"Time": 0.45, "Rotation": [20, 0, 0]}]}]}],
-        "Transitions": [
-            {"From": "Any", "To": "Attack", "Duration": 0.05, "Conditions": [{"Parameter": "attack_fast", "Mode": "If"}]},
-            {"From": "Any", "To": "Attack", "Duration": 0.05, "Conditions": [{"Parameter": "CurrentState", "Mode": "Equals", "Threshold": 3}]},
-            {"From": "Idle", "To": "Walk", "Duration": 0.2, "Conditions": [{"Parameter": "CurrentState", "Mode": "Equals", "Threshold": 1}]},
-            {"From": "Idle", "To": "Run", "Duration": 0.15, "Conditions": [{"Parameter": "CurrentState", "Mode": "Equals", "Threshold": 2}]},
-            {"From": "Walk", "To": "Run", "Duration": 0.15, "Conditions": [{"Parameter": "CurrentState", "Mode": "Equals", "Threshold": 2}]},
-            {"From": "Walk", "To": "Idle", "Duration": 0.2, "Conditions": [{"Parameter": "CurrentState", "Mode": "Equals", "Threshold": 0}]},
-            {"From": "Run", "To": "Walk", "Duration": 0.2, "Conditions": [{"Parameter": "CurrentState", "Mode": "Equals", "Threshold": 1}]},
-            {"From": "Run", "To": "Idle", "Duration": 0.2, "Conditions": [{"Parameter": "CurrentState", "Mode": "Equals", "Threshold": 0}]},
-            {"From": "Attack", "To": "Idle", "Duration": 0.2, "HasExitTime": True, "ExitTime": 1,
-             "Conditions": [{"Parameter": "CurrentState", "Mode": "Equals", "Threshold": 0}]}]}
-    path = os.path.join(OUT, "..", "anim", "gruth.json")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(controller, f, indent=1)
-        f.write("\n")
-
-
 def test_graphic_scene():
     ids = Ids()
     bench = obj(ids, "Benchmark", comps=[{"type": "TestQualitySettings", "fields": {
@@ -373,6 +301,6 @@ if __name__ == "__main__":
     take_icon()
     level_objects.write_chest_animator()
     main_game_scene()
-    gruth_animator()
+    write_gruth_animator(os.path.join(OUT, "..", "anim", "gruth.json"))
     test_graphic_scene()
     print("scenes written to", os.path.normpath(OUT))

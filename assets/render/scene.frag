@@ -1,8 +1,8 @@
 // Base colour and texture, ambient, up to eight lights (directional, point,
 // spot), one shadow map, emission, exponential-squared fog.
 //
-// The renderer builds one program per light count, shadow mode and texturing
-// (the three #defines below), so every pixel runs straight-line code with no
+// The renderer builds one program per light count, shadow mode, texturing and
+// highlight count (the four #defines below), so every pixel runs straight-line code with no
 // branches: a software rasteriser runs both sides of every branch, and a
 // phone's GPU is no worse off for the shorter program. For the same reason the
 // three kinds of light share one formula, told apart by their uniforms only.
@@ -17,6 +17,9 @@ precision highp sampler2DShadow;
 #endif
 #ifndef TEXTURED
 #define TEXTURED 1
+#endif
+#ifndef SPECULAR
+#define SPECULAR 8  // how many of the lights (the first ones) add a highlight
 #endif
 
 in vec3 vWorldPos;
@@ -38,12 +41,14 @@ uniform sampler2D uTexture;
 #if LIGHTS > 0
 // Per light: position (w 1), or for a directional light the way towards it (w 0);
 uniform vec4 uLightPos[LIGHTS];
-// the way it shines, w one over its range (0: no fall-off);
+// the way it shines, w one over its range squared (0: no fall-off);
 uniform vec4 uLightDir[LIGHTS];
-// rgb colour times intensity, w the cosine of the cone's edge (below -1: no cone);
+// rgb colour times intensity, w the cone's scale and uLightConeBias its bias:
+// the cone's strength eases from 0 to 1 as cos * scale + bias goes from 0 to 1
+// (scale 0, bias 1: no cone). Folding the cone's edges into these two saves
+// the division smoothstep() would do per pixel.
 uniform vec4 uLightColor[LIGHTS];
-// the cosine where the cone is at full strength.
-uniform float uLightCosInner[LIGHTS];
+uniform float uLightConeBias[LIGHTS];
 #endif
 
 #if SHADOW > 0
@@ -87,25 +92,29 @@ void main() {
 #if LIGHTS > 0
     for (int i = 0; i < LIGHTS; ++i) {
         vec3 d = uLightPos[i].xyz - vWorldPos * uLightPos[i].w;
-        float dist = length(d);
-        vec3 l = d / max(dist, 1e-4);
-        float x = dist * uLightDir[i].w;
-        float window = clamp(1.0 - x * x, 0.0, 1.0);
-        float att = window * window / (1.0 + 4.0 * x * x);
-        att *= smoothstep(uLightColor[i].w, uLightCosInner[i], dot(-l, uLightDir[i].xyz));
+        float dd = max(dot(d, d), 1e-8);
+        vec3 l = d * inversesqrt(dd);
+        float x2 = dd * uLightDir[i].w;  // (distance / range) squared
+        float window = clamp(1.0 - x2, 0.0, 1.0);
+        float att = window * window / (1.0 + 4.0 * x2);
+        float cone = clamp(dot(-l, uLightDir[i].xyz) * uLightColor[i].w + uLightConeBias[i], 0.0, 1.0);
+        att *= cone * cone * (3.0 - 2.0 * cone);
 #if SHADOW > 0
         if (i == 0) att *= ShadowFactor(n, l);
 #endif
         float nl = dot(n, l);
-        vec3 h = normalize(l + v);
-        float s = nl > 0.0 ? max(dot(n, h), 0.0) : 0.0;  // s to the 32nd by squaring: cheaper than pow()
-        s *= s;
-        s *= s;
-        s *= s;
-        s *= s;
-        s *= s;
         diffuse += uLightColor[i].rgb * (max(nl, 0.0) * att);
-        specular += uLightColor[i].rgb * (s * 0.2 * att);
+        // A constant after unrolling: the lights past SPECULAR cost no highlight.
+        if (i < SPECULAR) {
+            vec3 h = normalize(l + v);
+            float s = nl > 0.0 ? max(dot(n, h), 0.0) : 0.0;  // s to the 32nd by squaring: cheaper than pow()
+            s *= s;
+            s *= s;
+            s *= s;
+            s *= s;
+            s *= s;
+            specular += uLightColor[i].rgb * (s * 0.2 * att);
+        }
     }
 #endif
     vec3 color = base.rgb * diffuse + specular + vEmission;

@@ -33,6 +33,7 @@ public:
     const std::string& LastScreenshot() const { return lastShot; }
     // The 3D view's renderer (what the last frame gathered); null when not Ready().
     const SceneRenderer* Scene() const { return sceneRenderer.get(); }
+    SceneRenderer* Scene() { return sceneRenderer.get(); }
     // Clears and presents only (what a frame costs with nothing to draw).
     void ClearAndPresent();
 

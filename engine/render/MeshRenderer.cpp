@@ -39,6 +39,7 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
     t.Field("MeshFile", &MeshRenderer::MeshFile);
     t.Field("Color", &MeshRenderer::Color);
     t.Field("Texture", &MeshRenderer::Texture);
+    t.Field("TextureScale", &MeshRenderer::TextureScale).Range(0, 1000);
     t.Field("Emission", &MeshRenderer::Emission);
     t.Field("CastShadows", &MeshRenderer::CastShadows);
     t.Method("SetEnabled", &MeshRenderer::SetEnabled);

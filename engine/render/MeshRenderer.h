@@ -2,6 +2,12 @@
 // Draws a mesh at its object's Transform with a simple lit material: a base
 // colour (times an optional texture) and an emission colour that glows
 // without light.
+//
+// TextureScale > 0 lays the texture over the surface at that many metres per
+// repeat, whatever the object's scale: the house is built of stretched cubes,
+// and a wall 6 m long must not show one stretched picture. Each face takes
+// its coordinates from the two axes it spans (of the object, scaled), so the
+// texture stays put when the object moves. 0 keeps the mesh's own UVs.
 #include <memory>
 #include <vector>
 
@@ -20,6 +26,7 @@ public:
     AssetPath MeshFile;  // mesh data; used instead of Shape when set
     engine::Color Color = engine::Color::White();
     AssetPath Texture;
+    float TextureScale = 0;
     engine::Color Emission = engine::Color::Black();
     bool CastShadows = true;
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -33,6 +34,14 @@ Table& TheTable() {
     return table;
 }
 
+bool ReadFilter(const std::string& name, TextureFilter& out) {
+    static constexpr std::pair<const char*, TextureFilter> names[] = {
+        {"nearest", TextureFilter::Nearest}, {"bilinear", TextureFilter::Bilinear}, {"trilinear", TextureFilter::Trilinear}};
+    for (const auto& [n, f] : names)
+        if (name == n) return out = f, true;
+    return false;
+}
+
 bool ReadLevel(const nlohmann::json& j, QualityLevel& q, std::string& error) {
     if (!j.is_object()) return error = "a level must be an object", false;
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -43,9 +52,12 @@ bool ReadLevel(const nlohmann::json& j, QualityLevel& q, std::string& error) {
         else if (k == "renderScale") ok = v.is_number() && (q.renderScale = v.get<float>(), q.renderScale >= 0.25f && q.renderScale <= 1);
         else if (k == "msaa") ok = v.is_number_integer() && (q.msaa = v.get<int>(), q.msaa == 0 || q.msaa == 2 || q.msaa == 4 || q.msaa == 8);
         else if (k == "maxLights") ok = v.is_number_integer() && (q.maxLights = v.get<int>(), q.maxLights >= 0 && q.maxLights <= 8);
+        else if (k == "specularLights") ok = v.is_number_integer() && (q.specularLights = v.get<int>(), q.specularLights >= 0 && q.specularLights <= 8);
         else if (k == "shadows") ok = v.is_boolean() && (q.shadows = v.get<bool>(), true);
         else if (k == "shadowMapSize") ok = v.is_number_integer() && (q.shadowMapSize = v.get<int>(), q.shadowMapSize >= 0 && q.shadowMapSize <= 8192);
         else if (k == "shadowFilter") ok = v.is_boolean() && (q.shadowFilter = v.get<bool>(), true);
+        else if (k == "textureFilter") ok = v.is_string() && ReadFilter(v.get<std::string>(), q.textureFilter);
+        else if (k == "anisotropy") ok = v.is_number_integer() && (q.anisotropy = v.get<int>(), q.anisotropy >= 1 && q.anisotropy <= 16);
         else if (k == "vSync") ok = v.is_boolean() && (q.vSync = v.get<bool>(), true);
         else return error = "unknown key '" + k + "'", false;
         if (!ok) return error = "bad value for '" + k + "': " + v.dump(), false;

@@ -1,21 +1,31 @@
 #pragma once
 // The engine's table of graphics quality levels, cheapest first, read from
 // assets/render/quality.json. Each level sets the render scale, multisampling,
-// how many lights shade a pixel, shadow maps and vsync; the renderer reads the
+// how many lights shade a pixel, shadow maps, texture filtering and vsync; the renderer reads the
 // current level every frame, so a change shows (and costs) at once.
 #include <string>
 #include <vector>
 
 namespace engine {
 
+// How surface textures are sampled where they are shrunk (the most of the
+// screen): nearest (one texel of the nearest mipmap level), bilinear (four
+// texels of the nearest level) or trilinear (four texels of each of the two
+// nearest levels). Where a texture is magnified it is always blended. On a
+// software rasteriser bilinear costs about as much as all the lights together.
+enum class TextureFilter { Nearest, Bilinear, Trilinear };
+
 struct QualityLevel {
     std::string name;
     float renderScale = 1;   // 0.25 .. 1 of the window's pixels
     int msaa = 0;            // samples: 0, 2, 4 or 8
     int maxLights = 8;       // 0 .. 8 point and spot lights per pixel
+    int specularLights = 8;  // 0 .. 8: how many of an object's lights, nearest first, add a highlight
     bool shadows = false;
     int shadowMapSize = 0;   // texels per side
     bool shadowFilter = false;
+    TextureFilter textureFilter = TextureFilter::Bilinear;
+    int anisotropy = 1;      // 1 (off) .. 16 samples along a slanted view, where the driver has it
     bool vSync = false;
 };
 

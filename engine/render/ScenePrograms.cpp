@@ -18,12 +18,16 @@ ScenePrograms::ScenePrograms(const std::string& folder) {
 }
 
 std::string ScenePrograms::Defines(Key key) {
-    return "#define LIGHTS " + std::to_string(std::clamp(key.lights, 0, MaxLights)) + "\n#define SHADOW " +
-           std::to_string(static_cast<int>(key.shadow)) + "\n#define TEXTURED " + (key.textured ? "1" : "0") + "\n";
+    const int lights = std::clamp(key.lights, 0, MaxLights);
+    return "#define LIGHTS " + std::to_string(lights) + "\n#define SHADOW " + std::to_string(static_cast<int>(key.shadow)) +
+           "\n#define TEXTURED " + (key.textured ? "1" : "0") + "\n#define SPECULAR " +
+           std::to_string(std::clamp(key.specular, 0, lights)) + "\n";
 }
 
 size_t ScenePrograms::Slot(Key key) {
-    return (static_cast<size_t>(std::clamp(key.lights, 0, MaxLights)) * 3 + static_cast<size_t>(key.shadow)) * 2 + (key.textured ? 1 : 0);
+    const int lights = std::clamp(key.lights, 0, MaxLights);
+    const size_t base = (static_cast<size_t>(lights) * 3 + static_cast<size_t>(key.shadow)) * 2 + (key.textured ? 1 : 0);
+    return base * (MaxLights + 1) + static_cast<size_t>(std::clamp(key.specular, 0, lights));
 }
 
 ScenePrograms::Program* ScenePrograms::Get(Key key) {
@@ -42,7 +46,7 @@ ScenePrograms::Program* ScenePrograms::Get(Key key) {
         {&Program::ambient, "uAmbient"},       {&Program::fogColor, "uFogColor"},         {&Program::fogDensity, "uFogDensity"},
         {&Program::texture, "uTexture"},       {&Program::shadowMap, "uShadowMap"},       {&Program::shadowTexel, "uShadowTexel"},
         {&Program::lightPos, "uLightPos"},     {&Program::lightDir, "uLightDir"},         {&Program::lightColor, "uLightColor"},
-        {&Program::lightCosInner, "uLightCosInner"}};
+        {&Program::lightConeBias, "uLightConeBias"}};
     for (const auto& [member, name] : uniforms) p.*member = s.Uniform(name);
     s.Use();
     if (p.texture >= 0) glUniform1i(p.texture, 0);

@@ -1,5 +1,6 @@
 #pragma once
-// The lit programs, one per light count, shadow mode and texturing, built the
+// The lit programs, one per light count, shadow mode, texturing and number of
+// lights with highlights, built the
 // first time a frame needs each and kept with their uniform locations.
 #include <array>
 #include <memory>
@@ -18,12 +19,13 @@ public:
         int lights = 0;  // 0 to MaxLights
         ShadowMode shadow = ShadowMode::None;
         bool textured = false;
+        int specular = 0;  // the first this many lights add a highlight (clamped to `lights`)
     };
     struct Program {
         Shader shader;
         GLint viewProj = -1, shadowMatrix = -1, cameraPos = -1, ambient = -1;
         GLint fogColor = -1, fogDensity = -1, texture = -1, shadowMap = -1, shadowTexel = -1;
-        GLint lightPos = -1, lightDir = -1, lightColor = -1, lightCosInner = -1;
+        GLint lightPos = -1, lightDir = -1, lightColor = -1, lightConeBias = -1;
         unsigned long frameSet = 0;  // the frame whose shared uniforms it holds
     };
 
@@ -43,7 +45,7 @@ private:
     std::string vertexSource, fragmentSource;
     bool ready = false;
     std::string error;
-    std::array<std::unique_ptr<Program>, (MaxLights + 1) * 3 * 2> programs;
+    std::array<std::unique_ptr<Program>, (MaxLights + 1) * 3 * 2 * (MaxLights + 1)> programs;
 };
 
 }  // namespace engine

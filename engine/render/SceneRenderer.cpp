@@ -32,9 +32,6 @@ glm::mat4 EyeView(const Transform& t) {
     return glm::make_mat4(m);
 }
 
-// A cone cosine no direction reaches: the light has no cone.
-constexpr float NoCone = -2.0f;
-
 // The six planes of what a view-projection matrix can see.
 struct Frustum {
     glm::vec4 planes[6];
@@ -69,6 +66,13 @@ SceneRenderer::SceneRenderer(const std::string& folder, TextureCache& t) : textu
         return;
     }
     ready = shadowShader.Build(vertex, fragment, error);
+    GLint extensions = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+    for (GLint i = 0; i < extensions; ++i) {
+        const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (name && (std::string(name) == "GL_EXT_texture_filter_anisotropic" || std::string(name) == "GL_ARB_texture_filter_anisotropic"))
+            glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
+    }
 }
 
 SceneRenderer::~SceneRenderer() { Release(); }
@@ -79,7 +83,9 @@ void SceneRenderer::Release() {
     casterStream.Release();
     if (shadowTex) glDeleteTextures(1, &shadowTex);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
-    shadowTex = shadowFbo = 0;
+    if (sampler) glDeleteSamplers(1, &sampler);
+    shadowTex = shadowFbo = sampler = 0;
+    samplerFilter = samplerAnisotropy = -1;
     shadowSize = 0;
 }
 
@@ -104,22 +110,26 @@ SceneRenderer::MeshData& SceneRenderer::Data(const std::shared_ptr<const Mesh>& 
     return meshes.emplace(mesh.get(), std::move(data)).first->second;
 }
 
-// The lights this level can afford: every directional one, then the nearest others.
+// The lights this level can afford: every directional one, and the nearest
+// others. The near ones come first, since only the first few of an object's
+// lights add highlights at the cheaper levels: the flashlight is nearest of all.
 void SceneRenderer::PickLights(const Vector3& at) {
     const QualityLevel& q = QualitySettings::Current();
     lights.clear();
     localLights.clear();
+    size_t directional = 0;
     for (Light* l : Light::All()) {
         if (!l->IsActiveAndEnabled() || l->Intensity <= 0) continue;
-        if (l->LightType == Light::Type::Directional) {
-            if (static_cast<int>(lights.size()) < ScenePrograms::MaxLights) lights.push_back(l);
-        } else {
-            localLights.push_back({Vector3::Distance(l->GetTransform().Position(), at) - l->Range, l});
-        }
+        if (l->LightType == Light::Type::Directional) ++directional;
+        else localLights.push_back({Vector3::Distance(l->GetTransform().Position(), at) - l->Range, l});
     }
+    directional = std::min<size_t>(directional, ScenePrograms::MaxLights);
     std::sort(localLights.begin(), localLights.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < localLights.size() && static_cast<int>(i) < q.maxLights && lights.size() < ScenePrograms::MaxLights; ++i)
+    for (size_t i = 0; i < localLights.size() && static_cast<int>(i) < q.maxLights && lights.size() + directional < ScenePrograms::MaxLights; ++i)
         lights.push_back(localLights[i].second);
+    for (Light* l : Light::All())
+        if (l->IsActiveAndEnabled() && l->Intensity > 0 && l->LightType == Light::Type::Directional && lights.size() < ScenePrograms::MaxLights)
+            lights.push_back(l);
     for (size_t i = 0; i < lights.size(); ++i) PackLight(i, *lights[i]);
 }
 
@@ -133,15 +143,18 @@ void SceneRenderer::PackLight(size_t slot, const Light& l) {
     const bool directional = l.LightType == Light::Type::Directional;
     if (directional) P[0] = -f.x, P[1] = -f.y, P[2] = -f.z, P[3] = 0;
     else P[0] = p.x, P[1] = p.y, P[2] = p.z, P[3] = 1;
-    D[0] = f.x, D[1] = f.y, D[2] = f.z, D[3] = directional ? 0 : 1.0f / std::max(l.Range, 1e-4f);
+    const float range = std::max(l.Range, 1e-4f);
+    D[0] = f.x, D[1] = f.y, D[2] = f.z, D[3] = directional ? 0 : 1.0f / (range * range);
     C[0] = l.Color.r * l.Intensity, C[1] = l.Color.g * l.Intensity, C[2] = l.Color.b * l.Intensity;
     if (l.LightType == Light::Type::Spot) {
+        // Dark at the cone's edge, full strength from three quarters of its half-angle in.
         float half = glm::radians(l.SpotAngle * 0.5f);
-        C[3] = std::cos(half);
-        lightCosInner[slot] = std::max(std::cos(half * 0.75f), C[3] + 1e-4f);
+        float outer = std::cos(half), inner = std::max(std::cos(half * 0.75f), outer + 1e-4f);
+        C[3] = 1.0f / (inner - outer);
+        lightConeBias[slot] = -outer * C[3];
     } else {
-        C[3] = NoCone;
-        lightCosInner[slot] = NoCone + 0.5f;
+        C[3] = 0;
+        lightConeBias[slot] = 1;
     }
 }
 
@@ -254,7 +267,7 @@ void SceneRenderer::Gather(const glm::mat4& vp, const Vector3& at) {
             const float* P = lightPos.data() + i * 4;
             if (P[3] == 0 || Vector3::Distance({P[0], P[1], P[2]}, c) < lights[i]->Range + radius) mask |= 1u << i;
         }
-        GLuint texture = r->Texture.Empty() ? 0 : textures.File(Assets::File(r->Texture));
+        GLuint texture = r->Texture.Empty() || flat ? 0 : textures.File(Assets::File(r->Texture));
         visible.push_back({r, &data, d, mask, texture, 0});
     }
 }
@@ -278,7 +291,7 @@ void SceneRenderer::BuildGroups() {
         Group& g = groups[v.group];
         if (g.indexCount == 0) g.firstIndex = stream.IndexCount();
         const MeshRenderer& r = *v.renderer;
-        stream.Append(*v.mesh->mesh, ModelOf(r.GetTransform()), r.Color, r.Emission);
+        stream.Append(*v.mesh->mesh, ModelOf(r.GetTransform()), r.Color, flat ? Color::Black() : r.Emission, r.TextureScale);
         g.indexCount = stream.IndexCount() - g.firstIndex;
     }
     stream.Upload();
@@ -296,16 +309,17 @@ void SceneRenderer::Prepare(int width, int height) {
     if (!cam) return;
     const Vector3 at = cam->GetTransform().Position();
     eye[0] = at.x, eye[1] = at.y, eye[2] = at.z;
-    ambient = env.AmbientColor;
+    ambient = flat ? Color::White() : env.AmbientColor;
     fogColor = env.FogColor;
-    fogDensity = env.Fog ? env.FogDensity : 0;
+    fogDensity = env.Fog && !flat ? env.FogDensity : 0;
 
-    PickLights(at);
+    lights.clear();
+    if (!flat) PickLights(at);
     const QualityLevel& q = QualitySettings::Current();
     shadowLight = -1;
     shadowMode = ScenePrograms::ShadowMode::None;
     shadowMatrix = glm::mat4(1.0f);
-    if (q.shadows && q.shadowMapSize > 0) {
+    if (q.shadows && q.shadowMapSize > 0 && !flat) {
         for (size_t i = 0; i < lights.size(); ++i) {
             if (!lights[i]->Shadows || lights[i]->LightType == Light::Type::Point) continue;
             RenderShadowMap(*lights[i], at);
@@ -343,13 +357,14 @@ void SceneRenderer::DrawGroup(const Group& g, ScenePrograms::Program*& current) 
         std::copy_n(lightPos.data() + i * 4, 4, pos + count * 4);
         std::copy_n(lightDir.data() + i * 4, 4, dir + count * 4);
         std::copy_n(lightColor.data() + i * 4, 4, col + count * 4);
-        inner[count++] = lightCosInner[i];
+        inner[count++] = lightConeBias[i];
     };
     if (shadowed) take(static_cast<size_t>(shadowLight));
     for (size_t i = 0; i < lights.size(); ++i)
         if ((g.lightMask & (1u << i)) && static_cast<int>(i) != shadowLight) take(i);
 
-    ScenePrograms::Key key{count, shadowed ? shadowMode : ScenePrograms::ShadowMode::None, g.texture != 0};
+    ScenePrograms::Key key{count, shadowed ? shadowMode : ScenePrograms::ShadowMode::None, g.texture != 0,
+                           QualitySettings::Current().specularLights};
     ScenePrograms::Program* p = programs.Get(key);
     if (!p) return;
     if (p != current) {
@@ -361,14 +376,39 @@ void SceneRenderer::DrawGroup(const Group& g, ScenePrograms::Program*& current) 
         glUniform4fv(p->lightPos, count, pos);
         glUniform4fv(p->lightDir, count, dir);
         glUniform4fv(p->lightColor, count, col);
-        glUniform1fv(p->lightCosInner, count, inner);
+        glUniform1fv(p->lightConeBias, count, inner);
     }
     if (g.texture) glBindTexture(GL_TEXTURE_2D, g.texture);
     stream.Draw(g.firstIndex, g.indexCount);
 }
 
+// The filter follows the quality level from one frame to the next, set only when it changes.
+void SceneRenderer::UpdateSampler() {
+    const QualityLevel& q = QualitySettings::Current();
+    if (!sampler) {
+        glGenSamplers(1, &sampler);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    const int filter = static_cast<int>(q.textureFilter);
+    if (filter != samplerFilter) {
+        // Magnified (a wall up close) is always blended: blocky texels would show
+        // there, and only the few magnified pixels pay for it.
+        static constexpr GLint minFilter[] = {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_LINEAR};
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter[filter]);
+        samplerFilter = filter;
+    }
+    if (q.anisotropy != samplerAnisotropy) {
+        if (maxAnisotropy >= 1)
+            glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(static_cast<float>(q.anisotropy), maxAnisotropy));
+        samplerAnisotropy = q.anisotropy;
+    }
+}
+
 void SceneRenderer::Draw() {
     if (!hasCamera) return;
+    UpdateSampler();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
@@ -379,7 +419,9 @@ void SceneRenderer::Draw() {
     glBindTexture(GL_TEXTURE_2D, shadowLight >= 0 ? shadowTex : textures.White());
     glActiveTexture(GL_TEXTURE0);
     ScenePrograms::Program* current = nullptr;
+    glBindSampler(0, sampler);
     for (const Group& g : groups) DrawGroup(g, current);
+    glBindSampler(0, 0);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
 }

@@ -47,6 +47,10 @@ public:
     void Prune();
     void Release();
 
+    // Flat: every mesh in its plain colour, without lights, shadows, fog or
+    // textures. What the geometry alone costs, for the benchmarks.
+    void SetFlat(bool on) { flat = on; }
+
     // What the last Prepare gathered, for tests and benchmarks.
     size_t DrawCalls() const { return groups.size(); }
     size_t VisibleObjects() const { return visible.size(); }
@@ -80,6 +84,7 @@ private:
     void BuildGroups();
     void DrawGroup(const Group& group, ScenePrograms::Program*& current);
     void SetFrameUniforms(ScenePrograms::Program& program);
+    void UpdateSampler();
 
     TextureCache& textures;
     bool ready = false;
@@ -102,10 +107,16 @@ private:
     int shadowLight = -1;  // index into lights, or -1
     ScenePrograms::ShadowMode shadowMode = ScenePrograms::ShadowMode::None;
     std::array<float, ScenePrograms::MaxLights * 4> lightPos{}, lightDir{}, lightColor{};
-    std::array<float, ScenePrograms::MaxLights> lightCosInner{};
+    std::array<float, ScenePrograms::MaxLights> lightConeBias{};
     std::vector<Visible> visible, casters;
     std::vector<Group> groups;
 
+    bool flat = false;
+    // How surface textures are read: wrapping, mipmaps and anisotropy of the
+    // current quality level (the textures' own settings are the UI's).
+    GLuint sampler = 0;
+    int samplerFilter = -1, samplerAnisotropy = -1;
+    float maxAnisotropy = 0;  // 0: the driver has none
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
     bool shadowFiltered = false;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <glm/mat3x3.hpp>
+#include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
 namespace engine {
@@ -33,19 +34,37 @@ void VertexStream::Clear() {
     indices.clear();
 }
 
-void VertexStream::Append(const Mesh& mesh, const glm::mat4& model, const Color& color, const Color& emission) {
+namespace {
+// The texture coordinates at `local` (mesh space, normal `normal`) of a mesh scaled by `scale`.
+void ScaledUv(const glm::vec3& local, const glm::vec3& normal, const glm::vec3& scale, float textureScale, float uv[2]) {
+    const glm::vec3 p = local * scale / textureScale;
+    const glm::vec3 a = glm::abs(normal);
+    // The face's plane is the one across its strongest normal axis; v runs up
+    // the walls and along z on floors and ceilings.
+    if (a.x >= a.y && a.x >= a.z) uv[0] = normal.x > 0 ? p.z : -p.z, uv[1] = p.y;
+    else if (a.y >= a.z) uv[0] = p.x, uv[1] = normal.y > 0 ? p.z : -p.z;
+    else uv[0] = normal.z > 0 ? -p.x : p.x, uv[1] = p.y;
+}
+}  // namespace
+
+void VertexStream::Append(const Mesh& mesh, const glm::mat4& model, const Color& color, const Color& emission, float textureScale) {
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    const glm::vec3 scale(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2])));
     const size_t n = mesh.VertexCount();
     const bool hasNormals = mesh.normals.size() >= n * 3, hasUvs = mesh.uvs.size() >= n * 2;
+    const bool scaledUvs = textureScale > 0 && hasNormals;
     const uint32_t base = static_cast<uint32_t>(vertices.size());
     for (size_t i = 0; i < n; ++i) {
-        glm::vec4 p = model * glm::vec4(mesh.positions[i * 3], mesh.positions[i * 3 + 1], mesh.positions[i * 3 + 2], 1.0f);
-        glm::vec3 q = hasNormals ? normalMatrix * glm::vec3(mesh.normals[i * 3], mesh.normals[i * 3 + 1], mesh.normals[i * 3 + 2]) : glm::vec3(0.0f);
+        const glm::vec3 local(mesh.positions[i * 3], mesh.positions[i * 3 + 1], mesh.positions[i * 3 + 2]);
+        const glm::vec3 normal = hasNormals ? glm::vec3(mesh.normals[i * 3], mesh.normals[i * 3 + 1], mesh.normals[i * 3 + 2]) : glm::vec3(0.0f);
+        glm::vec4 p = model * glm::vec4(local, 1.0f);
+        glm::vec3 q = normalMatrix * normal;
         Vertex v{{p.x, p.y, p.z},
                  {q.x, q.y, q.z},
                  {hasUvs ? mesh.uvs[i * 2] : 0.0f, hasUvs ? mesh.uvs[i * 2 + 1] : 0.0f},
                  {color.r, color.g, color.b, color.a},
                  {emission.r, emission.g, emission.b}};
+        if (scaledUvs) ScaledUv(local, normal, scale, textureScale, v.uv);
         vertices.push_back(v);
     }
     for (uint32_t index : mesh.indices) indices.push_back(base + index);

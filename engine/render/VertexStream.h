@@ -29,8 +29,11 @@ public:
     VertexStream& operator=(const VertexStream&) = delete;
 
     void Clear();
-    // Adds `mesh` moved by `model` (normals by its inverse transpose).
-    void Append(const Mesh& mesh, const glm::mat4& model, const Color& color, const Color& emission);
+    // Adds `mesh` moved by `model` (normals by its inverse transpose). With
+    // `textureScale` > 0 the texture coordinates are made from the object's
+    // scaled position instead of the mesh's UVs: on each face the two axes it
+    // spans, divided by `textureScale` (metres per repeat).
+    void Append(const Mesh& mesh, const glm::mat4& model, const Color& color, const Color& emission, float textureScale = 0);
     uint32_t IndexCount() const { return static_cast<uint32_t>(indices.size()); }
     uint32_t VertexCount() const { return static_cast<uint32_t>(vertices.size()); }
     const std::vector<Vertex>& Vertices() const { return vertices; }

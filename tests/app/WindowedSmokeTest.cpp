@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -86,6 +87,39 @@ TEST(WindowedSmoke, SharedCallsKeepEachObjectsColourPlaceAndLights) {
     EXPECT_GT(p.Share(590, 120, 690, 220, [](const unsigned char* c) { return c[0] > 200 && c[1] > 200 && c[2] < 200; }), 0.9);
     // Nothing where nothing stands.
     EXPECT_LT(p.Share(0, 480, 1280, 720, [](const unsigned char* c) { return c[0] + c[1] + c[2] > 45; }), 0.01);
+}
+
+// Tiled walls: the tile texture (8 x 8 tiles with dark grout) repeats once a
+// metre on a 4 m and on a 1 m wall alike, and far away, where dozens of tiles
+// fall on one pixel, the mipmaps give their even average instead of a
+// flicker of grout and tile.
+TEST(WindowedSmoke, TexturesKeepTheirScaleAndAreMipmapped) {
+    if (!testing_support::OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    Picture p = Render("Textures", "3");
+    if (p.px.empty()) return;
+    auto luma = [&](int x, int y) { const unsigned char* c = p.At(x, y); return (c[0] + c[1] + c[2]) / 3.0; };
+    // Grout lines across a wall: dark dips in the wall's column profile (walls span y 300..420).
+    auto groutLinesPerPixel = [&](int x0, int x1) {
+        std::vector<double> profile;
+        for (int x = x0; x < x1; ++x) {
+            double sum = 0;
+            for (int y = 310; y < 410; ++y) sum += luma(x, y);
+            profile.push_back(sum / 100);
+        }
+        auto [lo, hi] = std::minmax_element(profile.begin(), profile.end());
+        const double cut = (*lo + *hi) / 2;
+        int lines = 0;
+        for (size_t i = 1; i < profile.size(); ++i) lines += profile[i] < cut && profile[i - 1] >= cut;
+        return static_cast<double>(lines) / (x1 - x0);
+    };
+    const double longWall = groutLinesPerPixel(210, 690), shortWall = groutLinesPerPixel(810, 920);
+    EXPECT_GT(longWall, 0.04) << "the long wall shows its tiles";  // 8 lines per metre, about 125 px per metre
+    EXPECT_NEAR(shortWall / longWall, 1.0, 0.2) << "long " << longWall << " short " << shortWall;
+    double lo = 255, hi = 0, sum = 0;
+    for (int y = 245; y < 275; ++y)
+        for (int x = 580; x < 700; ++x) lo = std::min(lo, luma(x, y)), hi = std::max(hi, luma(x, y)), sum += luma(x, y);
+    EXPECT_LT(hi - lo, 40) << "the far wall is an even blend";
+    EXPECT_GT(sum / (30 * 120), 100) << "and textured, not missing";
 }
 
 TEST(WindowedSmoke, OnScreenControlsAndKeyHintsAreDrawn) {

@@ -34,7 +34,8 @@ TEST(QualitySettings, GameTableGrowsInCostLevelByLevel) {
     ASSERT_GE(QualitySettings::Count(), 3);
     auto cost = [](const QualityLevel& q) {
         return std::vector<float>{q.renderScale, static_cast<float>(q.msaa), static_cast<float>(q.maxLights),
-                                  q.shadows ? 1.0f : 0.0f, static_cast<float>(q.shadowMapSize), q.shadowFilter ? 1.0f : 0.0f};
+                                  q.shadows ? 1.0f : 0.0f, static_cast<float>(q.shadowMapSize), q.shadowFilter ? 1.0f : 0.0f,
+                                  static_cast<float>(q.textureFilter), static_cast<float>(q.anisotropy), static_cast<float>(q.specularLights)};
     };
     for (int i = 1; i < QualitySettings::Count(); ++i) {
         QualitySettings::SetQualityLevel(i - 1);
@@ -74,6 +75,9 @@ TEST(QualitySettings, BrokenTableIsRefusedAndTheOldOneKept) {
         {R"({"levels": [{"name": "A", "shadows": true}]})", "has shadows but no shadowMapSize"},
         {R"({"levels": [{"msaa": 2}]})", "a level needs a name"},
         {R"({"levels": [{"name": "A", "bloom": true}]})", "unknown key 'bloom'"},
+        {R"({"levels": [{"name": "A", "textureFilter": "bicubic"}]})", "bad value for 'textureFilter'"},
+        {R"({"levels": [{"name": "A", "anisotropy": 0}]})", "bad value for 'anisotropy'"},
+        {R"({"levels": [{"name": "A", "specularLights": 9}]})", "bad value for 'specularLights'"},
         {R"({"levels": [{"name": "A"}], "default": 4})", "'default' must be the index of a level"},
         {"[1, 2", "not a JSON object"},
     };

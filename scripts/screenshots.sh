@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Takes the pictures in docs/screenshots/ from the game itself, under Xvfb at
+# 1280x720 with a stored preset (so no benchmark runs first), fixed frame time
+# and seed, so that a run gives the same pictures again:
+#   corridor.png   the corridor at the start of a run
+#   room.png       the kitchen, walked into by scripts/screenshots/room.input
+#   gruth.png      Gruth close, running at the player just before his blow
+#   dead.png       the dead window
+# The frames of Gruth's blow and of the dead window are found first by quick
+# headless runs (the game plays the same with and without a window), so the
+# script keeps working when the house or Gruth's search changes.
+#
+# Usage: scripts/screenshots.sh [build folder, default build] [preset index, default 4]
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BIN="${1:-$ROOT/build}/gruth"
+PRESET="${2:-4}"
+OUT="$ROOT/docs/screenshots"
+[ -x "$BIN" ] || { echo "screenshots: no game at $BIN (build it first)" >&2; exit 1; }
+command -v xvfb-run > /dev/null || { echo "screenshots: xvfb-run is needed" >&2; exit 1; }
+mkdir -p "$OUT"
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+
+common=(--autostart --dt 0.02 --seed 1 --width 1280 --height 720)
+
+# A fresh data folder with the stored preset for each run.
+data() {
+    rm -rf "$WORK/data"
+    mkdir -p "$WORK/data"
+    printf '{\n  "LastQualityPresetKey": %s\n}\n' "$PRESET" > "$WORK/data/prefs.json"
+    echo "$WORK/data"
+}
+
+# The first frame (up to $2) by which the log holds the line $1, found by halving.
+first_frame_with() {
+    local line="$1" lo=1 hi="$2"
+    "$BIN" --headless "${common[@]}" --data-dir "$(data)" --frames "$hi" > /dev/null 2>&1
+    grep -q "$line" "$WORK/data/gruth.log" || { echo "screenshots: '$line' never logged in $hi frames" >&2; exit 1; }
+    while [ $((hi - lo)) -gt 1 ]; do
+        local mid=$(((lo + hi) / 2))
+        "$BIN" --headless "${common[@]}" --data-dir "$(data)" --frames "$mid" > /dev/null 2>&1
+        if grep -q "$line" "$WORK/data/gruth.log"; then hi=$mid; else lo=$mid; fi
+    done
+    echo "$hi"
+}
+
+shoot() {
+    local name="$1" frames="$2"
+    shift 2
+    xvfb-run -a -s "-screen 0 1280x720x24" "$BIN" "${common[@]}" --data-dir "$(data)" --frames "$frames" \
+        --screenshot "$OUT/$name.png" "$@" > "$WORK/$name.log" 2>&1 ||
+        { cat "$WORK/$name.log" >&2; echo "screenshots: $name failed" >&2; exit 1; }
+    echo "screenshots: $OUT/$name.png (frame $frames)"
+}
+
+start=$(first_frame_with "Run started" 3000)
+attack=$(first_frame_with "Gruth attacks" 6000)
+dead=$(first_frame_with "Dead window shown" $((attack + 500)))
+shoot corridor $((start + 60))
+# The walk into the kitchen takes 2 s of the run (see the input script).
+shoot room $((start + 100)) --input "$ROOT/scripts/screenshots/room.input"
+shoot gruth $((attack - 8))
+shoot dead $((dead + 10))
