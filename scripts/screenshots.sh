@@ -3,7 +3,7 @@
 # 1280x720 with a stored preset (so no benchmark runs first), fixed frame time
 # and seed, so that a run gives the same pictures again:
 #   corridor.png   the corridor at the start of a run
-#   room.png       the kitchen, walked into by scripts/screenshots/room.input
+#   room.png       the living room, walked into by scripts/screenshots/room.input
 #   gruth.png      Gruth close, running at the player just before his blow
 #   dead.png       the dead window
 # The frames of Gruth's blow and of the dead window are found first by quick
@@ -58,7 +58,7 @@ start=$(first_frame_with "Run started" 3000)
 attack=$(first_frame_with "Gruth attacks" 6000)
 dead=$(first_frame_with "Dead window shown" $((attack + 500)))
 shoot corridor $((start + 60))
-# The walk into the kitchen takes 2 s of the run (see the input script).
-shoot room $((start + 100)) --input "$ROOT/scripts/screenshots/room.input"
+# The walk into the living room takes about 4.5 s of the run (see the input script); Gruth is kept idle.
+shoot room $((start + 326)) --peaceful --input "$ROOT/scripts/screenshots/room.input"
 shoot gruth $((attack - 8))
 shoot dead $((dead + 10))
