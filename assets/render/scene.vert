@@ -23,7 +23,9 @@ void main() {
     vec4 world = vec4(aPosition, 1.0);
     vWorldPos = aPosition;
     vNormal = aNormal;
-    vUv = aUv;
+    // Pictures are uploaded top row first while a mesh's v runs upwards: turn v over so that
+    // the top of a picture (a map, a label) is at the top of the surface.
+    vUv = vec2(aUv.x, 1.0 - aUv.y);
     vShadowPos = uShadowMatrix * world;
     vColor = aColor;
     vEmission = aEmission;
