@@ -122,6 +122,17 @@ TEST(WindowedSmoke, TexturesKeepTheirScaleAndAreMipmapped) {
     EXPECT_GT(sum / (30 * 120), 100) << "and textured, not missing";
 }
 
+// The map's last picture on a quad facing the camera: the garage's red mark is in its top right
+// corner, as in the picture file, not in the bottom right (a picture stood on its head).
+TEST(WindowedSmoke, PicturesOnMeshesStandTheRightWayUp) {
+    if (!testing_support::OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    Picture p = Render("Upright", "3");
+    if (p.px.empty()) return;
+    auto red = [](const unsigned char* c) { return c[0] > 150 && c[1] < 80 && c[2] < 80; };
+    EXPECT_GT(p.Share(755, 187, 785, 217, red), 0.1) << "the mark near the top";
+    EXPECT_LT(p.Share(755, 505, 785, 535, red), 0.01) << "nothing of it near the bottom";
+}
+
 TEST(WindowedSmoke, OnScreenControlsAndKeyHintsAreDrawn) {
     if (!testing_support::OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     Picture p = Render("Play", "5");
