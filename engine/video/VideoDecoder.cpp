@@ -174,12 +174,40 @@ void VideoDecoder::Rewind() {
     impl->ended = false;
 }
 
+namespace {
+constexpr int64_t MaxSoundSeconds = 600;
+
+std::string CheckRate(const Stream& s, const std::string& file) {
+    int rate = s.codec->sample_rate;
+    if (rate < 8000 || rate > 192000) return "the sound of '" + file + "' has an unusable sample rate";
+    return {};
+}
+
+int MixChannels(const Stream& s) { return std::min(2, std::max(1, s.codec->ch_layout.nb_channels)); }
+}  // namespace
+
+std::string VideoDecoder::ProbeAudio(const std::string& file, PcmData& out, size_t& frames) {
+    Stream s;
+    if (std::string e = s.Open(file, AVMEDIA_TYPE_AUDIO); !e.empty()) return e;
+    if (std::string e = CheckRate(s, file); !e.empty()) return e;
+    int rate = s.codec->sample_rate;
+    const AVStream* st = s.format->streams[s.index];
+    int64_t length = AV_NOPTS_VALUE;
+    if (st->duration != AV_NOPTS_VALUE && st->duration > 0) length = av_rescale_q(st->duration, st->time_base, {1, rate});
+    else if (s.format->duration != AV_NOPTS_VALUE && s.format->duration > 0)
+        length = av_rescale_q(s.format->duration, {1, AV_TIME_BASE}, {1, rate});
+    if (length == AV_NOPTS_VALUE) return "'" + file + "' does not say how long its sound is";
+    out = {MixChannels(s), rate, {}};
+    frames = static_cast<size_t>(std::min<int64_t>(length, int64_t{rate} * MaxSoundSeconds));
+    return {};
+}
+
 std::string VideoDecoder::DecodeAudio(const std::string& file, PcmData& out) {
     Stream s;
     if (std::string e = s.Open(file, AVMEDIA_TYPE_AUDIO); !e.empty()) return e;
+    if (std::string e = CheckRate(s, file); !e.empty()) return e;
     int rate = s.codec->sample_rate;
-    if (rate < 8000 || rate > 192000) return "the sound of '" + file + "' has an unusable sample rate";
-    int channels = std::min(2, std::max(1, s.codec->ch_layout.nb_channels));
+    int channels = MixChannels(s);
     AVChannelLayout layout;
     av_channel_layout_default(&layout, channels);
     SwrContext* swr = nullptr;
@@ -191,7 +219,7 @@ std::string VideoDecoder::DecodeAudio(const std::string& file, PcmData& out) {
     out = {channels, rate, {}};
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
-    const size_t limit = static_cast<size_t>(rate) * 600 * static_cast<size_t>(channels);
+    const size_t limit = static_cast<size_t>(rate) * MaxSoundSeconds * static_cast<size_t>(channels);
     auto convert = [&](const uint8_t** in, int count) {
         int room = swr_get_out_samples(swr, count);
         if (room <= 0) return 0;
