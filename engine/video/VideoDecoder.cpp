@@ -176,28 +176,21 @@ void VideoDecoder::Rewind() {
 
 namespace {
 constexpr int64_t MaxSoundSeconds = 600;
-
-std::string CheckRate(const Stream& s, const std::string& file) {
-    int rate = s.codec->sample_rate;
-    if (rate < 8000 || rate > 192000) return "the sound of '" + file + "' has an unusable sample rate";
-    return {};
-}
-
-int MixChannels(const Stream& s) { return std::min(2, std::max(1, s.codec->ch_layout.nb_channels)); }
 }  // namespace
 
-std::string VideoDecoder::ProbeAudio(const std::string& file, PcmData& out, size_t& frames) {
-    Stream s;
-    if (std::string e = s.Open(file, AVMEDIA_TYPE_AUDIO); !e.empty()) return e;
-    if (std::string e = CheckRate(s, file); !e.empty()) return e;
-    int rate = s.codec->sample_rate;
-    const AVStream* st = s.format->streams[s.index];
+std::string VideoDecoder::SoundInfo(PcmData& out, size_t& frames) const {
+    if (!impl->open) return "no clip is open";
+    AVFormatContext* f = impl->stream.format;
+    int index = av_find_best_stream(f, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (index < 0) return "the clip has no sound";
+    const AVStream* st = f->streams[index];
+    int rate = st->codecpar->sample_rate;
+    if (rate < 8000 || rate > 192000) return "the clip's sound has an unusable sample rate";
     int64_t length = AV_NOPTS_VALUE;
     if (st->duration != AV_NOPTS_VALUE && st->duration > 0) length = av_rescale_q(st->duration, st->time_base, {1, rate});
-    else if (s.format->duration != AV_NOPTS_VALUE && s.format->duration > 0)
-        length = av_rescale_q(s.format->duration, {1, AV_TIME_BASE}, {1, rate});
-    if (length == AV_NOPTS_VALUE) return "'" + file + "' does not say how long its sound is";
-    out = {MixChannels(s), rate, {}};
+    else if (f->duration != AV_NOPTS_VALUE && f->duration > 0) length = av_rescale_q(f->duration, {1, AV_TIME_BASE}, {1, rate});
+    if (length == AV_NOPTS_VALUE) return "the clip does not say how long its sound is";
+    out = {std::min(2, std::max(1, st->codecpar->ch_layout.nb_channels)), rate, {}};
     frames = static_cast<size_t>(std::min<int64_t>(length, int64_t{rate} * MaxSoundSeconds));
     return {};
 }
@@ -205,9 +198,9 @@ std::string VideoDecoder::ProbeAudio(const std::string& file, PcmData& out, size
 std::string VideoDecoder::DecodeAudio(const std::string& file, PcmData& out) {
     Stream s;
     if (std::string e = s.Open(file, AVMEDIA_TYPE_AUDIO); !e.empty()) return e;
-    if (std::string e = CheckRate(s, file); !e.empty()) return e;
     int rate = s.codec->sample_rate;
-    int channels = MixChannels(s);
+    if (rate < 8000 || rate > 192000) return "the sound of '" + file + "' has an unusable sample rate";
+    int channels = std::min(2, std::max(1, s.codec->ch_layout.nb_channels));
     AVChannelLayout layout;
     av_channel_layout_default(&layout, channels);
     SwrContext* swr = nullptr;

@@ -86,7 +86,9 @@ TEST(VideoDecoder, TheHeadersGiveTheSoundTracksLength) {
         SCOPED_TRACE(file);
         PcmData probed, decoded;
         size_t frames = 0;
-        ASSERT_EQ(VideoDecoder::ProbeAudio(file, probed, frames), "");
+        VideoDecoder d;
+        ASSERT_EQ(d.Open(file), "");
+        ASSERT_EQ(d.SoundInfo(probed, frames), "");
         ASSERT_EQ(VideoDecoder::DecodeAudio(file, decoded), "");
         EXPECT_EQ(probed.channels, decoded.channels);
         EXPECT_EQ(probed.sampleRate, decoded.sampleRate);
@@ -99,8 +101,9 @@ TEST(VideoDecoder, TheHeadersGiveTheSoundTracksLength) {
     }
     PcmData pcm;
     size_t frames = 0;
-    EXPECT_NE(VideoDecoder::ProbeAudio(FixturePath("video/testsrc-640x360.mp4"), pcm, frames).find("has no sound"),
-              std::string::npos);
+    VideoDecoder silent;
+    ASSERT_EQ(silent.Open(FixturePath("video/testsrc-640x360.mp4")), "");
+    EXPECT_NE(silent.SoundInfo(pcm, frames).find("has no sound"), std::string::npos);
 }
 
 TEST(VideoDecoder, ExplainsFilesItCannotPlay) {
