@@ -48,6 +48,15 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {safeDiv(r.x, localScale.x), safeDiv(r.y, localScale.y), safeDiv(r.z, localScale.z)};
 }
 
+// Kept on each transform rather than found by walking up, so asking costs nothing; moves are
+// rarer than asks, and what moves (characters, doors, items) has few children.
+void Transform::StampChildren() {
+    for (Transform* c : children) {
+        c->changeSerial = changeSerial;
+        if (!c->children.empty()) c->StampChildren();
+    }
+}
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent || newParent == this) return;
     if (newParent && newParent->IsChildOf(*this)) return;  // would make a loop

@@ -73,21 +73,22 @@ public:
 
     // Change tracking, so systems can skip work for what has not moved: every change of a
     // transform's local pose, scale or parent takes the next value of one counter that only
-    // grows. Remember ChangeClock() after reading a world pose; while ChangedSince(that value)
-    // is false, neither this transform nor any above it has changed since.
+    // grows, and hands it down to everything below (whose world pose it moves too). Remember
+    // ChangeClock() after reading a world pose; while ChangedSince(that value) is false, neither
+    // this transform nor any above it has changed since.
     static uint64_t ChangeClock() { return changeClock; }
-    bool ChangedSince(uint64_t clock) const {
-        for (const Transform* t = this; t; t = t->parent)
-            if (t->changeSerial > clock) return true;
-        return false;
-    }
+    bool ChangedSince(uint64_t clock) const { return changeSerial > clock; }
 
     // Object-to-world matrix, column-major 4x4 (for renderers and physics).
     void LocalToWorld(float out[16]) const;
 
 private:
     friend class World;
-    void Touch() { changeSerial = ++changeClock; }
+    void Touch() {
+        changeSerial = ++changeClock;
+        if (!children.empty()) StampChildren();
+    }
+    void StampChildren();
 
     static inline uint64_t changeClock = 0;
     uint64_t changeSerial = ++changeClock;
