@@ -171,9 +171,9 @@ void BM_MenuRoundTripWorstFrame(benchmark::State& state) {
     auto engine = BootedGame("/tmp/gruth-bench-menus", true);
     for (int i = 0; i < 200 && !GameSetUp(); ++i) engine->Frame();
     if (!GameSetUp()) return state.SkipWithError("the game scene did not come up");
-    static const char* const trip[] = {"SettingsButton", "SettingsScreenClose", "ShopButton", "ShopScreenClose",
+    static const char* const trip[] = {"SettingsButton", "SettingsClose", "ShopButton", "ShopClose",
                                        "StartButton", "SkipButton", "PauseButton", "PauseSettingsButton",
-                                       "SettingsScreenClose", "ResumeButton", "HudShopButton", "ShopScreenClose",
+                                       "SettingsClose", "ResumeButton", "HudShopButton", "ShopClose",
                                        "PauseButton", "ExitToMenuButton"};
     for (int i = 0; i < 30; ++i) engine->Frame();
     double worstOverall = 0;

@@ -62,7 +62,31 @@ AudioClipRef AudioClip::FromSamples(std::string name, std::vector<int16_t> sampl
     clip->sampleRate = sampleRate > 0 ? sampleRate : 44100;
     clip->samples = std::move(samples);
     clip->samples.resize(clip->samples.size() - clip->samples.size() % static_cast<size_t>(clip->channels));
+    clip->frames = clip->samples.size() / static_cast<size_t>(clip->channels);
     return clip;
+}
+
+AudioClipRef AudioClip::Deferred(std::string name, int channels, int sampleRate, size_t frames,
+                                 std::function<std::vector<int16_t>()> decode) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    clip->channels = channels < 1 ? 1 : (channels > 2 ? 2 : channels);
+    clip->sampleRate = sampleRate > 0 ? sampleRate : 44100;
+    clip->frames = frames;
+    clip->pending = std::make_unique<Pending>();
+    clip->pending->decode = std::move(decode);
+    return clip;
+}
+
+const std::vector<int16_t>& AudioClip::Samples() const {
+    if (pending) {
+        std::call_once(pending->once, [this] {
+            samples = pending->decode();
+            samples.resize(frames * static_cast<size_t>(channels));  // the promised length, exactly
+            pending->decode = nullptr;
+        });
+    }
+    return samples;
 }
 
 AudioClipRef AudioClip::LoadFile(const std::string& file, std::string* error) {

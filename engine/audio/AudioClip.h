@@ -5,7 +5,9 @@
 // Clips with more than two channels, more than 10 minutes of sound or a rate
 // outside 8 000 to 192 000 Hz are refused.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,11 @@ public:
     static AudioClipRef Load(const AssetPath& asset, std::string* error = nullptr);
     static AudioClipRef LoadFile(const std::string& file, std::string* error = nullptr);
     static AudioClipRef FromSamples(std::string name, std::vector<int16_t> samples, int channels, int sampleRate);
+    // A clip of known length whose samples `decode` makes the first time they are asked for
+    // (by a device that plays them: headless nothing does, and a long track costs nothing).
+    // What `decode` gives is cut to `frames` or padded with silence.
+    static AudioClipRef Deferred(std::string name, int channels, int sampleRate, size_t frames,
+                                 std::function<std::vector<int16_t>()> decode);
     // Drops clips no one holds any more from the cache.
     static void TrimCache();
 
@@ -29,17 +36,24 @@ public:
     const AssetPath& Path() const { return path; }
     int Channels() const { return channels; }
     int SampleRate() const { return sampleRate; }
-    size_t Frames() const { return samples.size() / static_cast<size_t>(channels); }
+    size_t Frames() const { return frames; }
     // Seconds.
     float Length() const { return static_cast<float>(Frames()) / static_cast<float>(sampleRate); }
-    const std::vector<int16_t>& Samples() const { return samples; }
+    const std::vector<int16_t>& Samples() const;
 
 private:
     std::string name;
     AssetPath path;
     int channels = 1;
     int sampleRate = 44100;
-    std::vector<int16_t> samples;
+    size_t frames = 0;
+    // Deferred clips fill `samples` once, on first use.
+    struct Pending {
+        std::once_flag once;
+        std::function<std::vector<int16_t>()> decode;
+    };
+    std::unique_ptr<Pending> pending;
+    mutable std::vector<int16_t> samples;
 };
 
 // Scenes name clips by asset path; a clip that cannot be loaded fails the scene load.

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, active flag, physics layer, a transform and components.
 // The scene owns it; everything else holds a Handle.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,9 @@ public:
     T* AddComponent();
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    // Grows whenever a component is added or removed: lets a system keep what it looked up on
+    // the object until the object's make-up changes.
+    uint32_t ComponentsVersion() const { return componentsVersion; }
 
 private:
     friend class World;
@@ -65,6 +69,7 @@ private:
     Scene* scene = nullptr;
     Transform* transform = nullptr;  // always components[0]
     std::vector<std::unique_ptr<Component>> components;
+    uint32_t componentsVersion = 0;
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@ Vector3 Transform::Position() const {
 
 void Transform::SetPosition(Vector3 world) {
     localPosition = parent ? parent->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 Quaternion Transform::Rotation() const {
@@ -26,6 +27,7 @@ Quaternion Transform::Rotation() const {
 void Transform::SetRotation(Quaternion world) {
     world = world.Normalized();
     localRotation = parent ? (parent->Rotation().Inverse() * world).Normalized() : world;
+    Touch();
 }
 
 Vector3 Transform::LossyScale() const {
@@ -46,6 +48,15 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {safeDiv(r.x, localScale.x), safeDiv(r.y, localScale.y), safeDiv(r.z, localScale.z)};
 }
 
+// Kept on each transform rather than found by walking up, so asking costs nothing; moves are
+// rarer than asks, and what moves (characters, doors, items) has few children.
+void Transform::StampChildren() {
+    for (Transform* c : children) {
+        c->changeSerial = changeSerial;
+        if (!c->children.empty()) c->StampChildren();
+    }
+}
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent || newParent == this) return;
     if (newParent && newParent->IsChildOf(*this)) return;  // would make a loop
@@ -53,12 +64,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Quaternion worldRot = Rotation();
     Vector3 worldScale = LossyScale();
     World::Current()->Reparent(*this, newParent);
+    Touch();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         Vector3 ps = parent ? parent->LossyScale() : Vector3::One();
         auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
         localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+        Touch();
     }
 }
 
@@ -99,7 +112,7 @@ void Transform::Translate(Vector3 delta, Space space) {
 void Transform::Rotate(Vector3 eulerDegrees, Space space) {
     Quaternion r = Quaternion::Euler(eulerDegrees);
     if (space == Space::Self) {
-        localRotation = (localRotation * r).Normalized();
+        SetLocalRotation(localRotation * r);
     } else {
         Quaternion world = Rotation();
         SetRotation(r * world);
@@ -109,7 +122,7 @@ void Transform::Rotate(Vector3 eulerDegrees, Space space) {
 void Transform::Rotate(Vector3 axis, float degrees, Space space) {
     Quaternion r = Quaternion::AngleAxis(degrees, axis);
     if (space == Space::Self) {
-        localRotation = (localRotation * r).Normalized();
+        SetLocalRotation(localRotation * r);
     } else {
         SetRotation(r * Rotation());
     }

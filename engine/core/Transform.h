@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale, local to the parent. Units are metres,
 // rotations unit quaternions, Euler angles degrees (see Quaternion.h).
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,13 +23,25 @@ public:
     void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
 
     Vector3 LocalPosition() const { return localPosition; }
-    void SetLocalPosition(Vector3 v) { localPosition = v; }
+    void SetLocalPosition(Vector3 v) {
+        localPosition = v;
+        Touch();
+    }
     Quaternion LocalRotation() const { return localRotation; }
-    void SetLocalRotation(Quaternion q) { localRotation = q.Normalized(); }
+    void SetLocalRotation(Quaternion q) {
+        localRotation = q.Normalized();
+        Touch();
+    }
     Vector3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 degrees) { localRotation = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) {
+        localRotation = Quaternion::Euler(degrees);
+        Touch();
+    }
     Vector3 LocalScale() const { return localScale; }
-    void SetLocalScale(Vector3 s) { localScale = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale = s;
+        Touch();
+    }
     // Product of the scales up the hierarchy (exact without rotated, non-uniform parents).
     Vector3 LossyScale() const;
 
@@ -58,11 +71,27 @@ public:
     Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
     Vector3 InverseTransformDirection(Vector3 world) const { return Rotation().Inverse() * world; }
 
+    // Change tracking, so systems can skip work for what has not moved: every change of a
+    // transform's local pose, scale or parent takes the next value of one counter that only
+    // grows, and hands it down to everything below (whose world pose it moves too). Remember
+    // ChangeClock() after reading a world pose; while ChangedSince(that value) is false, neither
+    // this transform nor any above it has changed since.
+    static uint64_t ChangeClock() { return changeClock; }
+    bool ChangedSince(uint64_t clock) const { return changeSerial > clock; }
+
     // Object-to-world matrix, column-major 4x4 (for renderers and physics).
     void LocalToWorld(float out[16]) const;
 
 private:
     friend class World;
+    void Touch() {
+        changeSerial = ++changeClock;
+        if (!children.empty()) StampChildren();
+    }
+    void StampChildren();
+
+    static inline uint64_t changeClock = 0;
+    uint64_t changeSerial = ++changeClock;
     Vector3 localPosition;
     Quaternion localRotation;
     Vector3 localScale = Vector3::One();

@@ -60,6 +60,7 @@ void World::AttachComponent(GameObject& go, std::unique_ptr<Component> c, uint32
     ref.callbacks = callbacks;
     if (info) ref.typeInfo = info;
     go.components.push_back(std::move(c));
+    ++go.componentsVersion;
     Register(ref);
     if (wakeNow) {
         Wake(ref);
@@ -261,7 +262,8 @@ void World::Sweep() {
                 Transform* p = go.transform->parent;
                 if (p && !p->Owner().finalized) std::erase(p->children, go.transform);
             } else {
-                std::erase_if(go.components, [](const std::unique_ptr<Component>& c) { return c->finalized; });
+                if (std::erase_if(go.components, [](const std::unique_ptr<Component>& c) { return c->finalized; }) > 0)
+                    ++go.componentsVersion;
             }
         }
     }
@@ -402,6 +404,7 @@ void World::AddDetached(GameObject& go, std::unique_ptr<Component> c, const Comp
     c->typeInfo = info;
     if (info) c->callbacks = info->callbacks;
     go.components.push_back(std::move(c));
+    ++go.componentsVersion;
 }
 
 void World::ParentDetached(GameObject& child, GameObject& parent) {

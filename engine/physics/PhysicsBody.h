@@ -73,6 +73,10 @@ struct PhysicsBody {
     // The pose last handed to Bullet (object origin and rotation, not the shape's).
     Vector3 position;
     Quaternion rotation{0, 0, 0, 2};  // never a real rotation: forces the first sync
+    Vector3 scale{1, 1, 1};           // the transform's lossy scale at that time
+    // Transform::ChangeClock() when the pose and scale above were read: until the transform or
+    // one above it changes again, they still hold and the step need not read them afresh.
+    uint64_t poseClock = 0;
 
     // Body settings last applied, to notice scene-field changes.
     bool appliedKinematic = false;

@@ -109,8 +109,7 @@ bool PhysicsWorld::Reshape(PhysicsBody& b, const ShapeDesc& d) {
 }
 
 btTransform PhysicsWorld::ShapeTransform(const PhysicsBody& b) const {
-    Vector3 scale = b.collider->GetTransform().LossyScale();
-    Vector3 origin = b.position + b.rotation * Vector3::Scale(scale, b.collider->Center);
+    Vector3 origin = b.position + b.rotation * Vector3::Scale(b.scale, b.collider->Center);
     btQuaternion q = b.controller ? btQuaternion(0, 0, 0, 1) : ToBt(b.rotation);
     return btTransform(q, ToBt(origin));
 }
@@ -162,7 +161,9 @@ void PhysicsWorld::Create(PhysicsBody& b) {
     Transform& t = c.GetTransform();
     b.layer = c.Owner().Layer();
     b.trigger = c.IsTrigger && !b.controller;
-    c.Describe(b.desc, t.LossyScale());
+    b.scale = t.LossyScale();
+    b.poseClock = Transform::ChangeClock();
+    c.Describe(b.desc, b.scale);
     BuildShape(b);
     if (b.rigidbody) {
         btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b.shape.get());
@@ -234,8 +235,16 @@ void PhysicsWorld::Sync(PhysicsBody& b) {
                                             : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
         refresh = true;
     }
+    // Reading a world pose walks up the hierarchy; most colliders never move, so that is done
+    // only when the transform or one above it has changed since the last read.
+    bool poseChanged = t.ChangedSince(b.poseClock);
+    Vector3 scale = b.scale;
+    if (poseChanged) {
+        scale = t.LossyScale();
+        b.scale = scale;
+    }
     ShapeDesc d;
-    c.Describe(d, t.LossyScale());
+    c.Describe(d, scale);
     bool moved = false;
     if (!(d == b.desc)) {
         if (Reshape(b, d)) {
@@ -257,8 +266,13 @@ void PhysicsWorld::Sync(PhysicsBody& b) {
             ApplyDamping(b);
         }
     }
-    Vector3 p = t.Position();
-    Quaternion q = t.Rotation();
+    Vector3 p = b.position;
+    Quaternion q = b.rotation;
+    if (poseChanged) {
+        p = t.Position();
+        q = t.Rotation();
+        b.poseClock = Transform::ChangeClock();
+    }
     if (moved || !(p == b.position) || !(q == b.rotation)) {
         b.position = p;
         b.rotation = q;
@@ -286,6 +300,8 @@ void PhysicsWorld::WriteBack() {
         t.SetPosition(origin);
         b.position = t.Position();
         b.rotation = t.Rotation();
+        b.scale = t.LossyScale();
+        b.poseClock = Transform::ChangeClock();
     }
 }
 

@@ -1,5 +1,13 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/input/TouchControls.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
 namespace engine {
 
 UiRect RectTransform::Compute(const UiRect& p) const {
@@ -28,5 +36,23 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
 }
 
 GRUTH_COMPONENT(RectTransform);
+
+const RectTransform::LayoutParts& RectTransform::Parts() {
+    const GameObject& go = Owner();
+    if (parts.known && parts.version == go.ComponentsVersion()) return parts;
+    parts.known = true;
+    parts.version = go.ComponentsVersion();
+    parts.canvas = go.GetComponent<Canvas>();
+    parts.control = go.GetComponent<TouchControl>();
+    parts.fitsWhole = parts.control || go.GetComponent<Selectable>() || go.GetComponent<LayoutGroup>();
+    parts.text = go.GetComponent<Text>() != nullptr;
+    parts.graphics.clear();
+    parts.groups.clear();
+    for (auto& comp : go.Components()) {
+        if (auto* g = dynamic_cast<Graphic*>(comp.get())) parts.graphics.push_back(g);
+        if (auto* g = dynamic_cast<LayoutGroup*>(comp.get())) parts.groups.push_back(g);
+    }
+    return parts;
+}
 
 }  // namespace engine

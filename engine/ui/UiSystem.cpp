@@ -34,14 +34,13 @@ UiRect ClipInside(const UiRect& r, const UiRect& bounds) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// Where `go` goes when the screen's aspect ratio differs from the one the layout was made for.
-// Whatever a thumb must reach (touch controls, buttons, sliders, and rows or grids of them) is
-// moved onto the screen whole; one too large for it is drawn smaller, with all it holds, through
-// `place` (its layout stays as it was, so a row keeps its cells' sizes). A text wraps inside the
-// part of its box that is on the screen; the rest stays as laid out. `isControl`: the caller has
-// looked the touch control up already.
-void FitOnScreen(const GameObject& go, bool isControl, UiRect& r, UiMatrix& place, const UiRect& screen) {
-    if (isControl || go.GetComponent<Selectable>() || go.GetComponent<LayoutGroup>()) {
+// Where an element goes when the screen's aspect ratio differs from the one the layout was made
+// for. Whatever a thumb must reach (touch controls, buttons, sliders, and rows or grids of them:
+// `fitsWhole`) is moved onto the screen whole; one too large for it is drawn smaller, with all it
+// holds, through `place` (its layout stays as it was, so a row keeps its cells' sizes). A text
+// wraps inside the part of its box that is on the screen; the rest stays as laid out.
+void FitOnScreen(bool fitsWhole, bool text, UiRect& r, UiMatrix& place, const UiRect& screen) {
+    if (fitsWhole) {
         float s = FitScale(r, screen);
         if (s >= 1) {
             r = MoveInside(r, screen);
@@ -50,7 +49,7 @@ void FitOnScreen(const GameObject& go, bool isControl, UiRect& r, UiMatrix& plac
         Vector2 c = r.Center();
         UiRect small{c.x - r.width * s * 0.5f, c.y - r.height * s * 0.5f, r.width * s, r.height * s};
         place = place * UiMatrix::Mapping(r, MoveInside(small, screen));
-    } else if (go.GetComponent<Text>()) {
+    } else if (text) {
         r = ClipInside(r, screen);
     }
 }
@@ -86,33 +85,58 @@ void UiSystem::UpdateLayout() {
 
 void UiSystem::LayoutObject(GameObject& go, const UiRect& parent, const UiMatrix& parentPlace, const Frame& frame) {
     if (!go.ActiveInHierarchy() || go.IsDestroying()) return;
+    // UI elements carry a RectTransform, which keeps what the layout needs of the object's other
+    // components; anything else in a canvas's tree (rare) is looked at afresh.
+    auto* rt = go.GetComponent<RectTransform>();
+    if (!rt) {
+        LayoutPlain(go, parent, parentPlace, frame);
+        return;
+    }
+    const RectTransform::LayoutParts& parts = rt->Parts();
     const Canvas& canvas = frame.canvas;
     UiRect r = parent;
     UiMatrix place = parentPlace;
     bool isCanvasRoot = &go == &canvas.Owner();
-    if (!isCanvasRoot) {
-        if (auto* nested = go.GetComponent<Canvas>(); nested && !nested->Enabled()) return;
-    }
+    if (!isCanvasRoot && parts.canvas && !parts.canvas->Enabled()) return;
     // A hidden touch control is not drawn either.
-    auto* control = go.GetComponent<TouchControl>();
-    if (control && !control->Visible) return;
-    auto* rt = go.GetComponent<RectTransform>();
-    if (rt && !isCanvasRoot) {
+    if (parts.control && !parts.control->Visible) return;
+    if (!isCanvasRoot) {
         r = rt->Compute(parent);
-        if (parentPlace.IsIdentity()) FitOnScreen(go, control != nullptr, r, place, frame.screen);
+        if (parentPlace.IsIdentity()) FitOnScreen(parts.fitsWhole, parts.text, r, place, frame.screen);
         Quaternion q = go.GetTransform().LocalRotation();
         if (q != Quaternion::Identity())
             place = place * UiMatrix::RotationAbout({r.x + r.width * rt->Pivot.x, r.y + r.height * rt->Pivot.y}, q);
     }
-    if (rt) rt->SetComputedRect(r);
+    rt->SetComputedRect(r);
+    for (Graphic* g : parts.graphics)
+        if (g->Enabled()) drawList.push_back({g, &canvas, r, frame.scale, place});
+    LayoutGroup* group = nullptr;
+    for (LayoutGroup* g : parts.groups)
+        if (g->Enabled()) {
+            group = g;
+            break;
+        }
+    LayoutChildren(go, group, r, place, frame);
+}
+
+void UiSystem::LayoutPlain(GameObject& go, const UiRect& parent, const UiMatrix& place, const Frame& frame) {
+    const Canvas& canvas = frame.canvas;
+    if (&go != &canvas.Owner())
+        if (auto* nested = go.GetComponent<Canvas>(); nested && !nested->Enabled()) return;
+    auto* control = go.GetComponent<TouchControl>();
+    if (control && !control->Visible) return;
+    LayoutGroup* group = nullptr;
     for (auto& comp : go.Components()) {
         auto* g = dynamic_cast<Graphic*>(comp.get());
-        if (g && g->Enabled()) drawList.push_back({g, &canvas, r, frame.scale, place});
+        if (g && g->Enabled()) drawList.push_back({g, &canvas, parent, frame.scale, place});
+        if (auto* lg = dynamic_cast<LayoutGroup*>(comp.get()); lg && lg->Enabled() && !group) group = lg;
     }
+    LayoutChildren(go, group, parent, place, frame);
+}
+
+void UiSystem::LayoutChildren(GameObject& go, LayoutGroup* group, const UiRect& r, const UiMatrix& place,
+                              const Frame& frame) {
     Transform& t = go.GetTransform();
-    LayoutGroup* group = nullptr;
-    for (auto& comp : go.Components())
-        if (auto* g = dynamic_cast<LayoutGroup*>(comp.get()); g && g->Enabled() && !group) group = g;
     if (group) {
         std::vector<RectTransform*>& kids = scratchChildren;
         kids.clear();

@@ -27,6 +27,8 @@
 
 namespace engine {
 
+class LayoutGroup;
+
 struct UiDrawItem {
     Graphic* graphic;
     const Canvas* canvas;
@@ -88,6 +90,9 @@ private:
         float scale;
     };
     void LayoutObject(GameObject& go, const UiRect& parent, const UiMatrix& parentPlace, const Frame& frame);
+    // An object without a RectTransform: it takes its parent's rectangle.
+    void LayoutPlain(GameObject& go, const UiRect& parent, const UiMatrix& place, const Frame& frame);
+    void LayoutChildren(GameObject& go, LayoutGroup* group, const UiRect& r, const UiMatrix& place, const Frame& frame);
     // `canvasPoint` is given in the hit element's upright layout.
     const UiDrawItem* HitTest(float x, float y, Vector2& canvasPoint);
     Capture* Find(int id);

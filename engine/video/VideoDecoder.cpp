@@ -174,6 +174,27 @@ void VideoDecoder::Rewind() {
     impl->ended = false;
 }
 
+namespace {
+constexpr int64_t MaxSoundSeconds = 600;
+}  // namespace
+
+std::string VideoDecoder::SoundInfo(PcmData& out, size_t& frames) const {
+    if (!impl->open) return "no clip is open";
+    AVFormatContext* f = impl->stream.format;
+    int index = av_find_best_stream(f, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (index < 0) return "the clip has no sound";
+    const AVStream* st = f->streams[index];
+    int rate = st->codecpar->sample_rate;
+    if (rate < 8000 || rate > 192000) return "the clip's sound has an unusable sample rate";
+    int64_t length = AV_NOPTS_VALUE;
+    if (st->duration != AV_NOPTS_VALUE && st->duration > 0) length = av_rescale_q(st->duration, st->time_base, {1, rate});
+    else if (f->duration != AV_NOPTS_VALUE && f->duration > 0) length = av_rescale_q(f->duration, {1, AV_TIME_BASE}, {1, rate});
+    if (length == AV_NOPTS_VALUE) return "the clip does not say how long its sound is";
+    out = {std::min(2, std::max(1, st->codecpar->ch_layout.nb_channels)), rate, {}};
+    frames = static_cast<size_t>(std::min<int64_t>(length, int64_t{rate} * MaxSoundSeconds));
+    return {};
+}
+
 std::string VideoDecoder::DecodeAudio(const std::string& file, PcmData& out) {
     Stream s;
     if (std::string e = s.Open(file, AVMEDIA_TYPE_AUDIO); !e.empty()) return e;
@@ -191,7 +212,7 @@ std::string VideoDecoder::DecodeAudio(const std::string& file, PcmData& out) {
     out = {channels, rate, {}};
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
-    const size_t limit = static_cast<size_t>(rate) * 600 * static_cast<size_t>(channels);
+    const size_t limit = static_cast<size_t>(rate) * MaxSoundSeconds * static_cast<size_t>(channels);
     auto convert = [&](const uint8_t** in, int count) {
         int room = swr_get_out_samples(swr, count);
         if (room <= 0) return 0;

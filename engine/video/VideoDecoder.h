@@ -37,6 +37,10 @@ public:
 
     // The whole sound track of `file`, mixed to at most two channels. "" or the reason.
     static std::string DecodeAudio(const std::string& file, PcmData& out);
+    // What DecodeAudio would give for the open file, read from its headers without decoding: the
+    // channels and rate in `out` (no samples) and the length in frames. "" or the reason; a file
+    // that does not say how long its sound is counts as a reason.
+    std::string SoundInfo(PcmData& out, size_t& frames) const;
 
 private:
     struct Impl;

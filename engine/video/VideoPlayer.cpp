@@ -15,17 +15,28 @@ namespace {
 
 std::optional<bool> decodeOverride;
 
-// Sound tracks are decoded once per file and shared.
-AudioClipRef SoundTrack(const std::string& file) {
+// Sound tracks are shared per file. Their length comes from the file's headers and the samples
+// are decoded when a device first plays them: headless nothing does, so a run never decodes its
+// videos' sound. A file whose headers do not give the length is decoded at once.
+AudioClipRef SoundTrack(const std::string& file, const VideoDecoder& opened) {
     static std::map<std::string, std::weak_ptr<const AudioClip>> cache;
     if (auto it = cache.find(file); it != cache.end())
         if (auto clip = it->second.lock()) return clip;
     PcmData pcm;
-    if (std::string e = VideoDecoder::DecodeAudio(file, pcm); !e.empty()) {
+    size_t frames = 0;
+    AudioClipRef clip;
+    if (opened.SoundInfo(pcm, frames).empty()) {
+        clip = AudioClip::Deferred(file, pcm.channels, pcm.sampleRate, frames, [file] {
+            PcmData whole;
+            if (std::string e = VideoDecoder::DecodeAudio(file, whole); !e.empty()) Log::Error("Video: " + e);
+            return std::move(whole.samples);
+        });
+    } else if (std::string e = VideoDecoder::DecodeAudio(file, pcm); !e.empty()) {
         Log::Error("Video: " + e);
         return nullptr;
+    } else {
+        clip = AudioClip::FromSamples(file, std::move(pcm.samples), pcm.channels, pcm.sampleRate);
     }
-    auto clip = AudioClip::FromSamples(file, std::move(pcm.samples), pcm.channels, pcm.sampleRate);
     cache[file] = clip;
     return clip;
 }
@@ -64,7 +75,7 @@ bool VideoPlayer::OpenClip() {
 void VideoPlayer::StartSound() {
     auto* source = GetComponent<AudioSource>();
     if (!source || !decoder->HasAudio()) return;
-    source->Clip = SoundTrack(Assets::File(Clip));
+    source->Clip = SoundTrack(Assets::File(Clip), *decoder);
     source->Play();
 }
 

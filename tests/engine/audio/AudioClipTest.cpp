@@ -141,3 +141,26 @@ TEST(AudioClip, ExplainsWhyAFileCannotBeLoaded) {
         EXPECT_NE(error.find(reason), std::string::npos) << path << ": " << error;
     }
 }
+
+TEST(AudioClip, ADeferredClipDecodesOnceWhenItsSamplesAreFirstAskedFor) {
+    struct Case {
+        const char* what;
+        size_t decodedFrames;
+    } cases[] = {{"exactly as promised", 4}, {"longer: cut", 6}, {"shorter: padded with silence", 2}, {"nothing", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int decodes = 0;
+        auto clip = AudioClip::Deferred("track", 2, 8000, 4, [&] {
+            ++decodes;
+            return std::vector<int16_t>(c.decodedFrames * 2, 7);
+        });
+        EXPECT_EQ(clip->Frames(), 4u);
+        EXPECT_FLOAT_EQ(clip->Length(), 4.0f / 8000);
+        EXPECT_EQ(decodes, 0) << "its length needs no decoding";
+        const std::vector<int16_t>& s = clip->Samples();
+        ASSERT_EQ(s.size(), 8u);
+        for (size_t i = 0; i < s.size(); ++i) EXPECT_EQ(s[i], i < c.decodedFrames * 2 ? 7 : 0) << i;
+        EXPECT_EQ(&clip->Samples(), &s);
+        EXPECT_EQ(decodes, 1);
+    }
+}

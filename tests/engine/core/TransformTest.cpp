@@ -2,6 +2,8 @@
 // Euler degrees about Z, then X, then Y; a positive Y turn turns right, a positive X pitches down.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/GameObject.h"
 #include "tests/support/TestSupport.h"
 
@@ -23,6 +25,47 @@ protected:
         return env.World().CreateGameObject(name, parent)->GetTransform();
     }
 };
+
+// Systems skip transforms that have not moved: every way of moving one, or one above it, counts.
+TEST_F(TransformTest, EveryChangeAboveOrAtATransformIsNoticed) {
+    Transform& root = Make("root");
+    Transform& mid = Make("mid", &root);
+    Transform& leaf = Make("leaf", &mid);
+    Transform& other = Make("other");
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"SetPosition", [&] { mid.SetPosition({1, 2, 3}); }},
+        {"SetRotation", [&] { root.SetRotation(Quaternion::Euler(0, 30, 0)); }},
+        {"SetLocalPosition", [&] { root.SetLocalPosition({0, 1, 0}); }},
+        {"SetLocalRotation", [&] { leaf.SetLocalRotation(Quaternion::Euler(10, 0, 0)); }},
+        {"SetLocalEulerAngles", [&] { mid.SetLocalEulerAngles({0, 0, 5}); }},
+        {"SetLocalScale", [&] { root.SetLocalScale({2, 2, 2}); }},
+        {"SetEulerAngles", [&] { leaf.SetEulerAngles({0, 45, 0}); }},
+        {"Translate", [&] { root.Translate({1, 0, 0}); }},
+        {"Rotate in its own space", [&] { mid.Rotate({0, 10, 0}); }},
+        {"Rotate about an axis", [&] { root.Rotate({0, 1, 0}, 10, Space::World); }},
+        {"LookAt", [&] { mid.LookAt({5, 0, 5}); }},
+        {"SetParent", [&] { mid.SetParent(&other, false); }},
+        {"SetParent back, keeping the pose", [&] { mid.SetParent(&root, true); }},
+    };
+    for (const Case& c : cases) {
+        uint64_t clock = Transform::ChangeClock();
+        // Reading poses changes nothing.
+        (void)leaf.Position();
+        (void)leaf.LossyScale();
+        (void)leaf.Rotation();
+        EXPECT_FALSE(leaf.ChangedSince(clock)) << c.what;
+        c.change();
+        EXPECT_TRUE(leaf.ChangedSince(clock)) << c.what;
+        EXPECT_FALSE(leaf.ChangedSince(Transform::ChangeClock())) << c.what;
+    }
+    uint64_t clock = Transform::ChangeClock();
+    leaf.SetPosition({9, 9, 9});
+    EXPECT_FALSE(root.ChangedSince(clock)) << "a child's move leaves its parent as it was";
+}
 
 TEST_F(TransformTest, EulerAnglesFollowTheGamesAxes) {
     Transform& t = Make("t");

@@ -126,6 +126,44 @@ TEST_F(PhysicsTest, MovedStaticColliderIsFoundWhereItIsNow) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::Forward(), 10));
 }
 
+// The step reads a collider's pose only when its transform or one above it changed: a change
+// anywhere up the hierarchy, made from game code between steps, reaches the body at the next step.
+TEST_F(PhysicsTest, AParentMovedFromCodeCarriesItsCollidersAtTheNextStep) {
+    struct Case {
+        const char* what;
+        void (*change)(Transform& root, Transform& holder, Transform& wall, Transform& elsewhere);
+        float distance;  // along +Z from the ray's start; 0: no hit
+    };
+    const Case cases[] = {
+        {"as it was", [](Transform&, Transform&, Transform&, Transform&) {}, 2.9f},
+        {"the grandparent moved", [](Transform& r, Transform&, Transform&, Transform&) { r.SetPosition(r.Position() + Vector3{0, 0, 1}); }, 3.9f},
+        {"the parent moved locally", [](Transform&, Transform& h, Transform&, Transform&) { h.SetLocalPosition({0, 0, 2}); }, 4.9f},
+        {"the parent scaled", [](Transform&, Transform& h, Transform&, Transform&) { h.SetLocalScale({1, 1, 2}); }, 5.8f},
+        {"the parent turned away", [](Transform&, Transform& h, Transform&, Transform&) { h.Rotate({0, 180, 0}); }, 0},
+        {"the collider given another parent", [](Transform&, Transform&, Transform& w, Transform& e) { w.SetParent(&e, false); }, 0},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        x += 10;  // each case in its own lane
+        GameObject* root = Make("Root", {x, 0, 0});
+        GameObject* holder = Make("Holder", {x, 0, 0});
+        holder->GetTransform().SetParent(&root->GetTransform());
+        GameObject* wall = Box("Wall", {x, 0, 3}, {2, 2, 0.2f});
+        wall->GetTransform().SetParent(&holder->GetTransform());
+        GameObject* elsewhere = Make("Elsewhere", {x + 100, 0, 0});
+        eng.Frames(1);
+        c.change(root->GetTransform(), holder->GetTransform(), wall->GetTransform(), elsewhere->GetTransform());
+        eng.Frames(1);
+        RaycastHit hit;
+        bool found = Physics::Raycast({x, 0, 0}, Vector3::Forward(), hit, 20);
+        EXPECT_EQ(found, c.distance > 0);
+        if (found && c.distance > 0) {
+            EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        }
+    }
+}
+
 TEST_F(PhysicsTest, RaycastFindsTheSurfaceOfEveryPrimitive) {
     GameObject* ball = Make("Ball", {0, 0, 5});
     ball->AddComponent<SphereCollider>()->Radius = 0.5f;

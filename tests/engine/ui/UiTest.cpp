@@ -462,3 +462,39 @@ TEST(Layout, ATurnedElementTurnsItsChildrenAndIsHitWhereItIsDrawn) {
 }
 
 }  // namespace
+
+// The layout keeps what it found on an element between passes: what is added to the element or
+// taken from it still counts from the next pass on.
+TEST(Layout, WhatAnElementGainsOrLosesCountsInTheNextPass) {
+    TestEngine env(FixturePath("ui"));
+    World& w = env.World();
+    GameObject* canvasGo = w.CreateGameObject("Hud");
+    auto* canvas = canvasGo->AddComponent<Canvas>();
+    UiSystem ui(405, 720);  // narrower than the layout
+    GameObject* box = Element(w, "Box", &canvasGo->GetTransform(), {0.5f, 0.5f}, {900, 110});
+    auto* rt = box->GetComponent<RectTransform>();
+    UiRect screen = canvas->RootRect(405, 720);
+    auto pictures = [&] {
+        ui.UpdateLayout();
+        int n = 0;
+        for (const UiDrawItem& item : ui.DrawList()) n += &item.graphic->Owner() == box;
+        return n;
+    };
+    ASSERT_EQ(pictures(), 1);
+    EXPECT_EQ(rt->Rect(), rt->Compute(screen)) << "a plain picture stays as laid out";
+    box->AddComponent<Button>();
+    ASSERT_EQ(pictures(), 1);
+    EXPECT_TRUE(Inside(Drawn(ui, box), screen)) << "a button is brought onto the screen";
+    box->AddComponent<Image>();
+    EXPECT_EQ(pictures(), 2);
+    auto* stick = box->AddComponent<Joystick>();
+    stick->Visible = false;
+    EXPECT_EQ(pictures(), 0) << "a hidden control is not drawn";
+    w.Destroy(stick);
+    env.Frames(1);
+    EXPECT_EQ(pictures(), 2);
+    w.Destroy(box->GetComponent<Button>());
+    env.Frames(1);
+    ASSERT_EQ(pictures(), 2);
+    EXPECT_EQ(rt->Rect(), rt->Compute(screen)) << "without its button it is laid out as asked again";
+}

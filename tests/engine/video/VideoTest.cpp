@@ -76,6 +76,36 @@ TEST(VideoDecoder, ReadsLengthPicturesAndSound) {
     EXPECT_NEAR(double(sound.samples.size()) / sound.sampleRate, 1.0, 0.05);
 }
 
+// A sound track's clip takes its length from the file's headers and is decoded only when played:
+// the headers must tell the length the decoded sound has.
+TEST(VideoDecoder, TheHeadersGiveTheSoundTracksLength) {
+    const std::string files[] = {FixturePath("video/clip.mp4"), std::string(GRUTH_ASSETS_DIR) + "/videos/intro.mp4",
+                                 std::string(GRUTH_ASSETS_DIR) + "/videos/ending_0.mp4",
+                                 std::string(GRUTH_ASSETS_DIR) + "/videos/ending_1.mp4"};
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        PcmData probed, decoded;
+        size_t frames = 0;
+        VideoDecoder d;
+        ASSERT_EQ(d.Open(file), "");
+        ASSERT_EQ(d.SoundInfo(probed, frames), "");
+        ASSERT_EQ(VideoDecoder::DecodeAudio(file, decoded), "");
+        EXPECT_EQ(probed.channels, decoded.channels);
+        EXPECT_EQ(probed.sampleRate, decoded.sampleRate);
+        EXPECT_TRUE(probed.samples.empty());
+        size_t decodedFrames = decoded.samples.size() / static_cast<size_t>(decoded.channels);
+        // The decoder also gives the encoder's padding of the last packet (under 1024 frames of
+        // silence), which the headers leave out.
+        EXPECT_LE(frames, decodedFrames);
+        EXPECT_LT(decodedFrames - frames, 2048u);
+    }
+    PcmData pcm;
+    size_t frames = 0;
+    VideoDecoder silent;
+    ASSERT_EQ(silent.Open(FixturePath("video/testsrc-640x360.mp4")), "");
+    EXPECT_NE(silent.SoundInfo(pcm, frames).find("has no sound"), std::string::npos);
+}
+
 TEST(VideoDecoder, ExplainsFilesItCannotPlay) {
     VideoDecoder d;
     EXPECT_NE(d.Open(FixturePath("video/none.mp4")).find("cannot open"), std::string::npos);
