@@ -15,7 +15,8 @@ for i in $(seq 1 "$runs"); do
   data="$work/launch$i"
   # 450 frames: the loading, five presets of 61 frames each and the way into the game.
   xvfb-run -a -s "-screen 0 1280x720x24" build/gruth --data-dir "$data" --frames 450 "$@" >/dev/null 2>&1
-  rates="$(grep -E '^\[info\] [0-9]+/ \(' "$data/gruth.log" | sed 's/.*= //' | tr '\n' ' ')"
+  # the log file's lines start with their time
+  rates="$(grep -E '\[info\] [0-9]+/ \(' "$data/gruth.log" | sed 's/.*= //' | tr '\n' ' ')"
   stored="$(grep -o '"LastQualityPresetKey": *[0-9]*' "$data/prefs.json" | grep -o '[0-9]*$' || echo none)"
   echo "launch $i: frames per second by preset: ${rates}-> stored preset $stored"
 done
