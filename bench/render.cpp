@@ -146,12 +146,8 @@ void BM_ClearAndPresent(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-// Arg: the quality level. The whole frame: every engine step, drawing and presenting.
-void BM_LitSceneFrame(benchmark::State& state) {
-    Stage& s = TheStage();
-    BuildScene();
-    QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
-    state.SetLabel(QualitySettings::Current().name);
+// One warm-up frame, then the timed frames (each waited for), with what was drawn.
+void TimeSceneFrames(benchmark::State& state, Stage& s) {
     s.engine->Frame();
     for (auto _ : state) {
         s.engine->Frame();
@@ -159,6 +155,15 @@ void BM_LitSceneFrame(benchmark::State& state) {
     }
     state.counters["objects"] = static_cast<double>(s.renderer->Scene()->VisibleObjects());
     state.counters["calls"] = static_cast<double>(s.renderer->Scene()->DrawCalls());
+}
+
+// Arg: the quality level. The whole frame: every engine step, drawing and presenting.
+void BM_LitSceneFrame(benchmark::State& state) {
+    Stage& s = TheStage();
+    BuildScene();
+    QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
+    state.SetLabel(QualitySettings::Current().name);
+    TimeSceneFrames(state, s);
 }
 BENCHMARK(BM_LitSceneFrame)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(2);
 
@@ -169,13 +174,7 @@ void BM_FlatFrame(benchmark::State& state) {
     BuildScene();
     QualitySettings::SetQualityLevel(2);
     s.renderer->Scene()->SetFlat(true);
-    s.engine->Frame();
-    for (auto _ : state) {
-        s.engine->Frame();
-        glFinish();
-    }
-    state.counters["objects"] = static_cast<double>(s.renderer->Scene()->VisibleObjects());
-    state.counters["calls"] = static_cast<double>(s.renderer->Scene()->DrawCalls());
+    TimeSceneFrames(state, s);
     s.renderer->Scene()->SetFlat(false);
 }
 BENCHMARK(BM_FlatFrame)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -26,13 +26,13 @@ def all_objects(objects):
 
 def fitting_for(name):
     lower = name.lower()
-    for word, spec in FITTINGS.items():
+    for word, style in FITTINGS.items():
         if word in lower:
-            return spec
+            return style
     return None
 
 
-def add_fitting(light, spec, next_id):
+def add_fitting(light, style, next_id):
     """The cord, shade and bulb under `light`, the flicker on it."""
     if any(c["name"] == FITTING_NAME for c in light.get("children", [])):
         return next_id
@@ -52,8 +52,8 @@ def add_fitting(light, spec, next_id):
              {"Shape": "Sphere", "Color": [0.35, 0.3, 0.22, 1], "Texture": "textures/rusty_metal.png"}),
         bulb]
     light.setdefault("children", []).append(fitting)
-    if "flicker" in spec and not any(c["type"] == "FlickeringLight" for c in light["components"]):
-        fields = dict(spec["flicker"], Bulb=bulb["components"][0].setdefault("id", next_id + 1))
+    if "flicker" in style and not any(c["type"] == "FlickeringLight" for c in light["components"]):
+        fields = dict(style["flicker"], Bulb=bulb["components"][0].setdefault("id", next_id + 1))
         next_id = max(next_id, fields["Bulb"])
         light["components"].append({"type": "FlickeringLight", "fields": fields})
     return next_id
@@ -70,9 +70,9 @@ def dress(doc):
             if c["type"] == "MeshRenderer" and o["name"] not in ("Bulb", "Cord", "Shade"):
                 c["fields"] = dressed_fields(o["name"], c.get("fields", {}))
             if c["type"] == "Light" and c.get("fields", {}).get("Type", "Point") == "Point":
-                spec = fitting_for(o["name"])
-                if spec is not None:
-                    next_id = add_fitting(o, spec, next_id)
+                style = fitting_for(o["name"])
+                if style is not None:
+                    next_id = add_fitting(o, style, next_id)
     return doc
 
 
