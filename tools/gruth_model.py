@@ -87,7 +87,8 @@ def _arm(ids, side, x, machete):
             _node(ids, "Steel", (0, 0, 0), (0, 0, 50), children=[
                 _part(ids, "Guard", (0, 0, 0.08), (0.02, 0.08, 0.015), "rusty_metal", BLADE),
                 _part(ids, "Blade", (0, 0.015, 0.38), (0.012, 0.1, 0.58), "rusty_metal", BLADE),
-                _part(ids, "Blade tip", (0, 0.03, 0.7), (0.012, 0.07, 0.1), "rusty_metal", BLADE, rot=(-30, 0, 0))]),
+                # A shade thinner than the blade, so the two never share a face's plane.
+                _part(ids, "Blade tip", (0, 0.03, 0.7), (0.009, 0.07, 0.1), "rusty_metal", BLADE, rot=(-30, 0, 0))]),
         ]))
     forearm = _node(ids, "Elbow" + side, (0, -0.36, 0), children=[
         _part(ids, "Forearm" + side, (0, -0.18, 0), (0.095, 0.19, 0.095), "concrete", COAT, shape="Capsule"),
@@ -114,7 +115,7 @@ def gruth_figure(ids):
         _part(ids, "Belly", (0, 0.14, 0), (0.42, 0.3, 0.23), "concrete", COAT),
         # The coat hangs open to the knees.
         _part(ids, "Coat skirt", (0, -0.28, 0), (0.48, 0.66, 0.28), "concrete", COAT),
-        _part(ids, "Coat hem", (0, -0.6, -0.01), (0.5, 0.05, 0.3), "concrete", COAT),
+        _part(ids, "Coat hem", (0, -0.6, 0), (0.5, 0.05, 0.3), "concrete", COAT),  # a centimetre proud of the skirt
         _node(ids, "Neck", (0, 0.66, 0.01), children=[
             _part(ids, "Neck skin", (0, 0.04, 0), (0.09, 0.08, 0.09), "skin", SKIN, shape="Capsule"),
             head]),

@@ -151,11 +151,13 @@ def chest(ids, c):
     y = plan.ROOM[c.room].y
     loot, lock = ids(), ids()
     animator = component(ids, "Animator", {"ControllerAsset": CHEST_ANIMATOR})
-    body = [mesh(ids, "Bottom", (0, t / 2, 0), (w, t, dpt), "wood"),
+    # Boarded like a real box: the sides fit between the front and the back,
+    # the bottom between all four, so no two boards share a face's plane.
+    body = [mesh(ids, "Bottom", (0, t / 2, 0), (w - 2 * t, t, dpt - 2 * t), "wood"),
             mesh(ids, "Front", (0, h / 2, dpt / 2 - t / 2), (w, h, t), "wood"),
             mesh(ids, "Back", (0, h / 2, -dpt / 2 + t / 2), (w, h, t), "wood"),
-            mesh(ids, "Side L", (-w / 2 + t / 2, h / 2, 0), (t, h, dpt), "wood"),
-            mesh(ids, "Side R", (w / 2 - t / 2, h / 2, 0), (t, h, dpt), "wood"),
+            mesh(ids, "Side L", (-w / 2 + t / 2, h / 2, 0), (t, h, dpt - 2 * t), "wood"),
+            mesh(ids, "Side R", (w / 2 - t / 2, h / 2, 0), (t, h, dpt - 2 * t), "wood"),
             mesh(ids, "Band", (0, h * 0.55, dpt / 2 + 0.005), (w + 0.01, 0.05, 0.01), "rusty_metal", shadows=False),
             mesh(ids, "Hasp", (0, h - 0.06, dpt / 2 + 0.008), (0.06, 0.1, 0.012), "steel", shadows=False)]
     lid = obj(ids, "Lid", (0, h, -dpt / 2), children=[

@@ -46,16 +46,48 @@ def openings(storey, axis, line, lo, hi):
     return sorted(out)
 
 
+def reach(storey, axis, line, at):
+    """How far a wall of `storey` that runs along `line` up to `at` goes past
+    `at`. Walls that meet must butt, not overlap: a wall's end face lying in
+    the face of the wall it meets fights with it over the depth buffer. So a
+    wall stops at the face of a wall it runs into, two walls in one line meet
+    at the point, a corner belongs to the wall along x (axis "z"), and a free
+    end covers the wall's own thickness."""
+    eps = 1e-6
+    across = [w for w in WALLS[storey] if w[0] != axis and abs(w[1] - at) < eps]
+    before = any(w[2] < line - eps and w[3] >= line - eps for w in across)
+    after = any(w[3] > line + eps and w[2] <= line + eps for w in across)
+    if before and after:
+        return -WALL_T / 2
+    in_line = [w for w in WALLS[storey] if w[0] == axis and abs(w[1] - line) < eps and
+               (abs(w[2] - at) < eps or abs(w[3] - at) < eps)]
+    if len(in_line) > 1:  # this wall and the next one in its line
+        return 0.0
+    if before or after:
+        return WALL_T / 2 if axis == "z" else -WALL_T / 2
+    return WALL_T / 2
+
+
+def wall_base(storey, axis, line, lo, hi):
+    """Where a wall starts: under the slab where a wall of the storey below
+    carries it, else on the floor, so that its foot never lies in the plane of
+    the ceiling below."""
+    if storey and not any(w[0] == axis and abs(w[1] - line) < 1e-6 and w[2] <= lo and w[3] >= hi
+                          for w in WALLS.get(storey - 1, [])):
+        return STOREY_FLOOR[storey]
+    return storey_base(storey)
+
+
 def wall_line(ids, name, storey, axis, line, lo, hi, material="plaster"):
     """A wall with its openings: solid pieces between them, a lintel over each."""
-    base = storey_base(storey)
+    base = wall_base(storey, axis, line, lo, hi)
     height = STOREY_FLOOR[storey] + STOREY_WALL[storey] - base
     cuts = openings(storey, axis, line, lo, hi)
-    pieces, start = [], lo - WALL_T / 2
+    pieces, start = [], lo - reach(storey, axis, line, lo)
     for a, b in cuts:
         pieces.append((start, a, base, height))
         start = b
-    pieces.append((start, hi + WALL_T / 2, base, height))
+    pieces.append((start, hi + reach(storey, axis, line, hi), base, height))
     door_top = STOREY_FLOOR[storey] + DOOR_H
     pieces += [(a, b, door_top, base + height - door_top) for a, b in cuts]
     parts = []
@@ -123,8 +155,9 @@ def roofs(ids):
     return obj(ids, "Roof", children=[
         solid(ids, "Upper ceiling", ((x0 + x1) / 2, top + 0.1, (z0 + z1) / 2), (x1 - x0 + WALL_T, 0.2, z1 - z0 + WALL_T),
               "ceiling"),
-        solid(ids, "Garage ceiling", ((g0 + g1) / 2, STOREY_WALL[0] + 0.1, (gz0 + gz1) / 2),
-              (g1 - g0 + WALL_T, 0.2, gz1 - gz0 + WALL_T), "ceiling")])
+        # The garage's ceiling stops at the house's wall above it rather than running into it.
+        solid(ids, "Garage ceiling", ((g0 + g1 + WALL_T) / 2, STOREY_WALL[0] + 0.1, (gz0 + gz1) / 2),
+              (g1 - g0, 0.2, gz1 - gz0 + WALL_T), "ceiling")])
 
 
 def stairs(ids):
@@ -140,19 +173,35 @@ def stairs(ids):
     y = STOREY_FLOOR[1]
     rail_x = s["x0"] - 0.1
     length = s["z1"] - s["z0"]
-    out.append(solid(ids, "Railing side", (rail_x, y + 0.5, s["z0"] + length / 2), (0.08, 1.0, length), "wood"))
-    out.append(solid(ids, "Railing end", ((rail_x + s["x1"]) / 2, y + 0.5, s["z0"]), (s["x1"] - rail_x, 1.0, 0.08),
-                     "wood"))
+    # The end board takes the corner and the side butts against it, like the walls.
+    out.append(solid(ids, "Railing side", (rail_x, y + 0.5, s["z0"] + 0.04 + (length - 0.04) / 2),
+                     (0.08, 1.0, length - 0.04), "wood"))
+    out.append(solid(ids, "Railing end", ((rail_x - 0.04 + s["x1"]) / 2, y + 0.5, s["z0"]),
+                     (s["x1"] - rail_x + 0.04, 1.0, 0.08), "wood"))
     out.append(solid(ids, "Banister", (s["x0"] + 0.03, 0.9 + 1.6, s["z0"] + length / 2), (0.06, 0.06, length + 0.3),
                      "wood", rot=(-35.5, 0, 0)))
     return out
 
 
+FENCE_T = 0.15
+
+
+def fence_reach(axis, at):
+    """How far a fence goes past its end at `at`, so that fences butt like the
+    walls do: a corner belongs to the fence along z (axis "x"), and a fence
+    that runs into the house stops at the wall's face."""
+    if any(f[0] != axis and f[1] == at for f in FENCE):
+        return FENCE_T / 2 if axis == "x" else -FENCE_T / 2
+    return -WALL_T / 2
+
+
 def fence(ids):
     out = []
     for i, (axis, line, lo, hi) in enumerate(FENCE):
+        lo, hi = lo - fence_reach(axis, lo), hi + fence_reach(axis, hi)
         mid, length = (lo + hi) / 2, hi - lo
-        pos, size = ((line, 1.1, mid), (0.15, 2.2, length)) if axis == "x" else ((mid, 1.1, line), (length, 2.2, 0.15))
+        pos, size = ((line, 1.1, mid), (FENCE_T, 2.2, length)) if axis == "x" else \
+            ((mid, 1.1, line), (length, 2.2, FENCE_T))
         out.append(solid(ids, f"Fence {i}", pos, size, "wood"))
     return out
 
@@ -182,11 +231,12 @@ def chair(ids, name, x, y, z, yaw):
 
 def bed(ids, name, x, y, z, yaw, w=1.6, length=2.1):
     """A bed, its head at -z."""
+    board = 0.06  # the headboard's thickness: the frame starts at its face
     return piece(ids, name, x, y, z, yaw, (w, 0.55, length), [
-        ("frame", (0, 0.2, 0), (w, 0.3, length), "wood"),
+        ("frame", (0, 0.2, board / 2), (w, 0.3, length - board), "wood"),
         ("mattress", (0, 0.45, 0.02), (w - 0.08, 0.2, length - 0.08), "fabric"),
         ("pillow", (0, 0.58, -length / 2 + 0.25), (w * 0.6, 0.1, 0.3), "paper"),
-        ("headboard", (0, 0.55, -length / 2 + 0.03), (w, 1.1, 0.06), "wood")])
+        ("headboard", (0, 0.55, -length / 2 + board / 2), (w, 1.1, board), "wood")])
 
 
 def wardrobe(ids, name, x, y, z, yaw, w=1.4):
@@ -199,13 +249,16 @@ def wardrobe(ids, name, x, y, z, yaw, w=1.4):
 
 
 def shelf(ids, name, x, y, z, yaw, w=1.2, h=1.8, books=True):
-    """Open shelves against a wall behind them (-z)."""
-    parts = [("back", (0, h / 2, -0.17), (w, h, 0.02), "wood"),
+    """Open shelves against a wall behind them (-z). The back and the boards fit
+    between the sides and the boards stand on the back's face, so that no two
+    parts share a face's plane."""
+    inner = w - 0.08
+    parts = [("back", (0, h / 2, -0.17), (inner, h, 0.02), "wood"),
              ("side L", (-w / 2 + 0.02, h / 2, 0), (0.04, h, 0.36), "wood"),
              ("side R", (w / 2 - 0.02, h / 2, 0), (0.04, h, 0.36), "wood")]
     for i in range(4):
         yy = 0.05 + i * (h - 0.1) / 3
-        parts.append((f"board {i}", (0, yy, 0), (w, 0.03, 0.36), "wood"))
+        parts.append((f"board {i}", (0, yy, 0.01), (inner, 0.03, 0.34), "wood"))
         if books and i < 3:
             parts.append((f"books {i}", (-0.1 + 0.08 * i, yy + 0.14, 0), (w * 0.55, 0.25, 0.25),
                           ("fabric", "paper", "wallpaper")[i]))
@@ -231,9 +284,10 @@ def sofa(ids, name, x, y, z, yaw, w=2.4):
     on the cushions meets the view's probe first."""
     return piece(ids, name, x, y, z, yaw, (w, 0.45, 0.9), [
         ("seat", (0, 0.22, 0.05), (w, 0.44, 0.8), "fabric"),
-        ("back", (0, 0.6, -0.35), (w, 0.6, 0.2), "fabric"),
-        ("arm L", (-w / 2 + 0.1, 0.55, 0.05), (0.2, 0.3, 0.8), "fabric"),
-        ("arm R", (w / 2 - 0.1, 0.55, 0.05), (0.2, 0.3, 0.8), "fabric")])
+        ("back", (0, 0.6, -0.35), (w - 0.02, 0.6, 0.2), "fabric"),
+        # The arms stand a centimetre out of the seat's sides and front.
+        ("arm L", (-w / 2 + 0.09, 0.55, 0.05), (0.2, 0.3, 0.82), "fabric"),
+        ("arm R", (w / 2 - 0.09, 0.55, 0.05), (0.2, 0.3, 0.82), "fabric")])
 
 
 def toilet(ids, name, x, y, z, yaw):
@@ -246,14 +300,14 @@ def sink(ids, name, x, y, z, yaw):
     return piece(ids, name, x, y, z, yaw, (0.6, 0.9, 0.45), [
         ("pedestal", (0, 0.4, -0.05), (0.18, 0.8, 0.18), "porcelain"),
         ("basin", (0, 0.85, 0), (0.6, 0.12, 0.45), "porcelain"),
-        ("mirror", (0, 1.5, -0.21), (0.5, 0.6, 0.02), "glass")])
+        ("mirror", (0, 1.5, -0.19), (0.5, 0.6, 0.02), "glass")])
 
 
 def cot(ids, name, x, y, z, yaw):
     rails = [(f"rail {i}", (-0.6 + 0.1 * i, 0.65, sz * 0.33), (0.025, 0.5, 0.025), "paint_yellow")
              for i in range(13) for sz in (-1, 1) if i % 2 == 0]
     return piece(ids, name, x, y, z, yaw, (1.3, 0.9, 0.7), [
-        ("base", (0, 0.3, 0), (1.3, 0.1, 0.7), "wood"),
+        ("base", (0, 0.3, 0), (1.22, 0.1, 0.7), "wood"),
         ("mattress", (0, 0.4, 0), (1.2, 0.1, 0.6), "fabric"),
         ("end L", (-0.63, 0.45, 0), (0.04, 0.9, 0.7), "wood"),
         ("end R", (0.63, 0.45, 0), (0.04, 0.9, 0.7), "wood")] + rails)

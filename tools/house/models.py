@@ -24,13 +24,17 @@ def _key(paint):
 
 
 def _coil(turns):
-    """A coiled hose: each turn (radius, height, pieces) a ring of short straight pieces."""
+    """A coiled hose: each turn (radius, height, pieces) a ring of short straight
+    pieces. Neighbouring pieces overlap at the joints, so every other one is a
+    little thicker: two pieces of one thickness would share their top and
+    bottom faces' planes there."""
     parts = []
     for t, (r, y, n) in enumerate(turns):
         piece = 2 * math.pi * r / n * 1.15
         for i in range(n):
             a = 2 * math.pi * i / n
-            parts.append((f"Turn {t} piece {i}", (r * math.cos(a), y, r * math.sin(a)), (0.035, 0.035, piece),
+            thick = 0.035 if i % 2 == 0 else 0.04
+            parts.append((f"Turn {t} piece {i}", (r * math.cos(a), y, r * math.sin(a)), (thick, thick, piece),
                           "rubber", "Cube", (0, -math.degrees(a), 0)))
     return parts
 
@@ -58,7 +62,7 @@ PARTS = {
              ("Plate", (0, 0.025, 0), (0.1, 0.01, 0.1), "steel", "Cube", (0, 0, 0)),
              ("Chain", (0, 0.01, 0.26), (0.02, 0.02, 0.18), "steel", "Cube", (0, 0, 0))],
     "Pistol": [("Slide", (0, 0.06, 0.02), (0.03, 0.03, 0.17), "steel", "Cube", (0, 0, 0)),
-               ("Grip", (0, 0.025, -0.04), (0.028, 0.1, 0.045), "plastic", "Cube", (-75, 0, 0)),
+               ("Grip", (0, 0.025, -0.04), (0.026, 0.1, 0.045), "plastic", "Cube", (-75, 0, 0)),
                ("Guard", (0, 0.035, 0.0), (0.01, 0.02, 0.04), "plastic", "Cube", (0, 0, 0))],
     "FuelEmpty": [("Can", (0, 0.17, 0), (0.16, 0.34, 0.3), "paint_red", "Cube", (0, 0, 0)),
                   ("Handle", (0, 0.37, -0.02), (0.04, 0.04, 0.16), "paint_red", "Cube", (0, 0, 0)),
