@@ -1,5 +1,6 @@
-// Base colour and texture, ambient, up to eight lights (directional, point,
-// spot), one shadow map, emission, exponential-squared fog.
+// Base colour and texture, the ambient and fill light from the vertices, up to
+// eight lights (directional, point, spot), one shadow map, emission,
+// exponential-squared fog.
 //
 // The renderer builds one program per light count, shadow mode, texturing and
 // highlight count (the four #defines below), so every pixel runs straight-line code with no
@@ -28,8 +29,8 @@ in vec2 vUv;
 in vec4 vShadowPos;
 flat in vec4 vColor;
 flat in vec3 vEmission;
+in vec3 vFill;
 
-uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform float uFogDensity;  // 0 without fog
@@ -87,7 +88,7 @@ void main() {
     vec3 n = normalize(vNormal);
     n = dot(n, v) < 0.0 ? -n : n;  // faces are two-sided
 
-    vec3 diffuse = uAmbient;
+    vec3 diffuse = vFill;
     vec3 specular = vec3(0.0);
 #if LIGHTS > 0
     for (int i = 0; i < LIGHTS; ++i) {

@@ -1,7 +1,16 @@
 // Lit meshes. The renderer puts the #version line in front of this body.
 // Meshes arrive already in world space, with their material's colours on every
 // vertex (see VertexStream).
+//
+// The ambient light and the fill lights (directional lights without a shadow,
+// such as the moon) are added up here, per corner: a directional light is the
+// same all over a flat face, so on the boxes a house is built of this is
+// exact, and it spares every pixel one light.
 precision highp float;
+
+#ifndef FILL_LIGHTS
+#define FILL_LIGHTS 0
+#endif
 
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -11,6 +20,12 @@ layout(location = 4) in vec3 aEmission;
 
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
+uniform vec3 uCameraPos;
+uniform vec3 uAmbient;
+#if FILL_LIGHTS > 0
+uniform vec3 uFillDir[FILL_LIGHTS];    // the way towards each
+uniform vec3 uFillColor[FILL_LIGHTS];  // colour times intensity
+#endif
 
 out vec3 vWorldPos;
 out vec3 vNormal;
@@ -18,6 +33,7 @@ out vec2 vUv;
 out vec4 vShadowPos;
 flat out vec4 vColor;  // one material per triangle: nothing to interpolate
 flat out vec3 vEmission;
+out vec3 vFill;  // ambient plus fill lights
 
 void main() {
     vec4 world = vec4(aPosition, 1.0);
@@ -29,5 +45,11 @@ void main() {
     vShadowPos = uShadowMatrix * world;
     vColor = aColor;
     vEmission = aEmission;
+    vec3 n = normalize(aNormal);  // the stream keeps the model's scale in it
+    n = dot(n, uCameraPos - aPosition) < 0.0 ? -n : n;  // faces are two-sided
+    vFill = uAmbient;
+#if FILL_LIGHTS > 0
+    for (int i = 0; i < FILL_LIGHTS; ++i) vFill += uFillColor[i] * max(dot(n, uFillDir[i]), 0.0);
+#endif
     gl_Position = uViewProj * world;
 }

@@ -21,13 +21,15 @@ std::string ScenePrograms::Defines(Key key) {
     const int lights = std::clamp(key.lights, 0, MaxLights);
     return "#define LIGHTS " + std::to_string(lights) + "\n#define SHADOW " + std::to_string(static_cast<int>(key.shadow)) +
            "\n#define TEXTURED " + (key.textured ? "1" : "0") + "\n#define SPECULAR " +
-           std::to_string(std::clamp(key.specular, 0, lights)) + "\n";
+           std::to_string(std::clamp(key.specular, 0, lights)) + "\n#define FILL_LIGHTS " +
+           std::to_string(std::clamp(key.fill, 0, MaxFillLights)) + "\n";
 }
 
 size_t ScenePrograms::Slot(Key key) {
     const int lights = std::clamp(key.lights, 0, MaxLights);
     const size_t base = (static_cast<size_t>(lights) * 3 + static_cast<size_t>(key.shadow)) * 2 + (key.textured ? 1 : 0);
-    return base * (MaxLights + 1) + static_cast<size_t>(std::clamp(key.specular, 0, lights));
+    const size_t specular = base * (MaxLights + 1) + static_cast<size_t>(std::clamp(key.specular, 0, lights));
+    return specular * (MaxFillLights + 1) + static_cast<size_t>(std::clamp(key.fill, 0, MaxFillLights));
 }
 
 ScenePrograms::Program* ScenePrograms::Get(Key key) {
@@ -46,7 +48,7 @@ ScenePrograms::Program* ScenePrograms::Get(Key key) {
         {&Program::ambient, "uAmbient"},       {&Program::fogColor, "uFogColor"},         {&Program::fogDensity, "uFogDensity"},
         {&Program::texture, "uTexture"},       {&Program::shadowMap, "uShadowMap"},       {&Program::shadowTexel, "uShadowTexel"},
         {&Program::lightPos, "uLightPos"},     {&Program::lightDir, "uLightDir"},         {&Program::lightColor, "uLightColor"},
-        {&Program::lightConeBias, "uLightConeBias"}};
+        {&Program::lightConeBias, "uLightConeBias"}, {&Program::fillDir, "uFillDir"},   {&Program::fillColor, "uFillColor"}};
     for (const auto& [member, name] : uniforms) p.*member = s.Uniform(name);
     s.Use();
     if (p.texture >= 0) glUniform1i(p.texture, 0);

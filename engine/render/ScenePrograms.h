@@ -1,6 +1,6 @@
 #pragma once
-// The lit programs, one per light count, shadow mode, texturing and number of
-// lights with highlights, built the
+// The lit programs, one per light count, shadow mode, texturing, number of
+// lights with highlights and number of fill lights, built the
 // first time a frame needs each and kept with their uniform locations.
 #include <array>
 #include <memory>
@@ -13,6 +13,7 @@ namespace engine {
 class ScenePrograms {
 public:
     static constexpr int MaxLights = 8;
+    static constexpr int MaxFillLights = 2;  // directional lights added per vertex (see scene.vert)
     enum class ShadowMode { None, Hard, Filtered };
 
     struct Key {
@@ -20,12 +21,14 @@ public:
         ShadowMode shadow = ShadowMode::None;
         bool textured = false;
         int specular = 0;  // the first this many lights add a highlight (clamped to `lights`)
+        int fill = 0;      // 0 to MaxFillLights
     };
     struct Program {
         Shader shader;
         GLint viewProj = -1, shadowMatrix = -1, cameraPos = -1, ambient = -1;
         GLint fogColor = -1, fogDensity = -1, texture = -1, shadowMap = -1, shadowTexel = -1;
         GLint lightPos = -1, lightDir = -1, lightColor = -1, lightConeBias = -1;
+        GLint fillDir = -1, fillColor = -1;
         unsigned long frameSet = 0;  // the frame whose shared uniforms it holds
     };
 
@@ -45,7 +48,7 @@ private:
     std::string vertexSource, fragmentSource;
     bool ready = false;
     std::string error;
-    std::array<std::unique_ptr<Program>, (MaxLights + 1) * 3 * 2 * (MaxLights + 1)> programs;
+    std::array<std::unique_ptr<Program>, (MaxLights + 1) * 3 * 2 * (MaxLights + 1) * (MaxFillLights + 1)> programs;
 };
 
 }  // namespace engine

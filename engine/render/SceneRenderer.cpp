@@ -107,7 +107,52 @@ SceneRenderer::MeshData& SceneRenderer::Data(const std::shared_ptr<const Mesh>& 
     }
     data.center = n ? (lo + hi) * 0.5f : Vector3{};
     for (size_t i = 0; i < n; ++i) data.radius = std::max(data.radius, Vector3::Distance(data.center, {p[i * 3], p[i * 3 + 1], p[i * 3 + 2]}));
+    data.patches = SplitIntoPatches(*mesh);
     return meshes.emplace(mesh.get(), std::move(data)).first->second;
+}
+
+std::vector<SceneRenderer::Patch> SceneRenderer::SplitIntoPatches(const Mesh& mesh) {
+    // More faces than a box has are not worth a light list each.
+    constexpr size_t MaxFlatPatches = 8;
+    const std::vector<float>& p = mesh.positions;
+    const size_t n = mesh.VertexCount();
+    auto at = [&](uint32_t i) { return glm::vec3(p[i * 3], p[i * 3 + 1], p[i * 3 + 2]); };
+    const bool hasNormals = mesh.normals.size() >= n * 3;
+    std::vector<Patch> patches;
+    bool split = hasNormals && mesh.indices.size() % 3 == 0;
+    for (size_t t = 0; split && t < mesh.indices.size(); t += 3) {
+        const uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
+        auto normalAt = [&](uint32_t i) { return glm::normalize(glm::vec3(mesh.normals[i * 3], mesh.normals[i * 3 + 1], mesh.normals[i * 3 + 2])); };
+        glm::vec3 normal = glm::cross(at(b) - at(a), at(c) - at(a));
+        if (glm::length(normal) < 1e-12f) {  // a sliver has no plane of its own: keep the mesh whole
+            split = false;
+            continue;
+        }
+        normal = glm::normalize(normal);
+        if (glm::dot(normal, normalAt(a)) < 0) normal = -normal;  // the side the mesh calls outside
+        // The shader lights by the corners' normals: they must all be the plane's.
+        for (uint32_t i : {a, b, c})
+            if (!(glm::dot(normalAt(i), normal) >= 0.9999f)) split = false;  // also a corner without a normal
+        auto same = std::find_if(patches.begin(), patches.end(), [&](const Patch& q) {
+            glm::vec3 qn(q.normal.x, q.normal.y, q.normal.z), qp(q.point.x, q.point.y, q.point.z);
+            return glm::dot(qn, normal) > 0.9999f && std::abs(glm::dot(qn, at(a) - qp)) < 1e-4f;
+        });
+        if (same == patches.end()) {
+            if (patches.size() == MaxFlatPatches) split = false;
+            patches.push_back({{}, {}, 0, true, {normal.x, normal.y, normal.z}, {at(a).x, at(a).y, at(a).z}});
+            same = patches.end() - 1;
+        }
+        same->indices.insert(same->indices.end(), {a, b, c});
+    }
+    if (!split || patches.empty()) patches = {Patch{mesh.indices, {}, 0, false, {}, {}}};
+    for (Patch& patch : patches) {
+        glm::vec3 lo(1e30f), hi(-1e30f);
+        for (uint32_t i : patch.indices) lo = glm::min(lo, at(i)), hi = glm::max(hi, at(i));
+        const glm::vec3 c = (lo + hi) * 0.5f;
+        patch.center = {c.x, c.y, c.z};
+        for (uint32_t i : patch.indices) patch.radius = std::max(patch.radius, glm::length(at(i) - c));
+    }
+    return patches;
 }
 
 // The lights this level can afford: every directional one, and the nearest
@@ -152,9 +197,11 @@ void SceneRenderer::PackLight(size_t slot, const Light& l) {
         float outer = std::cos(half), inner = std::max(std::cos(half * 0.75f), outer + 1e-4f);
         C[3] = 1.0f / (inner - outer);
         lightConeBias[slot] = -outer * C[3];
+        lightOuterCos[slot] = outer;
     } else {
         C[3] = 0;
         lightConeBias[slot] = 1;
+        lightOuterCos[slot] = -2;
     }
 }
 
@@ -218,11 +265,11 @@ void SceneRenderer::RenderShadowMap(const Light& light, const Vector3& at) {
         const Transform& t = r->GetTransform();
         Vector3 c = t.TransformPoint(data.center);
         if (frustum.Outside(c, WorldRadius(t, data.radius))) continue;
-        casters.push_back({r, &data, directional ? 0.0f : Vector3::Distance(c, lp), 0, 0, 0});
+        casters.push_back({r, &data, directional ? 0.0f : Vector3::Distance(c, lp)});
     }
-    std::sort(casters.begin(), casters.end(), [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
+    std::sort(casters.begin(), casters.end(), [](const Caster& a, const Caster& b) { return a.distance < b.distance; });
     casterStream.Clear();
-    for (const Visible& v : casters) casterStream.Append(*v.mesh->mesh, ModelOf(v.renderer->GetTransform()), Color::White(), Color::Black());
+    for (const Caster& v : casters) casterStream.Append(*v.mesh->mesh, ModelOf(v.renderer->GetTransform()), Color::White(), Color::Black());
     casterStream.Upload();
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -244,11 +291,58 @@ void SceneRenderer::RenderShadowMap(const Light& light, const Vector3& at) {
     glBindVertexArray(0);
 }
 
+// Which of the frame's lights can reach a patch of an object moved by
+// `model`: within reach of its bounding sphere, inside a spot light's cone,
+// and in front of a flat patch's plane (a light behind it, or past its reach
+// from the plane, adds nothing to any of its pixels). Packed positions: w 0
+// is a directional light, xyz then the way towards it.
+uint32_t SceneRenderer::LightsReaching(const Patch& patch, const glm::mat4& model, const glm::mat3& normalMatrix, float scale) const {
+    const glm::vec3 c = glm::vec3(model * glm::vec4(patch.center.x, patch.center.y, patch.center.z, 1.0f));
+    const float radius = patch.radius * scale;
+    glm::vec3 normal(0.0f), point(0.0f);
+    if (patch.flat) {
+        normal = glm::normalize(normalMatrix * glm::vec3(patch.normal.x, patch.normal.y, patch.normal.z));
+        point = glm::vec3(model * glm::vec4(patch.point.x, patch.point.y, patch.point.z, 1.0f));
+    }
+    uint32_t mask = 0;
+    for (size_t i = 0; i < lights.size(); ++i) {
+        const float* P = lightPos.data() + i * 4;
+        const glm::vec3 lp(P[0], P[1], P[2]);
+        if (P[3] == 0) {
+            if (!patch.flat || glm::dot(normal, lp) > 0) mask |= 1u << i;
+            continue;
+        }
+        const float range = lights[i]->Range;
+        const glm::vec3 d = c - lp;
+        const float distance = glm::length(d);
+        if (distance >= range + radius) continue;
+        if (patch.flat) {
+            const float height = glm::dot(normal, lp - point);  // the light's height over the plane
+            if (height <= 0 || height >= range) continue;
+        }
+        if (lightOuterCos[i] > -1 && distance > radius) {
+            // Outside the cone when the sphere's centre is further off the axis
+            // than the cone's edge plus the sphere's own half angle s: compared
+            // as cosines, cos(edge + s) = cos edge cos s - sin edge sin s.
+            const float* D = lightDir.data() + i * 4;
+            const float offAxis = glm::dot(d, glm::vec3(D[0], D[1], D[2])) / distance;
+            const float cosEdge = lightOuterCos[i], sinEdge = std::sqrt(std::max(0.0f, 1 - cosEdge * cosEdge));
+            const float sinS = radius / distance, cosS = std::sqrt(1 - sinS * sinS);
+            const bool wider = cosEdge * sinS + sinEdge * cosS < 0;  // edge + s past a half turn: the sphere wraps round behind
+            if (!wider && offAxis < cosEdge * cosS - sinEdge * sinS) continue;
+        }
+        mask |= 1u << i;
+    }
+    return mask;
+}
+
 // What can be seen: inside the view and nearer than where the fog is opaque
-// (there a pixel is the fog colour, which the clear already gave it).
+// (there a pixel is the fog colour, which the clear already gave it), one
+// entry for each patch, with the lights that reach it.
 void SceneRenderer::Gather(const glm::mat4& vp, const Vector3& at) {
     const Frustum frustum(vp);
     const float fogEnd = fogDensity > 0 ? 2.5f / fogDensity : 1e30f;
+    objects.clear();
     visible.clear();
     for (MeshRenderer* r : MeshRenderer::All()) {
         if (!r->IsActiveAndEnabled()) continue;
@@ -260,38 +354,55 @@ void SceneRenderer::Gather(const glm::mat4& vp, const Vector3& at) {
         float radius = WorldRadius(t, data.radius);
         float d = Vector3::Distance(c, at);
         if (d - radius > fogEnd || frustum.Outside(c, radius)) continue;
-        // Each object is shaded only by the lights whose reach touches it
-        // (their positions as packed for this frame: w 0 is a directional light).
-        uint32_t mask = 0;
-        for (size_t i = 0; i < lights.size(); ++i) {
-            const float* P = lightPos.data() + i * 4;
-            if (P[3] == 0 || Vector3::Distance({P[0], P[1], P[2]}, c) < lights[i]->Range + radius) mask |= 1u << i;
-        }
+        const glm::mat4 model = ModelOf(t);
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+        const float scale = WorldRadius(t, 1.0f);
         GLuint texture = r->Texture.Empty() || flat ? 0 : textures.File(Assets::File(r->Texture));
-        visible.push_back({r, &data, d, mask, texture, 0});
+        const uint32_t object = static_cast<uint32_t>(objects.size());
+        objects.push_back({r, &data, model, -1});
+        const size_t first = visible.size();
+        bool same = true;
+        for (uint32_t i = 0; i < data.patches.size(); ++i) {
+            const Patch& patch = data.patches[i];
+            const glm::vec3 pc = glm::vec3(model * glm::vec4(patch.center.x, patch.center.y, patch.center.z, 1.0f));
+            const float distance = glm::length(pc - glm::vec3(at.x, at.y, at.z));
+            visible.push_back({object, i, distance, LightsReaching(patch, model, normalMatrix, scale), texture, 0});
+            same = same && visible.back().lightMask == visible[first].lightMask;
+        }
+        // Faces that all have the same lights go as one.
+        if (same && data.patches.size() > 1) {
+            visible.resize(first + 1);
+            visible.back().patch = WholeMesh;
+            visible.back().distance = d;
+        }
     }
 }
 
 // Nearest first, so hidden pixels fail the depth test before they are shaded;
-// then objects that can share a call are brought together, each call placed
-// where its nearest object was.
+// then patches that can share a call are brought together, each call placed
+// where its nearest patch was. An object's vertices go into the stream once;
+// each patch adds its triangles to its call.
 void SceneRenderer::BuildGroups() {
     std::sort(visible.begin(), visible.end(), [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
     groups.clear();
+    groupOf.clear();
     for (Visible& v : visible) {
-        auto same = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.lightMask == v.lightMask && g.texture == v.texture; });
-        v.group = static_cast<uint32_t>(same - groups.begin());
-        if (same == groups.end()) groups.push_back({v.lightMask, v.texture, 0, 0});
+        const uint64_t key = static_cast<uint64_t>(v.texture) << 32 | v.lightMask;
+        auto [it, added] = groupOf.try_emplace(key, static_cast<uint32_t>(groups.size()));
+        if (added) groups.push_back({v.lightMask, v.texture, 0, 0});
+        v.group = it->second;
     }
-    std::sort(visible.begin(), visible.end(), [](const Visible& a, const Visible& b) {
-        return a.group != b.group ? a.group < b.group : a.distance < b.distance;
-    });
+    std::stable_sort(visible.begin(), visible.end(), [](const Visible& a, const Visible& b) { return a.group < b.group; });
     stream.Clear();
     for (Visible& v : visible) {
         Group& g = groups[v.group];
         if (g.indexCount == 0) g.firstIndex = stream.IndexCount();
-        const MeshRenderer& r = *v.renderer;
-        stream.Append(*v.mesh->mesh, ModelOf(r.GetTransform()), r.Color, flat ? Color::Black() : r.Emission, r.TextureScale);
+        Object& o = objects[v.object];
+        if (o.vertexBase < 0) {
+            const MeshRenderer& r = *o.renderer;
+            o.vertexBase = stream.AppendVertices(*o.mesh->mesh, o.model, r.Color, flat ? Color::Black() : r.Emission, r.TextureScale);
+        }
+        stream.AppendIndices(static_cast<uint32_t>(o.vertexBase), v.patch == WholeMesh ? o.mesh->mesh->indices : o.mesh->patches[v.patch].indices);
         g.indexCount = stream.IndexCount() - g.firstIndex;
     }
     stream.Upload();
@@ -299,6 +410,7 @@ void SceneRenderer::BuildGroups() {
 
 void SceneRenderer::Prepare(int width, int height) {
     ++frame;
+    objects.clear();
     visible.clear();
     groups.clear();
     Camera* cam = Camera::Main();
@@ -349,22 +461,30 @@ void SceneRenderer::SetFrameUniforms(ScenePrograms::Program& p) {
 }
 
 void SceneRenderer::DrawGroup(const Group& g, ScenePrograms::Program*& current) {
-    // The group's lights, the shadow-casting one first (the programs expect it there).
+    // The group's lights, the shadow-casting one first (the programs expect it
+    // there); directional lights without the shadow go to the vertices as fill.
     float pos[ScenePrograms::MaxLights * 4], dir[ScenePrograms::MaxLights * 4], col[ScenePrograms::MaxLights * 4], inner[ScenePrograms::MaxLights];
-    int count = 0;
+    float fillDir[ScenePrograms::MaxFillLights * 3], fillColor[ScenePrograms::MaxFillLights * 3];
+    int count = 0, fills = 0;
     const bool shadowed = shadowLight >= 0 && (g.lightMask & (1u << shadowLight));
-    auto take = [&](size_t i) {
+    auto perPixel = [&](size_t i) {
         std::copy_n(lightPos.data() + i * 4, 4, pos + count * 4);
         std::copy_n(lightDir.data() + i * 4, 4, dir + count * 4);
         std::copy_n(lightColor.data() + i * 4, 4, col + count * 4);
         inner[count++] = lightConeBias[i];
     };
-    if (shadowed) take(static_cast<size_t>(shadowLight));
+    auto take = [&](size_t i) {
+        if (lightPos[i * 4 + 3] != 0 || fills == ScenePrograms::MaxFillLights) return perPixel(i);
+        std::copy_n(lightPos.data() + i * 4, 3, fillDir + fills * 3);
+        std::copy_n(lightColor.data() + i * 4, 3, fillColor + fills * 3);
+        ++fills;
+    };
+    if (shadowed) perPixel(static_cast<size_t>(shadowLight));  // never fill: its shadow is looked up per pixel
     for (size_t i = 0; i < lights.size(); ++i)
         if ((g.lightMask & (1u << i)) && static_cast<int>(i) != shadowLight) take(i);
 
     ScenePrograms::Key key{count, shadowed ? shadowMode : ScenePrograms::ShadowMode::None, g.texture != 0,
-                           QualitySettings::Current().specularLights};
+                           QualitySettings::Current().specularLights, fills};
     ScenePrograms::Program* p = programs.Get(key);
     if (!p) return;
     if (p != current) {
@@ -377,6 +497,10 @@ void SceneRenderer::DrawGroup(const Group& g, ScenePrograms::Program*& current) 
         glUniform4fv(p->lightDir, count, dir);
         glUniform4fv(p->lightColor, count, col);
         glUniform1fv(p->lightConeBias, count, inner);
+    }
+    if (fills > 0) {
+        glUniform3fv(p->fillDir, fills, fillDir);
+        glUniform3fv(p->fillColor, fills, fillColor);
     }
     if (g.texture) glBindTexture(GL_TEXTURE_2D, g.texture);
     stream.Draw(g.firstIndex, g.indexCount);

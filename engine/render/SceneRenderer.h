@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 
 #include "engine/core/Color.h"
@@ -53,21 +54,49 @@ public:
 
     // What the last Prepare gathered, for tests and benchmarks.
     size_t DrawCalls() const { return groups.size(); }
-    size_t VisibleObjects() const { return visible.size(); }
+    size_t VisibleObjects() const { return objects.size(); }
+
+    // A part of a mesh that is lit as one: a flat face (all its triangles in
+    // one plane, with that plane's normal at every corner), or, for a mesh
+    // that is not made of a few flat faces, the whole mesh. A light behind a
+    // flat face's plane cannot light any of it, so each face of a box gets
+    // only the lights in front of it.
+    struct Patch {
+        std::vector<uint32_t> indices;  // its triangles, in the mesh's index numbers
+        Vector3 center;                 // bounding sphere in the mesh's own space
+        float radius = 0;
+        bool flat = false;
+        Vector3 normal, point;  // when flat: the plane, in the mesh's own space
+    };
+    // A mesh's faces, or the whole mesh as one patch.
+    static std::vector<Patch> SplitIntoPatches(const Mesh& mesh);
 
 private:
     struct MeshData {
         std::shared_ptr<const Mesh> mesh;
         Vector3 center;  // bounding sphere in the mesh's own space
         float radius = 0;
+        std::vector<Patch> patches;
     };
-    struct Visible {
+    struct Object {  // a mesh in view this frame
         MeshRenderer* renderer;
         MeshData* mesh;
+        glm::mat4 model;
+        int64_t vertexBase;  // where its vertices are in the stream; -1 before they are added
+    };
+    static constexpr uint32_t WholeMesh = ~0u;
+    struct Visible {  // a patch of an object in view
+        uint32_t object;
+        uint32_t patch;  // or WholeMesh
         float distance;
         uint32_t lightMask;  // which of the frame's lights reach it
         GLuint texture;      // 0: untextured
         uint32_t group;
+    };
+    struct Caster {
+        MeshRenderer* renderer;
+        MeshData* mesh;
+        float distance;
     };
     struct Group {
         uint32_t lightMask;
@@ -81,6 +110,7 @@ private:
     void RenderShadowMap(const Light& light, const Vector3& eye);
     void EnsureShadowMap(int size, bool filtered);
     void Gather(const glm::mat4& viewProj, const Vector3& eye);
+    uint32_t LightsReaching(const Patch& patch, const glm::mat4& model, const glm::mat3& normalMatrix, float scale) const;
     void BuildGroups();
     void DrawGroup(const Group& group, ScenePrograms::Program*& current);
     void SetFrameUniforms(ScenePrograms::Program& program);
@@ -108,8 +138,12 @@ private:
     ScenePrograms::ShadowMode shadowMode = ScenePrograms::ShadowMode::None;
     std::array<float, ScenePrograms::MaxLights * 4> lightPos{}, lightDir{}, lightColor{};
     std::array<float, ScenePrograms::MaxLights> lightConeBias{};
-    std::vector<Visible> visible, casters;
+    std::array<float, ScenePrograms::MaxLights> lightOuterCos{};  // a spot light's cone edge; -2 for other lights
+    std::vector<Object> objects;
+    std::vector<Visible> visible;
+    std::vector<Caster> casters;
     std::vector<Group> groups;
+    std::unordered_map<uint64_t, uint32_t> groupOf;  // texture and lights to the group's place
 
     bool flat = false;
     // How surface textures are read: wrapping, mipmaps and anisotropy of the

@@ -48,6 +48,14 @@ void ScaledUv(const glm::vec3& local, const glm::vec3& normal, const glm::vec3& 
 }  // namespace
 
 void VertexStream::Append(const Mesh& mesh, const glm::mat4& model, const Color& color, const Color& emission, float textureScale) {
+    AppendIndices(AppendVertices(mesh, model, color, emission, textureScale), mesh.indices);
+}
+
+void VertexStream::AppendIndices(uint32_t base, const std::vector<uint32_t>& meshIndices) {
+    for (uint32_t index : meshIndices) indices.push_back(base + index);
+}
+
+uint32_t VertexStream::AppendVertices(const Mesh& mesh, const glm::mat4& model, const Color& color, const Color& emission, float textureScale) {
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     const glm::vec3 scale(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2])));
     const size_t n = mesh.VertexCount();
@@ -67,7 +75,7 @@ void VertexStream::Append(const Mesh& mesh, const glm::mat4& model, const Color&
         if (scaledUvs) ScaledUv(local, normal, scale, textureScale, v.uv);
         vertices.push_back(v);
     }
-    for (uint32_t index : mesh.indices) indices.push_back(base + index);
+    return base;
 }
 
 void VertexStream::Upload() {

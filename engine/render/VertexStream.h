@@ -34,6 +34,11 @@ public:
     // scaled position instead of the mesh's UVs: on each face the two axes it
     // spans, divided by `textureScale` (metres per repeat).
     void Append(const Mesh& mesh, const glm::mat4& model, const Color& color, const Color& emission, float textureScale = 0);
+    // The two halves of Append, for drawing a mesh's faces in different calls:
+    // the vertices once (returns where they start), then any subset of the
+    // mesh's triangles (its own index numbers) as often as needed.
+    uint32_t AppendVertices(const Mesh& mesh, const glm::mat4& model, const Color& color, const Color& emission, float textureScale = 0);
+    void AppendIndices(uint32_t base, const std::vector<uint32_t>& meshIndices);
     uint32_t IndexCount() const { return static_cast<uint32_t>(indices.size()); }
     uint32_t VertexCount() const { return static_cast<uint32_t>(vertices.size()); }
     const std::vector<Vertex>& Vertices() const { return vertices; }

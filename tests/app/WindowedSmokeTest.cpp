@@ -122,6 +122,30 @@ TEST(WindowedSmoke, TexturesKeepTheirScaleAndAreMipmapped) {
     EXPECT_GT(sum / (30 * 120), 100) << "and textured, not missing";
 }
 
+// Each face of a box gets only the lights that can reach it: what a lamp, a
+// narrow spot light and the moon light must come out lit, on turned and
+// squashed boxes too, and the moon (added per corner) lights a thin box's
+// front as brightly as a cube's.
+TEST(WindowedSmoke, LightsReachTheFacesInFrontOfThem) {
+    if (!testing_support::OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    Picture p = Render("Faces", "3");
+    if (p.px.empty()) return;
+    auto mean = [&](int x0, int y0, int x1, int y1, int channel) {
+        double sum = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) sum += p.At(x, y)[channel];
+        return sum / ((x1 - x0) * (y1 - y0));
+    };
+    auto green = [](const unsigned char* c) { return c[1] > 150 && c[1] > c[0] + 80 && c[1] > c[2] + 80; };
+    auto blue = [](const unsigned char* c) { return c[2] > 150 && c[2] > c[0] + 80 && c[2] > c[1] + 80; };
+    EXPECT_GT(p.Share(650, 320, 720, 400, green), 0.9) << "the turned, stretched crate's front under the lamp";
+    EXPECT_GT(mean(532, 330, 540, 400, 1), mean(532, 330, 540, 400, 0) + 25) << "the cube's side towards the lamp";
+    EXPECT_GT(p.Share(925, 335, 960, 370, blue), 0.9) << "the spot light's patch on the far crate";
+    const double thin = mean(300, 320, 360, 390, 0), cube = mean(425, 320, 445, 390, 0);
+    EXPECT_GT(thin, 40) << "the moon lights the thin crate";
+    EXPECT_NEAR(thin, cube, 6) << "and as brightly as the cube beside it";
+}
+
 // The map's last picture on a quad facing the camera: the garage's red mark is in its top right
 // corner, as in the picture file, not in the bottom right (a picture stood on its head).
 TEST(WindowedSmoke, PicturesOnMeshesStandTheRightWayUp) {

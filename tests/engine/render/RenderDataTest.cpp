@@ -10,6 +10,7 @@
 #include "engine/render/FontAtlas.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/Utf8.h"
 #include "tests/support/TestSupport.h"
 
@@ -168,6 +169,39 @@ TEST(Mesh, DataIsCheckedAndNormalsComputedWhereMissing) {
     }
     EXPECT_EQ(Mesh::Load(FixturePath("render/none.json"), error), nullptr);
     EXPECT_NE(error.find("cannot open"), std::string::npos);
+}
+
+// Boxes and quads are lit face by face; a rounded mesh, or one whose corner
+// normals are not its faces' own, stays whole. Every triangle lands in exactly one patch.
+TEST(Mesh, SplitsIntoFlatFacesOnlyWhereItIsFlat) {
+    Mesh smoothQuad = *Mesh::Quad();
+    for (size_t i = 0; i < smoothQuad.normals.size(); i += 3) smoothQuad.normals[i] += 0.3f;  // tilted corner normals
+    struct Case {
+        const char* name;
+        const Mesh& mesh;
+        size_t patches;
+        bool flat;
+    } cases[] = {{"cube", *Mesh::Cube(), 6, true},
+                 {"quad", *Mesh::Quad(), 1, true},
+                 {"sphere", *Mesh::Sphere(), 1, false},
+                 {"quad with tilted normals", smoothQuad, 1, false}};
+    for (const Case& c : cases) {
+        auto patches = engine::SceneRenderer::SplitIntoPatches(c.mesh);
+        ASSERT_EQ(patches.size(), c.patches) << c.name;
+        size_t indices = 0;
+        for (const auto& patch : patches) {
+            EXPECT_EQ(patch.flat, c.flat) << c.name;
+            EXPECT_GT(patch.radius, 0) << c.name;
+            indices += patch.indices.size();
+        }
+        EXPECT_EQ(indices, c.mesh.indices.size()) << c.name;
+    }
+    // A cube's faces point out, one along each axis each way, and their planes pass through the faces.
+    for (const auto& patch : engine::SceneRenderer::SplitIntoPatches(*Mesh::Cube())) {
+        const glm::vec3 n(patch.normal.x, patch.normal.y, patch.normal.z), c(patch.center.x, patch.center.y, patch.center.z);
+        EXPECT_NEAR(glm::length(n), 1.0f, 1e-5f);
+        EXPECT_NEAR(glm::dot(c, n), 0.5f, 1e-5f) << "the face's centre is half a unit out along its normal";
+    }
 }
 
 TEST(Text, Utf8DecodesAndReplacesBrokenSequences) {
