@@ -13,8 +13,9 @@ trap 'rm -rf "$work"' EXIT
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for i in $(seq 1 "$runs"); do
   data="$work/launch$i"
-  # 450 frames: the loading, five presets of 61 frames each and the way into the game.
-  xvfb-run -a -s "-screen 0 1280x720x24" build/gruth --data-dir "$data" --frames 450 "$@" >/dev/null 2>&1
+  # 450 frames: the loading, five presets of 66 frames each (5 untimed) and the way into the game.
+  # A first launch has no shader cache yet either: Mesa's goes in the fresh folder too.
+  MESA_SHADER_CACHE_DIR="$data/shader-cache" xvfb-run -a -s "-screen 0 1280x720x24" build/gruth --data-dir "$data" --frames 450 "$@" >/dev/null 2>&1
   # the log file's lines start with their time
   rates="$(grep -E '\[info\] [0-9]+/ \(' "$data/gruth.log" | sed 's/.*= //' | tr '\n' ' ')"
   stored="$(grep -o '"LastQualityPresetKey": *[0-9]*' "$data/prefs.json" | grep -o '[0-9]*$' || echo none)"

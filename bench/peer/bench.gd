@@ -40,7 +40,12 @@ func _ready():
 			level = a
 	var top = level == "top"
 	get_viewport().msaa = Viewport.MSAA_4X if top else Viewport.MSAA_DISABLED
-	get_viewport().shadow_atlas_size = 2048 if top else 0
+	# One shadow map of 2048 x 2048 for the flashlight, as ours: Godot cuts its
+	# atlas into four quadrants and, by default, the first into four maps, so a
+	# 2048 atlas would give the light a map of 512 x 512. A 4096 atlas with an
+	# undivided first quadrant gives it 2048 x 2048.
+	get_viewport().shadow_atlas_size = 4096 if top else 0
+	get_viewport().shadow_atlas_quad_0 = Viewport.SHADOW_ATLAS_QUADRANT_SUBDIV_1
 
 	var env = Environment.new()
 	env.background_mode = Environment.BG_COLOR

@@ -27,6 +27,7 @@ void TestQualitySettings::Reflect(TypeBuilder<TestQualitySettings>& t) {
     t.Field("acceptableFps", &TestQualitySettings::acceptableFps).Range(1, 120);
     t.Field("allowableError", &TestQualitySettings::allowableError).Range(0, 120);
     t.Field("framesForTest", &TestQualitySettings::framesForTest).Range(1, 1200);
+    t.Field("warmUpFrames", &TestQualitySettings::warmUpFrames).Range(0, 600);
 }
 
 void TestQualitySettings::Awake() {
@@ -41,12 +42,15 @@ void TestQualitySettings::BeginTest() {
     if (debug) fpsPerPreset.assign(static_cast<size_t>(presetsNumber), 0.0f);
     if (manager) manager->SetQualityPreset(0);
     frameCounter = 0;
+    warmUpLeft = warmUpFrames;
     testStarted = true;
 }
 
 void TestQualitySettings::Update() {
     if (!testStarted) return;
-    if (frameCounter == 0) {
+    if (warmUpLeft > 0) {
+        --warmUpLeft;
+    } else if (frameCounter == 0) {
         currentTestStartTime = Time::RealtimeSinceStartup();
         frameCounter = 1;
     } else if (frameCounter == framesForTest) {
@@ -73,6 +77,7 @@ void TestQualitySettings::NextQualityPreset() {
     if (currentPresetInTest < presetsNumber) {
         QualityManager::Instance()->SetQualityPreset(currentPresetInTest);
         frameCounter = 0;
+        warmUpLeft = warmUpFrames;
     } else {
         EndTest();
     }

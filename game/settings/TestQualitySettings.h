@@ -1,6 +1,9 @@
 #pragma once
 // The first launch's graphics benchmark: a testing process of the loader that
-// applies each preset in turn, times a fixed number of frames on real time,
+// applies each preset in turn, lets a few frames pass untimed (a new level's
+// first frames build its shader programs and render targets, which on a first
+// launch, with no shader cache yet, take longer than the frames themselves),
+// times a fixed number of frames on real time,
 // keeps the most expensive preset that still reaches the wanted rate, stores
 // it and lets the loading go on into the game.
 #include <vector>
@@ -14,6 +17,7 @@ public:
     int acceptableFps = 30;
     int allowableError = 1;
     int framesForTest = 60;
+    int warmUpFrames = 5;  // untimed frames after each preset is applied
 
     void BeginTest() override;
     bool TestStarted() const { return testStarted; }
@@ -31,6 +35,7 @@ private:
 
     int currentPresetInTest = 0;
     int frameCounter = 0;
+    int warmUpLeft = 0;
     int presetsNumber = 0;
     float currentTestStartTime = 0;
     std::vector<float> fpsPerPreset;

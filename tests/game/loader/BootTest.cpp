@@ -56,8 +56,9 @@ TEST(Boot, TheFirstLaunchRunsTheBenchmarkBehindAPauseAndThenLoadsTheGame) {
     EXPECT_EQ(SceneLoader::Instance()->QueuedCount(), 0u);
     EXPECT_EQ(env.Get().Prefs().GetInt("LastQualityPresetKey", -1), 4) << "every preset reached 64 fps";
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 4);
-    // The benchmark starts when the one-second pause from the loading's start has ended.
-    EXPECT_EQ(log.Count("16/ (1.28125 - 1.03125) = 64"), 1) << "the first preset's timing line";
+    // The benchmark starts when the one-second pause from the loading's start has ended;
+    // the first preset's timing after its five untimed frames.
+    EXPECT_EQ(log.Count("16/ (1.359375 - 1.109375) = 64"), 1) << "the first preset's timing line";
     EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
 }
 

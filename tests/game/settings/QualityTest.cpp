@@ -23,6 +23,23 @@ public:
     double t = 0;
 };
 
+// The same, but the first frame drawn at each newly applied level also builds
+// its shaders: `compile` seconds longer, seen when the next frame starts.
+class CompilingClock final : public IClock {
+public:
+    CompilingClock(std::map<int, double> fps_, double compile_) : fps(std::move(fps_)), compile(compile_) {}
+    double Now() override {
+        const int level = QualitySettings::GetQualityLevel();
+        t += 1.0 / fps.at(level);
+        if (++framesAt[level] == 2) t += compile;
+        return t;
+    }
+    std::map<int, double> fps;
+    double compile;
+    std::map<int, int> framesAt;
+    double t = 0;
+};
+
 const char* kPresets = R"(["presets/VeryLow.json", "presets/Low.json", "presets/Medium.json"])";
 
 // A benchmark scene with three presets (engine levels 0, 1, 2) and the loader that runs it.
@@ -41,12 +58,12 @@ struct BenchRun {
     std::vector<std::string> summary;
 };
 
-BenchRun Benchmark(const std::string& fields, std::map<int, double> fps) {
+BenchRun Benchmark(const std::string& fields, std::unique_ptr<IClock> clock) {
     TempFolder dir;
     dir.Write("TestGraphicScene.json", BenchScene(fields));
     dir.Write("MainGameScene.json", R"({"objects": []})");
     QualitySettings::SetQualityLevel(0);
-    TestEngine env(dir.Path(), std::make_unique<LevelClock>(std::move(fps)));
+    TestEngine env(dir.Path(), std::move(clock));
     LogCapture log;
     env.Load("TestGraphicScene");
     env.Frames(200);
@@ -79,18 +96,27 @@ TEST(Benchmark, ChoosesTheMostExpensivePresetThatKeepsTheRate) {
          R"({"framesForTest": 16, "acceptableFps": 32, "allowableError": 0})", {{0, 32}, {1, 16}, {2, 64}}, 0, 2},
     };
     for (const Case& c : cases) {
-        BenchRun r = Benchmark(c.fields, c.fps);
+        BenchRun r = Benchmark(c.fields, std::make_unique<LevelClock>(c.fps));
         EXPECT_EQ(r.stored, c.stored) << c.what;
         EXPECT_EQ(r.timed, c.timed) << c.what;
     }
-    BenchRun d = Benchmark(debug, {{0, 16}, {1, 16}, {2, 16}});
+    BenchRun d = Benchmark(debug, std::make_unique<LevelClock>(std::map<int, double>{{0, 16}, {1, 16}, {2, 16}}));
     ASSERT_EQ(d.summary.size(), 1u);
     EXPECT_EQ(d.summary[0], "End test. Best preset - -1; 16 16 16 ");
 }
 
 TEST(Benchmark, ASingleFrameIntervalIsEnough) {
-    BenchRun r = Benchmark(R"({"framesForTest": 1})", {{0, 64}, {1, 64}, {2, 64}});
+    BenchRun r = Benchmark(R"({"framesForTest": 1})", std::make_unique<LevelClock>(std::map<int, double>{{0, 64}, {1, 64}, {2, 64}}));
     EXPECT_EQ(r.stored, 2);
+}
+
+// A first launch builds each level's shaders in that level's first frame:
+// half a second that must not count against the level.
+TEST(Benchmark, BuildingALevelsShadersIsNotTimed) {
+    const std::map<int, double> fps{{0, 64}, {1, 64}, {2, 64}};
+    EXPECT_EQ(Benchmark(R"({"framesForTest": 16})", std::make_unique<CompilingClock>(fps, 0.5)).stored, 2);
+    EXPECT_EQ(Benchmark(R"({"framesForTest": 16, "warmUpFrames": 0})", std::make_unique<CompilingClock>(fps, 0.5)).stored, 0)
+        << "timed from the first frame, the build sinks the first level";
 }
 
 TEST(QualityManager, RestoresTheStoredPresetAtStart) {
