@@ -134,23 +134,21 @@ std::vector<SceneRenderer::Patch> SceneRenderer::SplitIntoPatches(const Mesh& me
         for (uint32_t i : {a, b, c})
             if (!(glm::dot(normalAt(i), normal) >= 0.9999f)) split = false;  // also a corner without a normal
         auto same = std::find_if(patches.begin(), patches.end(), [&](const Patch& q) {
-            glm::vec3 qn(q.normal.x, q.normal.y, q.normal.z), qp(q.point.x, q.point.y, q.point.z);
-            return glm::dot(qn, normal) > 0.9999f && std::abs(glm::dot(qn, at(a) - qp)) < 1e-4f;
+            return glm::dot(q.normal, normal) > 0.9999f && std::abs(glm::dot(q.normal, at(a) - q.point)) < 1e-4f;
         });
         if (same == patches.end()) {
             if (patches.size() == MaxFlatPatches) split = false;
-            patches.push_back({{}, {}, 0, true, {normal.x, normal.y, normal.z}, {at(a).x, at(a).y, at(a).z}});
+            patches.push_back({{}, glm::vec3(0.0f), 0, true, normal, at(a)});
             same = patches.end() - 1;
         }
         same->indices.insert(same->indices.end(), {a, b, c});
     }
-    if (!split || patches.empty()) patches = {Patch{mesh.indices, {}, 0, false, {}, {}}};
+    if (!split || patches.empty()) patches = {Patch{mesh.indices}};
     for (Patch& patch : patches) {
         glm::vec3 lo(1e30f), hi(-1e30f);
         for (uint32_t i : patch.indices) lo = glm::min(lo, at(i)), hi = glm::max(hi, at(i));
-        const glm::vec3 c = (lo + hi) * 0.5f;
-        patch.center = {c.x, c.y, c.z};
-        for (uint32_t i : patch.indices) patch.radius = std::max(patch.radius, glm::length(at(i) - c));
+        patch.center = (lo + hi) * 0.5f;
+        for (uint32_t i : patch.indices) patch.radius = std::max(patch.radius, glm::length(at(i) - patch.center));
     }
     return patches;
 }
@@ -292,17 +290,17 @@ void SceneRenderer::RenderShadowMap(const Light& light, const Vector3& at) {
 }
 
 // Which of the frame's lights can reach a patch of an object moved by
-// `model`: within reach of its bounding sphere, inside a spot light's cone,
+// `model` (its bounding sphere's centre already moved to `c`): within reach of its bounding sphere, inside a spot light's cone,
 // and in front of a flat patch's plane (a light behind it, or past its reach
 // from the plane, adds nothing to any of its pixels). Packed positions: w 0
 // is a directional light, xyz then the way towards it.
-uint32_t SceneRenderer::LightsReaching(const Patch& patch, const glm::mat4& model, const glm::mat3& normalMatrix, float scale) const {
-    const glm::vec3 c = glm::vec3(model * glm::vec4(patch.center.x, patch.center.y, patch.center.z, 1.0f));
+uint32_t SceneRenderer::LightsReaching(const Patch& patch, const glm::vec3& c, const glm::mat4& model, const glm::mat3& normalMatrix,
+                                       float scale) const {
     const float radius = patch.radius * scale;
     glm::vec3 normal(0.0f), point(0.0f);
     if (patch.flat) {
-        normal = glm::normalize(normalMatrix * glm::vec3(patch.normal.x, patch.normal.y, patch.normal.z));
-        point = glm::vec3(model * glm::vec4(patch.point.x, patch.point.y, patch.point.z, 1.0f));
+        normal = glm::normalize(normalMatrix * patch.normal);
+        point = glm::vec3(model * glm::vec4(patch.point, 1.0f));
     }
     uint32_t mask = 0;
     for (size_t i = 0; i < lights.size(); ++i) {
@@ -364,9 +362,9 @@ void SceneRenderer::Gather(const glm::mat4& vp, const Vector3& at) {
         bool same = true;
         for (uint32_t i = 0; i < data.patches.size(); ++i) {
             const Patch& patch = data.patches[i];
-            const glm::vec3 pc = glm::vec3(model * glm::vec4(patch.center.x, patch.center.y, patch.center.z, 1.0f));
+            const glm::vec3 pc = glm::vec3(model * glm::vec4(patch.center, 1.0f));
             const float distance = glm::length(pc - glm::vec3(at.x, at.y, at.z));
-            visible.push_back({object, i, distance, LightsReaching(patch, model, normalMatrix, scale), texture, 0});
+            visible.push_back({object, i, distance, LightsReaching(patch, pc, model, normalMatrix, scale), texture, 0});
             same = same && visible.back().lightMask == visible[first].lightMask;
         }
         // Faces that all have the same lights go as one.

@@ -63,10 +63,10 @@ public:
     // only the lights in front of it.
     struct Patch {
         std::vector<uint32_t> indices;  // its triangles, in the mesh's index numbers
-        Vector3 center;                 // bounding sphere in the mesh's own space
+        glm::vec3 center{0.0f};         // bounding sphere in the mesh's own space
         float radius = 0;
         bool flat = false;
-        Vector3 normal, point;  // when flat: the plane, in the mesh's own space
+        glm::vec3 normal{0.0f}, point{0.0f};  // when flat: the plane, in the mesh's own space
     };
     // A mesh's faces, or the whole mesh as one patch.
     static std::vector<Patch> SplitIntoPatches(const Mesh& mesh);
@@ -110,7 +110,7 @@ private:
     void RenderShadowMap(const Light& light, const Vector3& eye);
     void EnsureShadowMap(int size, bool filtered);
     void Gather(const glm::mat4& viewProj, const Vector3& eye);
-    uint32_t LightsReaching(const Patch& patch, const glm::mat4& model, const glm::mat3& normalMatrix, float scale) const;
+    uint32_t LightsReaching(const Patch& patch, const glm::vec3& center, const glm::mat4& model, const glm::mat3& normalMatrix, float scale) const;
     void BuildGroups();
     void DrawGroup(const Group& group, ScenePrograms::Program*& current);
     void SetFrameUniforms(ScenePrograms::Program& program);

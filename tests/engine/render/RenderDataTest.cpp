@@ -198,9 +198,8 @@ TEST(Mesh, SplitsIntoFlatFacesOnlyWhereItIsFlat) {
     }
     // A cube's faces point out, one along each axis each way, and their planes pass through the faces.
     for (const auto& patch : engine::SceneRenderer::SplitIntoPatches(*Mesh::Cube())) {
-        const glm::vec3 n(patch.normal.x, patch.normal.y, patch.normal.z), c(patch.center.x, patch.center.y, patch.center.z);
-        EXPECT_NEAR(glm::length(n), 1.0f, 1e-5f);
-        EXPECT_NEAR(glm::dot(c, n), 0.5f, 1e-5f) << "the face's centre is half a unit out along its normal";
+        EXPECT_NEAR(glm::length(patch.normal), 1.0f, 1e-5f);
+        EXPECT_NEAR(glm::dot(patch.center, patch.normal), 0.5f, 1e-5f) << "the face's centre is half a unit out along its normal";
     }
 }
 
