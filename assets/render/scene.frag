@@ -2,8 +2,8 @@
 // eight lights (directional, point, spot), one shadow map, emission,
 // exponential-squared fog.
 //
-// The renderer builds one program per light count, shadow mode, texturing and
-// highlight count (the four #defines below), so every pixel runs straight-line code with no
+// The renderer builds one program per light count, shadow mode, texturing,
+// highlight count and cone count (the five #defines below), so every pixel runs straight-line code with no
 // branches: a software rasteriser runs both sides of every branch, and a
 // phone's GPU is no worse off for the shorter program. For the same reason the
 // three kinds of light share one formula, told apart by their uniforms only.
@@ -21,6 +21,9 @@ precision highp sampler2DShadow;
 #endif
 #ifndef SPECULAR
 #define SPECULAR 8  // how many of the lights (the first ones) add a highlight
+#endif
+#ifndef CONES
+#define CONES 8  // how many of the lights (the first ones) are shaped by a cone
 #endif
 
 in vec3 vWorldPos;
@@ -98,8 +101,12 @@ void main() {
         float x2 = dd * uLightDir[i].w;  // (distance / range) squared
         float window = clamp(1.0 - x2, 0.0, 1.0);
         float att = window * window / (1.0 + 4.0 * x2);
-        float cone = clamp(dot(-l, uLightDir[i].xyz) * uLightColor[i].w + uLightConeBias[i], 0.0, 1.0);
-        att *= cone * cone * (3.0 - 2.0 * cone);
+        // A constant after unrolling, as SPECULAR below: the lights past the last
+        // spot light skip the cone, which would come out 1 for them anyway.
+        if (i < CONES) {
+            float cone = clamp(dot(-l, uLightDir[i].xyz) * uLightColor[i].w + uLightConeBias[i], 0.0, 1.0);
+            att *= cone * cone * (3.0 - 2.0 * cone);
+        }
 #if SHADOW > 0
         if (i == 0) att *= ShadowFactor(n, l);
 #endif

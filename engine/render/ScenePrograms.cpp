@@ -22,14 +22,16 @@ std::string ScenePrograms::Defines(Key key) {
     return "#define LIGHTS " + std::to_string(lights) + "\n#define SHADOW " + std::to_string(static_cast<int>(key.shadow)) +
            "\n#define TEXTURED " + (key.textured ? "1" : "0") + "\n#define SPECULAR " +
            std::to_string(std::clamp(key.specular, 0, lights)) + "\n#define FILL_LIGHTS " +
-           std::to_string(std::clamp(key.fill, 0, MaxFillLights)) + "\n";
+           std::to_string(std::clamp(key.fill, 0, MaxFillLights)) + "\n#define CONES " + std::to_string(std::clamp(key.cones, 0, lights)) +
+           "\n";
 }
 
 size_t ScenePrograms::Slot(Key key) {
     const int lights = std::clamp(key.lights, 0, MaxLights);
     const size_t base = (static_cast<size_t>(lights) * 3 + static_cast<size_t>(key.shadow)) * 2 + (key.textured ? 1 : 0);
     const size_t specular = base * (MaxLights + 1) + static_cast<size_t>(std::clamp(key.specular, 0, lights));
-    return specular * (MaxFillLights + 1) + static_cast<size_t>(std::clamp(key.fill, 0, MaxFillLights));
+    const size_t fill = specular * (MaxFillLights + 1) + static_cast<size_t>(std::clamp(key.fill, 0, MaxFillLights));
+    return fill * (MaxLights + 1) + static_cast<size_t>(std::clamp(key.cones, 0, lights));
 }
 
 ScenePrograms::Program* ScenePrograms::Get(Key key) {

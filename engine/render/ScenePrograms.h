@@ -1,6 +1,7 @@
 #pragma once
 // The lit programs, one per light count, shadow mode, texturing, number of
-// lights with highlights and number of fill lights, built the
+// lights with highlights, number of fill lights and number of lights shaped
+// by a cone, built the
 // first time a frame needs each and kept with their uniform locations.
 #include <array>
 #include <memory>
@@ -22,6 +23,7 @@ public:
         bool textured = false;
         int specular = 0;  // the first this many lights add a highlight (clamped to `lights`)
         int fill = 0;      // 0 to MaxFillLights
+        int cones = MaxLights;  // the first this many lights are shaped by a cone (clamped to `lights`)
     };
     struct Program {
         Shader shader;
@@ -48,7 +50,7 @@ private:
     std::string vertexSource, fragmentSource;
     bool ready = false;
     std::string error;
-    std::array<std::unique_ptr<Program>, (MaxLights + 1) * 3 * 2 * (MaxLights + 1) * (MaxFillLights + 1)> programs;
+    std::array<std::unique_ptr<Program>, (MaxLights + 1) * 3 * 2 * (MaxLights + 1) * (MaxFillLights + 1) * (MaxLights + 1)> programs;
 };
 
 }  // namespace engine

@@ -318,7 +318,7 @@ uint32_t SceneRenderer::LightsReaching(const Patch& patch, const glm::vec3& c, c
             const float height = glm::dot(normal, lp - point);  // the light's height over the plane
             if (height <= 0 || height >= range) continue;
         }
-        if (lightOuterCos[i] > -1 && distance > radius) {
+        if (HasCone(i) && distance > radius) {
             // Outside the cone when the sphere's centre is further off the axis
             // than the cone's edge plus the sphere's own half angle s: compared
             // as cosines, cos(edge + s) = cos edge cos s - sin edge sin s.
@@ -459,17 +459,19 @@ void SceneRenderer::SetFrameUniforms(ScenePrograms::Program& p) {
 }
 
 void SceneRenderer::DrawGroup(const Group& g, ScenePrograms::Program*& current) {
-    // The group's lights, the shadow-casting one first (the programs expect it
-    // there); directional lights without the shadow go to the vertices as fill.
+    // The group's lights: the shadow-casting one first (the programs expect it
+    // there), then those with a cone, so that the lights past the last cone
+    // skip its sums; directional lights without the shadow go to the vertices as fill.
     float pos[ScenePrograms::MaxLights * 4], dir[ScenePrograms::MaxLights * 4], col[ScenePrograms::MaxLights * 4], inner[ScenePrograms::MaxLights];
     float fillDir[ScenePrograms::MaxFillLights * 3], fillColor[ScenePrograms::MaxFillLights * 3];
-    int count = 0, fills = 0;
+    int count = 0, fills = 0, cones = 0;
     const bool shadowed = shadowLight >= 0 && (g.lightMask & (1u << shadowLight));
     auto perPixel = [&](size_t i) {
         std::copy_n(lightPos.data() + i * 4, 4, pos + count * 4);
         std::copy_n(lightDir.data() + i * 4, 4, dir + count * 4);
         std::copy_n(lightColor.data() + i * 4, 4, col + count * 4);
         inner[count++] = lightConeBias[i];
+        if (HasCone(i)) cones = count;
     };
     auto take = [&](size_t i) {
         if (lightPos[i * 4 + 3] != 0 || fills == ScenePrograms::MaxFillLights) return perPixel(i);
@@ -478,11 +480,12 @@ void SceneRenderer::DrawGroup(const Group& g, ScenePrograms::Program*& current) 
         ++fills;
     };
     if (shadowed) perPixel(static_cast<size_t>(shadowLight));  // never fill: its shadow is looked up per pixel
-    for (size_t i = 0; i < lights.size(); ++i)
-        if ((g.lightMask & (1u << i)) && static_cast<int>(i) != shadowLight) take(i);
+    for (bool withCone : {true, false})
+        for (size_t i = 0; i < lights.size(); ++i)
+            if ((g.lightMask & (1u << i)) && static_cast<int>(i) != shadowLight && HasCone(i) == withCone) take(i);
 
     ScenePrograms::Key key{count, shadowed ? shadowMode : ScenePrograms::ShadowMode::None, g.texture != 0,
-                           QualitySettings::Current().specularLights, fills};
+                           QualitySettings::Current().specularLights, fills, cones};
     ScenePrograms::Program* p = programs.Get(key);
     if (!p) return;
     if (p != current) {

@@ -113,6 +113,7 @@ private:
     uint32_t LightsReaching(const Patch& patch, const glm::vec3& center, const glm::mat4& model, const glm::mat3& normalMatrix, float scale) const;
     void BuildGroups();
     void DrawGroup(const Group& group, ScenePrograms::Program*& current);
+    bool HasCone(size_t light) const { return lightOuterCos[light] > -1; }
     void SetFrameUniforms(ScenePrograms::Program& program);
     void UpdateSampler();
 

@@ -141,6 +141,9 @@ TEST(WindowedSmoke, LightsReachTheFacesInFrontOfThem) {
     EXPECT_GT(p.Share(650, 320, 720, 400, green), 0.9) << "the turned, stretched crate's front under the lamp";
     EXPECT_GT(mean(532, 330, 540, 400, 1), mean(532, 330, 540, 400, 0) + 25) << "the cube's side towards the lamp";
     EXPECT_GT(p.Share(925, 335, 960, 370, blue), 0.9) << "the spot light's patch on the far crate";
+    // A faint lamp with a long reach comes before the spot in the frame's lights; the spot's cone
+    // still holds.
+    EXPECT_LT(p.Share(878, 300, 900, 330, blue), 0.05) << "the far crate outside the spot light's cone";
     const double thin = mean(300, 320, 360, 390, 0), cube = mean(425, 320, 445, 390, 0);
     EXPECT_GT(thin, 40) << "the moon lights the thin crate";
     EXPECT_NEAR(thin, cube, 6) << "and as brightly as the cube beside it";

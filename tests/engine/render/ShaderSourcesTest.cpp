@@ -30,7 +30,7 @@ TEST(ShaderSources, CompileForDesktopAndPhones) {
         using Shadow = engine::ScenePrograms::ShadowMode;
         std::vector<std::string> variants{""};
         if (entry.path().stem() == "scene")
-            for (Key key : {Key{0, Shadow::None, false}, Key{3, Shadow::Hard, false, 1, 2}, Key{8, Shadow::Filtered, true}})
+            for (Key key : {Key{0, Shadow::None, false}, Key{3, Shadow::Hard, false, 1, 2, 1}, Key{8, Shadow::Filtered, true}})
                 variants.push_back(engine::ScenePrograms::Defines(key));
         for (size_t v = 0; v < variants.size(); ++v)
             for (bool gles : {false, true}) {
