@@ -34,6 +34,10 @@ out vec4 vShadowPos;
 flat out vec4 vColor;  // one material per triangle: nothing to interpolate
 flat out vec3 vEmission;
 out vec3 vFill;  // ambient plus fill lights
+// The faces of one box are often drawn by different programs (each face gets
+// its own lights): the same corners must land on the same pixels in all of
+// them, or the edges between faces crack open.
+invariant gl_Position;
 
 void main() {
     vec4 world = vec4(aPosition, 1.0);
