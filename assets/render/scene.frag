@@ -3,8 +3,8 @@
 // exponential-squared fog.
 //
 // The renderer builds one program per light count, shadow mode, texturing,
-// highlight count and cone count (the five #defines below), so every pixel runs straight-line code with no
-// branches: a software rasteriser runs both sides of every branch, and a
+// highlight count and cone count (the five #defines below), so every pixel
+// runs straight-line code with no branches: a software rasteriser runs both sides of every branch, and a
 // phone's GPU is no worse off for the shorter program. For the same reason the
 // three kinds of light share one formula, told apart by their uniforms only.
 precision highp float;

@@ -1,8 +1,8 @@
 #pragma once
 // The lit programs, one per light count, shadow mode, texturing, number of
 // lights with highlights, number of fill lights and number of lights shaped
-// by a cone, built the
-// first time a frame needs each and kept with their uniform locations.
+// by a cone, built the first time a frame needs each and kept with their
+// uniform locations.
 #include <array>
 #include <memory>
 #include <string>
