@@ -4,9 +4,10 @@
 //
 // The renderer builds one program per light count, shadow mode, texturing,
 // highlight count and cone count (the five #defines below), so every pixel
-// runs straight-line code with no branches: a software rasteriser runs both sides of every branch, and a
-// phone's GPU is no worse off for the shorter program. For the same reason the
-// three kinds of light share one formula, told apart by their uniforms only.
+// runs straight-line code with no branches: a software rasteriser runs both
+// sides of every branch, and a phone's GPU is no worse off for the shorter
+// program. For the same reason the three kinds of light share one formula,
+// told apart by their uniforms only.
 precision highp float;
 precision highp sampler2DShadow;
 
