@@ -16,9 +16,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneFile.h"
 #include "game/bot/PlayerBot.h"
-#include "game/enemy/Gruth.h"
-#include "game/flow/MainMenu.h"
-#include "game/items/ItemManager.h"
 #include "game/loader/SceneNamesUtility.h"
 
 using namespace engine;
@@ -98,8 +95,6 @@ int RunGame(const CommandLine& options) {
     eo.headless = options.headless;
     if (options.dt) eo.clock = std::make_unique<SteppingClock>(*options.dt);
     Engine engine(std::move(eo));
-    MainMenu::SetAutoStart(options.autostart);
-    ItemManager::SetFixedLayout(options.layout);
     Random::InitState(options.seed ? *options.seed : std::random_device{}());
     std::vector<std::string> serviceErrors;
     if (int failed = InstallServices(engine, options, serviceErrors, options.headless ? nullptr : &presentation)) {
@@ -107,7 +102,6 @@ int RunGame(const CommandLine& options) {
         return failed;
     }
     GlRenderer* renderer = presentation.renderer;
-    Gruth::SetPeaceful(options.peaceful);
     // The bot comes after the input services, so what it feeds is the frame's last word.
     PlayerBot* bot = nullptr;
     if (options.autoplay) bot = &engine.AddSystem<PlayerBot>(PlayerBot::Options{options.peaceful, options.botReport});

@@ -15,6 +15,7 @@
 #include "engine/platform/DesktopControls.h"
 #include "engine/platform/PlatformSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "game/flow/RunOptions.h"
 
 using namespace engine;
 
@@ -142,6 +143,13 @@ int InstallServices(Engine& engine, const CommandLine& options, std::vector<std:
                     Presentation* presentation) {
     Parts parts;
     if (int code = Prepare(options, errors, presentation, parts)) return code;
+    // The run's flags first: they have no frame hooks, and the game reads them from its first scene on.
+    RunOptions& run = engine.AddSystem<RunOptions>();
+    run.autoStart = options.autostart;
+    run.autoPlay = options.autoplay;
+    run.peaceful = options.peaceful;
+    run.layout = options.layout;
+    run.seed = options.seed;
     for (Service s : ServiceOrder(presentation != nullptr)) Add(engine, s, options, parts, presentation);
     return 0;
 }

@@ -36,6 +36,7 @@ enum class Service {
 // The services in the order InstallServices adds them; a headless run leaves out the window's own.
 std::vector<Service> ServiceOrder(bool windowed);
 
+// The run's options (RunOptions, from the command line) go in before the services.
 // 0 when every service is in; otherwise the exit code (2 a bad option, 5 no window
 // or renderer) with the reasons in `errors`, and no service added. `presentation` is
 // null for headless runs.

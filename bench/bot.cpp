@@ -26,8 +26,6 @@ constexpr double FrameTime = 0.05;  // what the layout sweep runs with
 
 void BM_BotRunPeaceful(benchmark::State& state) {
     Log::SetEcho(false);
-    ItemManager::SetFixedLayout(static_cast<int>(state.range(0)));
-    Gruth::SetPeaceful(true);
     double gameSeconds = 0, wallSeconds = 0, playSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -43,6 +41,8 @@ void BM_BotRunPeaceful(benchmark::State& state) {
         CommandLine headless;
         headless.headless = true;
         std::vector<std::string> errors;
+        headless.peaceful = true;
+        headless.layout = static_cast<int>(state.range(0));
         InstallServices(*engine, headless, errors, nullptr);
         PlayerBot& bot = engine->AddSystem<PlayerBot>(PlayerBot::Options{true, "", 1200, false});
         engine->Scenes().LoadSceneAsync("FirstScene");
@@ -68,8 +68,6 @@ void BM_BotRunPeaceful(benchmark::State& state) {
         engine.reset();
         state.ResumeTiming();
     }
-    Gruth::SetPeaceful(false);
-    ItemManager::SetFixedLayout(std::nullopt);
     state.counters["game_s"] = gameSeconds / static_cast<double>(state.iterations());
     state.counters["x_real_time"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
     state.counters["x_real_time_play"] = playSeconds > 0 ? gameSeconds / playSeconds : 0;

@@ -18,7 +18,7 @@
 #include "engine/ui/Button.h"
 #include "game/enemy/Gruth.h"
 #include "game/flow/GameplayManager.h"
-#include "game/flow/MainMenu.h"
+#include "game/flow/RunOptions.h"
 #include "game/items/ItemManager.h"
 #include "game/player/Player.h"
 #include "game/shop/ShopManager.h"
@@ -75,8 +75,8 @@ void KeepChaseGoing(GameplayManager& gm) {
 }
 
 void BM_ChaseFrame(benchmark::State& state) {
-    MainMenu::SetAutoStart(true);
     auto engine = BootedGame("/tmp/gruth-bench-game", true);
+    RunOptions::Current()->autoStart = true;
     for (int i = 0; i < 300 && !(GameplayManager::Instance() && GameplayManager::Instance()->GameRunning()); ++i)
         engine->Frame();
     GameplayManager& gm = *GameplayManager::Instance();
@@ -96,7 +96,6 @@ void BM_ChaseFrame(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames);
     state.counters["chasing_share"] = static_cast<double>(running) / static_cast<double>(frames);
-    MainMenu::SetAutoStart(false);
 }
 BENCHMARK(BM_ChaseFrame)->Unit(benchmark::kMicrosecond);
 
@@ -119,11 +118,10 @@ void BM_RefreshItems(benchmark::State& state) {
     if (!items) return state.SkipWithError("no item manager in the game scene");
     int layout = 0;
     for (auto _ : state) {
-        ItemManager::SetFixedLayout(layout);
+        RunOptions::Current()->layout = layout;
         layout = (layout + 1) % 1000;
         items->RefreshItems();
     }
-    ItemManager::SetFixedLayout(std::nullopt);
     state.counters["chests"] = static_cast<double>(items->Chests().size());
     state.counters["doors"] = static_cast<double>(items->Doors().size());
 }
@@ -167,7 +165,6 @@ BENCHMARK(BM_BootToGameSceneWithStoredPreset)->Unit(benchmark::kMillisecond)->It
 // in-game shop and back, pause, exit to the menu. The figure is the slowest frame of the trip,
 // the frame that carries the press (the run's start and the exit's restart among them).
 void BM_MenuRoundTripWorstFrame(benchmark::State& state) {
-    MainMenu::SetAutoStart(false);
     auto engine = BootedGame("/tmp/gruth-bench-menus", true);
     for (int i = 0; i < 200 && !GameSetUp(); ++i) engine->Frame();
     if (!GameSetUp()) return state.SkipWithError("the game scene did not come up");

@@ -1,8 +1,24 @@
 #pragma once
-// The engine's seedable random generator (one stream for the whole game).
+// Seedable random streams: the engine's one shared stream (the static
+// `Random`), and streams of their own for work that must draw the same
+// numbers whatever else has drawn meanwhile (the item placement).
 #include <cstdint>
+#include <random>
 
 namespace engine {
+
+class RandomStream {
+public:
+    explicit RandomStream(uint32_t seed = 12345u) : gen(seed) {}
+    void Seed(uint32_t seed) { gen.seed(seed); }
+    // Uniform integer in [minInclusive, maxExclusive); returns min when the range is empty.
+    int Range(int minInclusive, int maxExclusive);
+    // Uniform float in [minInclusive, maxInclusive].
+    float Range(float minInclusive, float maxInclusive);
+
+private:
+    std::mt19937 gen;
+};
 
 class Random {
 public:

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/net/HttpRequest.h"
 #include "game/ads/ConfigStrings.h"
+#include "game/flow/RunOptions.h"
 
 using namespace engine;
 
@@ -22,7 +23,8 @@ std::string InternetManager::LoadProbeAddress() {
 void InternetManager::Reflect(TypeBuilder<InternetManager>& t) { t.Field("window", &InternetManager::window); }
 
 void InternetManager::Awake() {
-    address = addressOverride.empty() ? LoadProbeAddress() : addressOverride;
+    address = run_options::ProbeAddress();
+    if (address.empty()) address = LoadProbeAddress();
     if (address.empty()) Log::Info("Connectivity check off: no probe address configured");
 }
 

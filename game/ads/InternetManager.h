@@ -7,7 +7,8 @@
 // and the time scale.
 //
 // The probe's address is configuration, config/connectivity.json under the
-// assets folder: {"probeAddress": "http://..."}. An empty address switches the
+// assets folder: {"probeAddress": "http://..."}, unless the run's options
+// name one (tests point it at a server of their own). An empty address switches the
 // check off (a desktop game plays offline), with one log line saying so.
 #include <memory>
 #include <string>
@@ -28,8 +29,6 @@ public:
 
     // Reads config/connectivity.json; "" (the check off) when absent or unreadable, with an error line.
     static std::string LoadProbeAddress();
-    // Tests point the check at a server of their own before the scene loads; "" goes back to the file.
-    static void SetProbeAddressForTests(std::string address) { addressOverride = std::move(address); }
 
     bool IsConnected() const { return isConnected; }
     float TimeCheck() const { return timeCheck; }
@@ -53,5 +52,4 @@ private:
     float timeScaleBeforeOffline = 1;
     int probesStarted = 0;
     int probesAnswered = 0;
-    static inline std::string addressOverride;
 };

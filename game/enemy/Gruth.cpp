@@ -7,6 +7,7 @@
 #include "engine/nav/NavMesh.h"
 #include "game/flow/GameplayManager.h"
 #include "game/flow/GameplayPanel.h"
+#include "game/flow/RunOptions.h"
 #include "game/player/Player.h"
 
 using namespace engine;
@@ -87,8 +88,8 @@ void Gruth::SwitchState(GruthState state) {
 }
 
 void Gruth::Update() {
-    // A peaceful run keeps Gruth idle where it stands: its machine never steps.
-    if (!gameRunning || peaceful) return;
+    // A peaceful run (the bot proving a layout) keeps Gruth idle where it stands.
+    if (!gameRunning || run_options::Peaceful()) return;
     switch (currentState) {
         case GruthState::Idle: IdleProcess(); break;
         case GruthState::Walk: WalkProcess(); break;

@@ -42,9 +42,6 @@ public:
     void StartGame();
     void StopGame();
     void ReturnInGame();
-    // Peaceful runs (the player bot proving a layout): Gruth stays idle all run.
-    static void SetPeaceful(bool on) { peaceful = on; }
-    static bool Peaceful() { return peaceful; }
     void Stun(float t);
 
     GruthState CurrentState() const { return currentState; }
@@ -86,7 +83,6 @@ private:
     float lastPosTimer = 0;
     float stunTime = 0;
     bool referencesTaken = false;
-    static inline bool peaceful = false;
 };
 
 template <>

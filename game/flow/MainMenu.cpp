@@ -6,6 +6,7 @@
 #include "game/flow/GameplayManager.h"
 #include "game/flow/GameplayPanel.h"
 #include "game/flow/MenuSound.h"
+#include "game/flow/RunOptions.h"
 #include "game/flow/VideoManager.h"
 
 using namespace engine;
@@ -143,8 +144,10 @@ void MainMenu::ShowAddMenuButtons(bool isShow) {
 
 // ---------------------------------------------------------------- playing by itself
 
+// With the run's autostart on (tests and the headless demo) it plays as a player would: start from
+// the main menu, then skip the intro, each time the menu is up.
 void MainMenu::Update() {
-    if (autoStart) AutoStartStep();
+    if (run_options::AutoStart()) AutoStartStep();
 }
 
 // One step a frame, as a player's taps would come: start in the main menu, then skip the intro.

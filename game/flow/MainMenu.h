@@ -35,10 +35,6 @@ public:
     int CamPose() const { return camPose; }
     const StorePages& Pages() const { return pages; }
 
-    // Plays as a player would: start from the main menu, then skip the intro,
-    // each time the menu is up (tests and the headless demo).
-    static void SetAutoStart(bool on) { autoStart = on; }
-
     void Awake() override;
     void Update() override;
     static void Reflect(engine::TypeBuilder<MainMenu>& t);
@@ -51,5 +47,4 @@ private:
 
     int camPose = 0;
     StorePages pages;
-    static inline bool autoStart = false;
 };

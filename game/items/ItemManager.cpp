@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/core/Random.h"
+#include "game/flow/RunOptions.h"
 #include "game/items/Inventory.h"
 #include "game/items/Item.h"
 #include "game/items/MapManager.h"
@@ -130,8 +131,9 @@ void ItemManager::RemoveTempItem(Item* item) {
 // ---------------------------------------------------------------- placement
 
 void ItemManager::RefreshItems() {
-    lastLayout = fixedLayout ? *fixedLayout : ClockMillisecond();
-    Random::InitState(static_cast<uint32_t>(lastLayout));
+    lastLayout = ChooseLayout();
+    // A stream of its own: the same layout lays the same items out, whatever drew before.
+    placement.Seed(static_cast<uint32_t>(lastLayout));
     RefreshHideItems();
     RefreshChestsItems();
     for (Handle<Door>& d : doors)
@@ -141,6 +143,14 @@ void ItemManager::RefreshItems() {
     if (MapManager* map = MapManager::Instance()) map->FoundPartsNumber(0);
 }
 
+// A fixed layout if the run asks for one; with a seeded run, the next number of the game's stream
+// (so the seed alone repeats every run's layout); otherwise the clock's millisecond.
+int ItemManager::ChooseLayout() {
+    if (std::optional<int> fixed = run_options::Layout()) return *fixed;
+    if (run_options::Seed()) return Random::Range(0, LayoutCount);
+    return ClockMillisecond();
+}
+
 void ItemManager::RefreshHideItems() {
     // Selection sampling: each point is chosen with the chance (items left) /
     // (points left), which keeps the items in list order along the chosen points.
@@ -148,7 +158,7 @@ void ItemManager::RefreshHideItems() {
     int next = 0;
     int a = static_cast<int>(hidePoints.size()) + 1;
     for (Handle<Transform>& p : hidePoints) {
-        int r = Random::Range(1, a);
+        int r = placement.Range(1, a);
         if (r <= left) {
             Transform* point = p.Get();
             if (Item* item = At(itemsForHide, next); item && point) item->PlaceOnPosition(point->Position());
@@ -162,7 +172,7 @@ void ItemManager::RefreshHideItems() {
     pool.assign(lockedHidePoints.begin(), lockedHidePoints.end());
     int k = 0;
     for (size_t pass = 0; pass < lockedHidePoints.size(); ++pass) {
-        int x = Random::Range(0, static_cast<int>(pool.size()));
+        int x = placement.Range(0, static_cast<int>(pool.size()));
         if (k < static_cast<int>(itemsForLockedHide.size())) {
             Transform* point = pool[static_cast<size_t>(x)].Get();
             if (Item* item = At(itemsForLockedHide, k); item && point) item->PlaceOnPosition(point->Position());
@@ -180,7 +190,7 @@ void ItemManager::RefreshChestsItems() {
     for (Handle<LootChest>& c : chests) {
         LootChest* chest = c.Get();
         if (chest) chest->ResetChest();
-        int draw = Random::Range(1, m);
+        int draw = placement.Range(1, m);
         if (draw <= p) {
             if (chest) chest->SetLoot(At(itemsForChests, k));
             ++k;

@@ -6,9 +6,9 @@
 // what the player had put down. It keeps the registries of doors and chests so
 // that a newly found key can tell each of them.
 #include <cstdint>
-#include <optional>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneInstance.h"
 
@@ -77,11 +77,11 @@ public:
     const std::vector<engine::Handle<LootChest>>& Chests() const { return chests; }
     const std::vector<engine::Handle<Door>>& Doors() const { return doors; }
     const std::vector<engine::Handle<Item>>& TempItems() const { return tempItems; }
-    // The millisecond the last placement was seeded with.
+    // The layout (0 to 999) the last placement was seeded with.
     int LastLayout() const { return lastLayout; }
-
-    // A fixed layout (0 to 999) instead of the clock's millisecond; nullopt: the clock.
-    static void SetFixedLayout(std::optional<int> layout) { fixedLayout = layout; }
+    static constexpr int LayoutCount = 1000;
+    // The placement's own stream, seeded with the layout at each placement.
+    engine::RandomStream& Placement() { return placement; }
 
     void Awake() override;
     void Start() override;
@@ -93,8 +93,10 @@ private:
     engine::Handle<Inventory> inventory;
     std::vector<engine::Handle<Item>> tempItems;
     std::vector<engine::Handle<engine::Transform>> pool;  // scratch for the locked hide points
+    int ChooseLayout();
+
+    engine::RandomStream placement;
     int lastLayout = -1;
-    static inline std::optional<int> fixedLayout;
 };
 
 template <>

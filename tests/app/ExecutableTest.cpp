@@ -44,6 +44,27 @@ TEST(CommandLine, AHeadlessRunOfExactFramesExitsCleanlyAndDumpsTheState) {
     EXPECT_NE(text.find("\"frame\": 600"), std::string::npos) << text.substr(0, 200);
 }
 
+// `--seed` alone repeats a run: the item layout is drawn from the seeded stream, and the placement
+// draws from a stream of its own, so nothing else that draws can shift it. Each run starts from a
+// copy of the same data folder (past the first launch's benchmark, which times real frames).
+TEST(CommandLine, TheSameSeedGivesTheSameRunTwice) {
+    namespace fs = std::filesystem;
+    TempFolder data;
+    ASSERT_EQ(RunGame("--headless --frames 1000 --dt 0.02 --data-dir " + data.File("warm")).code, 0);
+    auto run = [&](const std::string& name, const std::string& seed) {
+        fs::copy(data.File("warm"), data.File(name), fs::copy_options::recursive);
+        Result r = RunGame("--headless --autostart --seed " + seed + " --frames 900 --dt 0.02 --data-dir " +
+                           data.File(name) + " --dump-state " + data.File(name + ".json"));
+        EXPECT_EQ(r.code, 0) << r.output;
+        std::ifstream in(data.File(name + ".json"));
+        return nlohmann::json::parse(in, nullptr, false);
+    };
+    nlohmann::json first = run("a", "1"), second = run("b", "1"), other = run("c", "2");
+    ASSERT_FALSE(first.is_discarded());
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first, other) << "another seed lays the items out differently";
+}
+
 TEST(CommandLine, BadFlagsAreRefusedByName) {
     struct Case {
         const char* args;

@@ -21,7 +21,7 @@ TEST(Services, TheFrameRunsThemInOneFixedOrder) {
     headless.headless = true;
     std::vector<std::string> errors;
     ASSERT_EQ(InstallServices(env.Get(), headless, errors, nullptr), 0);
-    EXPECT_EQ(Installed(env.Get()), (std::vector<std::string>{"input", "audio", "http", "ads", "house advert",
+    EXPECT_EQ(Installed(env.Get()), (std::vector<std::string>{"run options", "input", "audio", "http", "ads", "house advert",
                                                               "desktop controls", "ui", "physics", "navigation",
                                                               "animation"}));
     // Headless runs keep the desktop controls (scripted keys drive the bindings); a window adds its

@@ -5,9 +5,14 @@
 #include <vector>
 
 #include "app/Services.h"
+#include "game/flow/RunOptions.h"
 #include "tests/support/TestSupport.h"
 
 namespace testing_support {
+
+// The run's options as InstallServices put them in (a headless command line's); tests set the flags
+// they need before the scene loads.
+inline RunOptions& Options() { return *RunOptions::Current(); }
 
 inline TestEngine& AddGameServices(TestEngine& env) {
     CommandLine headless;

@@ -30,7 +30,7 @@ class ItemsHouse : public ::testing::Test {
 protected:
     void SetUp() override {
         testing_support::AddGameServices(env);
-        ItemManager::SetFixedLayout(0);
+        testing_support::Options().layout = 0;
         ASSERT_NE(env.Load("House"), nullptr);
         env.Frames(1);
         items = ItemManager::Instance();
@@ -39,7 +39,6 @@ protected:
         ASSERT_TRUE(items && inventory && gm && HandManager::Instance() && MapManager::Instance());
         engine::Time::SetTimeScale(1);
     }
-    void TearDown() override { ItemManager::SetFixedLayout(std::nullopt); }
 
     engine::GameObject& Object(const std::string& name) { return *testing_support::FindObject(env.World(), name); }
     template <typename T = Item>

@@ -23,9 +23,8 @@ constexpr double Dt = 0.02;  // 50 frames are one second of real time on the tes
 
 class Connectivity : public ::testing::Test {
 protected:
-    ~Connectivity() override { InternetManager::SetProbeAddressForTests(""); }
     void Start() {
-        InternetManager::SetProbeAddressForTests(server.Url());
+        testing_support::Options().probeAddress = server.Url();
         ASSERT_NE(env.Load("Connectivity"), nullptr);
         check = FindObject(env.World(), "Internet")->GetComponent<InternetManager>();
         window = FindObject(env.World(), "OfflineWindow");

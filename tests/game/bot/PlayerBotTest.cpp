@@ -30,19 +30,15 @@ constexpr double FrameTime = 0.05;  // as the layout sweep runs the game
 class PlayerBotRun : public ::testing::Test {
 protected:
     void Start(int layout, bool peaceful) {
-        ItemManager::SetFixedLayout(layout);
-        Gruth::SetPeaceful(peaceful);
         testing_support::AddGameServices(env);
+        testing_support::Options().layout = layout;
+        testing_support::Options().peaceful = peaceful;
         bot = &env.Get().AddSystem<PlayerBot>(PlayerBot::Options{peaceful, "", 1200, false});
         ASSERT_NE(env.Load("MainLocation"), nullptr);
         ASSERT_NE(env.Load("MainGameScene", LoadSceneMode::Additive), nullptr);
         env.Frames(1);
         gm = GameplayManager::Instance();
         ASSERT_TRUE(gm && ItemManager::Instance() && Inventory::Instance());
-    }
-    void TearDown() override {
-        ItemManager::SetFixedLayout(std::nullopt);
-        Gruth::SetPeaceful(false);
     }
     // Frames until the bot's run is over; `everyFrame` runs after each frame of the run.
     template <typename F>

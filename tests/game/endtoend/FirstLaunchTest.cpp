@@ -15,9 +15,9 @@ using namespace engine;
 namespace {
 
 TEST(FirstLaunch, BootsThroughTheBenchmarkIntoARunThatEndsInTheDeadWindow) {
-    MainMenu::SetAutoStart(true);
     testing_support::TestEngine env(std::string(GRUTH_ASSETS_DIR) + "/scenes", 0.02);
     testing_support::AddGameServices(env);
+    testing_support::Options().autoStart = true;
     LogCapture log;
     env.Get().Scenes().LoadSceneAsync("FirstScene");
 
@@ -46,7 +46,7 @@ TEST(FirstLaunch, BootsThroughTheBenchmarkIntoARunThatEndsInTheDeadWindow) {
     ASSERT_TRUE(runUntil([&] { return gm.deadPanel->ActiveSelf(); }, 200)) << "the fade ends in the dead window";
     EXPECT_TRUE(player.IsRealDead());
 
-    MainMenu::SetAutoStart(false);  // stay in the menu after this restart
+    testing_support::Options().autoStart = false;  // stay in the menu after this restart
     gm.Restart();
     EXPECT_FLOAT_EQ(Time::TimeScale(), 0);
     EXPECT_EQ(gm.CurrentCameraPose(), 3);

@@ -24,8 +24,8 @@ namespace {
 class GameScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        ItemManager::SetFixedLayout(417);
         testing_support::AddGameServices(env);
+        testing_support::Options().layout = 417;
         ASSERT_NE(env.Load("MainLocation"), nullptr);
         ASSERT_NE(env.Load("MainGameScene", LoadSceneMode::Additive), nullptr);
         env.Frames(1);
@@ -33,7 +33,6 @@ protected:
         menu = MainMenu::Instance();
         ASSERT_TRUE(gm && menu && VideoManager::Instance());
     }
-    void TearDown() override { ItemManager::SetFixedLayout(std::nullopt); }
     template <typename T>
     T* First() {
         for (Scene* s : env.World().OpenScenes())

@@ -33,8 +33,8 @@ constexpr int Layout = 417;
 class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        ItemManager::SetFixedLayout(Layout);
         testing_support::AddGameServices(env);
+        testing_support::Options().layout = Layout;
         env.Get().Prefs().SetInt("LastQualityPresetKey", 2);  // not the first launch: no benchmark
         env.Get().Scenes().LoadSceneAsync("FirstScene");
         for (int i = 0; i < 600 && !Ready(); ++i) env.Frames(1);
@@ -43,7 +43,6 @@ protected:
         items = ItemManager::Instance();
         player = Player::Instance();
     }
-    void TearDown() override { ItemManager::SetFixedLayout(std::nullopt); }
     static bool Ready() { return GameplayManager::Instance() && ItemManager::Instance() && ItemManager::Instance()->LastLayout() >= 0; }
 
     std::vector<Item*> AllItems() {

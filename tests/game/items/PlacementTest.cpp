@@ -23,7 +23,6 @@ protected:
         manager = TypeRegistry::Add<ItemManager>(*managers);
         TypeRegistry::Add<Inventory>(*managers);
     }
-    void TearDown() override { ItemManager::SetFixedLayout(std::nullopt); }
 
     Item* NewItem(const std::string& name, ItemManager::ItemType type = ItemManager::ItemType::MapPart) {
         GameObject* go = env.World().CreateGameObject(name);
@@ -69,7 +68,7 @@ protected:
         return out;
     }
     void Refresh(int layout) {
-        ItemManager::SetFixedLayout(layout);
+        testing_support::Options().layout = layout;
         manager->RefreshItems();
     }
 
@@ -98,7 +97,7 @@ TEST_F(Placement, LockedPointsAreDrawnWithoutReplacementOneDrawPerPoint) {
     manager->lockedHidePoints = Points(5);
     Refresh(11);
     EXPECT_EQ(Landed(manager->itemsForLockedHide), (std::vector<int>{1, 4}));
-    EXPECT_EQ(Random::Range(0, 1000), 247) << "five draws were taken, also after both items were placed";
+    EXPECT_EQ(manager->Placement().Range(0, 1000), 247) << "five draws were taken, also after both items were placed";
 }
 
 TEST_F(Placement, ChestsGetPlainAndLockedItemsWithTheLockOfTheSameIndex) {
@@ -134,7 +133,7 @@ TEST_F(Placement, ChestsGetPlainAndLockedItemsWithTheLockOfTheSameIndex) {
 
 TEST_F(Placement, WithNothingToPlaceNothingIsDrawn) {
     Refresh(7);
-    EXPECT_EQ(Random::Range(0, 1000), 615) << "the first draw of the layout is still to come";
+    EXPECT_EQ(manager->Placement().Range(0, 1000), 615) << "the first draw of the layout is still to come";
 }
 
 TEST_F(Placement, PutDownItemsAreHiddenAfterThePlacementEvenIfAListPlacedThem) {
