@@ -281,7 +281,7 @@ def main_game_scene():
 
 def test_graphic_scene():
     ids = Ids()
-    bench = obj(ids, "Benchmark", comps=[{"type": "TestQualitySettings", "fields": {
+    bench = obj(ids, "Benchmark", comps=[{"type": "QualityBenchmark", "fields": {
         "acceptableFps": 30, "allowableError": 1, "framesForTest": 60}}])
     # What the benchmark draws: a lit field of boxes in fog, seen by its own camera.
     boxes = [box(ids, f"Box {i}", ((i % 10) * 2 - 9, 0.5, (i // 10) * 2 + 4), (1, 1, 1),
