@@ -12,7 +12,7 @@ import sys
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, TOOLS)
 
-from house import level_objects, location, models  # noqa: E402
+from house import level_objects, location, models, output  # noqa: E402
 from house.png import Canvas, circle, segment, union  # noqa: E402
 from house.scene import obj, rect  # noqa: E402
 import menus_ui  # noqa: E402
@@ -295,7 +295,10 @@ def test_graphic_scene():
 
 
 if __name__ == "__main__":
+    ASSETS = os.path.join(output.root(__doc__), "assets")
+    OUT, UI, level_objects.ASSETS = os.path.join(ASSETS, "scenes"), os.path.join(ASSETS, "ui"), ASSETS
     os.makedirs(OUT, exist_ok=True)
+    os.makedirs(UI, exist_ok=True)
     first_scene()
     main_location()
     take_icon()
