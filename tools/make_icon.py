@@ -9,6 +9,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from house import output  # noqa: E402
 from house.png import encode_rgba  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "packaging", "icons")
@@ -107,6 +108,7 @@ def render(size):
 
 
 if __name__ == "__main__":
+    OUT = os.path.join(output.root(__doc__), "packaging", "icons")
     os.makedirs(OUT, exist_ok=True)
     for size in SIZES:
         write_png(os.path.join(OUT, f"{size}.png"), size, render(size))

@@ -12,6 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from house import output  # noqa: E402
 from house.png import Canvas, box, circle, polygon, ring, segment, subtract, union  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "ui")
@@ -122,4 +123,5 @@ def main():
 
 
 if __name__ == "__main__":
+    ROOT = os.path.join(output.root(__doc__), "assets", "ui")
     main()

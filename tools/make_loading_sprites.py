@@ -10,6 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from house import output  # noqa: E402
 from house.png import encode_rgba  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "ui")
@@ -56,6 +57,7 @@ def arc(x, y):
 
 
 if __name__ == "__main__":
+    OUT = os.path.join(output.root(__doc__), "assets", "ui")
     os.makedirs(OUT, exist_ok=True)
     png(os.path.join(OUT, "gear.png"), 128, gear)
     png(os.path.join(OUT, "arc.png"), 192, arc)

@@ -14,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from house import plan  # noqa: E402
+from house import output, plan  # noqa: E402
 from house.location import FENCE, WALLS, openings  # noqa: E402
 from house.png import Canvas, circle  # noqa: E402
 
@@ -123,4 +123,5 @@ def main():
 
 
 if __name__ == "__main__":
+    OUT = os.path.join(output.root(__doc__), "assets", "ui", "map")
     main()

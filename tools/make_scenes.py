@@ -12,7 +12,7 @@ import sys
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, TOOLS)
 
-from house import level_objects, location, models  # noqa: E402
+from house import level_objects, location, models, output  # noqa: E402
 from house.png import Canvas, circle, segment, union  # noqa: E402
 from house.scene import obj, rect  # noqa: E402
 import menus_ui  # noqa: E402
@@ -281,7 +281,7 @@ def main_game_scene():
 
 def test_graphic_scene():
     ids = Ids()
-    bench = obj(ids, "Benchmark", comps=[{"type": "TestQualitySettings", "fields": {
+    bench = obj(ids, "Benchmark", comps=[{"type": "QualityBenchmark", "fields": {
         "acceptableFps": 30, "allowableError": 1, "framesForTest": 60}}])
     # What the benchmark draws: a lit field of boxes in fog, seen by its own camera.
     boxes = [box(ids, f"Box {i}", ((i % 10) * 2 - 9, 0.5, (i // 10) * 2 + 4), (1, 1, 1),
@@ -295,7 +295,10 @@ def test_graphic_scene():
 
 
 if __name__ == "__main__":
+    ASSETS = os.path.join(output.root(__doc__), "assets")
+    OUT, UI, level_objects.ASSETS = os.path.join(ASSETS, "scenes"), os.path.join(ASSETS, "ui"), ASSETS
     os.makedirs(OUT, exist_ok=True)
+    os.makedirs(UI, exist_ok=True)
     first_scene()
     main_location()
     take_icon()

@@ -15,7 +15,12 @@ import math
 import os
 import random
 import struct
+import sys
 import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from house import output  # noqa: E402
 
 SIZE = 256
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "textures")
@@ -324,4 +329,5 @@ def main():
 
 
 if __name__ == "__main__":
+    OUT = os.path.join(output.root(__doc__), "assets", "textures")
     main()

@@ -84,7 +84,7 @@ void GlRenderer::EnsureTarget(Target& t, int w, int h, int samples) {
 }
 
 void GlRenderer::DrawScene(int w, int h) {
-    const QualityLevel& q = QualitySettings::Current();
+    const RenderQualityLevel& q = QualitySettings::Current();
     int sw = std::max(1, static_cast<int>(std::lround(w * q.renderScale)));
     int sh = std::max(1, static_cast<int>(std::lround(h * q.renderScale)));
     bool scaled = sw != w || sh != h;

@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 struct Table {
-    std::vector<QualityLevel> levels;
+    std::vector<RenderQualityLevel> levels;
     int current = 0;
     bool loaded = false;
 };
@@ -27,7 +27,7 @@ Table& TheTable() {
         std::string error;
         if (!QualitySettings::Load(QualitySettings::DefaultFile(), error)) {
             Log::Error("Quality levels: " + error + "; using one plain level");
-            table.levels = {QualityLevel{"Default"}};
+            table.levels = {RenderQualityLevel{"Default"}};
             table.current = 0;
         }
     }
@@ -42,7 +42,7 @@ bool ReadFilter(const std::string& name, TextureFilter& out) {
     return false;
 }
 
-bool ReadLevel(const nlohmann::json& j, QualityLevel& q, std::string& error) {
+bool ReadLevel(const nlohmann::json& j, RenderQualityLevel& q, std::string& error) {
     if (!j.is_object()) return error = "a level must be an object", false;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
@@ -76,9 +76,9 @@ bool QualitySettings::Parse(const std::string& text, std::string& error) {
     if (doc.is_discarded() || !doc.is_object()) return error = "not a JSON object", false;
     if (!doc.contains("levels") || !doc["levels"].is_array() || doc["levels"].empty())
         return error = "'levels' must be a non-empty list", false;
-    std::vector<QualityLevel> levels;
+    std::vector<RenderQualityLevel> levels;
     for (size_t i = 0; i < doc["levels"].size(); ++i) {
-        QualityLevel q;
+        RenderQualityLevel q;
         if (!ReadLevel(doc["levels"][i], q, error)) return error = "level " + std::to_string(i) + ": " + error, false;
         levels.push_back(q);
     }
@@ -110,14 +110,14 @@ void QualitySettings::SetQualityLevel(int index, bool) {
     t.current = std::clamp(index, 0, static_cast<int>(t.levels.size()) - 1);
 }
 
-const QualityLevel& QualitySettings::Current() {
+const RenderQualityLevel& QualitySettings::Current() {
     Table& t = TheTable();
     return t.levels[static_cast<size_t>(t.current)];
 }
 
 std::vector<std::string> QualitySettings::Names() {
     std::vector<std::string> out;
-    for (const QualityLevel& q : TheTable().levels) out.push_back(q.name);
+    for (const RenderQualityLevel& q : TheTable().levels) out.push_back(q.name);
     return out;
 }
 

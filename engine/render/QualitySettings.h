@@ -15,7 +15,9 @@ namespace engine {
 // software rasteriser bilinear costs about as much as all the lights together.
 enum class TextureFilter { Nearest, Bilinear, Trilinear };
 
-struct QualityLevel {
+// One row of the table. The game's graphics preset (QualityLevel, game/settings) names a row by its
+// index and adds the view distance and frame rate.
+struct RenderQualityLevel {
     std::string name;
     float renderScale = 1;   // 0.25 .. 1 of the window's pixels
     int msaa = 0;            // samples: 0, 2, 4 or 8
@@ -35,7 +37,7 @@ public:
     // Clamps to the table. `applyExpensiveChanges` is accepted for callers that
     // expect it; every change applies from the next frame on.
     static void SetQualityLevel(int index, bool applyExpensiveChanges = true);
-    static const QualityLevel& Current();
+    static const RenderQualityLevel& Current();
     static std::vector<std::string> Names();
     static int Count();
 

@@ -157,7 +157,7 @@ std::vector<SceneRenderer::Patch> SceneRenderer::SplitIntoPatches(const Mesh& me
 // others. The near ones come first, since only the first few of an object's
 // lights add highlights at the cheaper levels: the flashlight is nearest of all.
 void SceneRenderer::PickLights(const Vector3& at) {
-    const QualityLevel& q = QualitySettings::Current();
+    const RenderQualityLevel& q = QualitySettings::Current();
     lights.clear();
     localLights.clear();
     size_t directional = 0;
@@ -233,7 +233,7 @@ void SceneRenderer::EnsureShadowMap(int size, bool filtered) {
 }
 
 void SceneRenderer::RenderShadowMap(const Light& light, const Vector3& at) {
-    const QualityLevel& q = QualitySettings::Current();
+    const RenderQualityLevel& q = QualitySettings::Current();
     EnsureShadowMap(q.shadowMapSize, q.shadowFilter);
     glm::mat4 view, proj;
     const Vector3 lp = light.GetTransform().Position();
@@ -425,7 +425,7 @@ void SceneRenderer::Prepare(int width, int height) {
 
     lights.clear();
     if (!flat) PickLights(at);
-    const QualityLevel& q = QualitySettings::Current();
+    const RenderQualityLevel& q = QualitySettings::Current();
     shadowLight = -1;
     shadowMode = ScenePrograms::ShadowMode::None;
     shadowMatrix = glm::mat4(1.0f);
@@ -509,7 +509,7 @@ void SceneRenderer::DrawGroup(const Group& g, ScenePrograms::Program*& current) 
 
 // The filter follows the quality level from one frame to the next, set only when it changes.
 void SceneRenderer::UpdateSampler() {
-    const QualityLevel& q = QualitySettings::Current();
+    const RenderQualityLevel& q = QualitySettings::Current();
     if (!sampler) {
         glGenSamplers(1, &sampler);
         glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);

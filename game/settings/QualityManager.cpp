@@ -21,13 +21,13 @@ void QualityManager::Reflect(TypeBuilder<QualityManager>& t) { t.Field("qualityP
 void QualityManager::Awake() {
     RegisterInstance();
     presets.clear();
-    for (const AssetPath& p : qualityPresets) presets.push_back(::QualityLevel::Load(p));
+    for (const AssetPath& p : qualityPresets) presets.push_back(QualityLevel::Load(p));
     int stored = Preferences::Current()->GetInt(DefaultQualityPresetKey, -1);
     stored = std::min(stored, 4);
     if (stored >= 0 && stored < GetPresetsNumber()) SetQualityPreset(stored);
 }
 
-void QualityManager::SetQualityLevel(const std::shared_ptr<const ::QualityLevel>& level) {
+void QualityManager::SetQualityLevel(const std::shared_ptr<const QualityLevel>& level) {
     if (!level) {
         Log::Error("Try set null QualityLevel!");
         return;

@@ -18,7 +18,7 @@ public:
 
     std::vector<engine::AssetPath> qualityPresets;
 
-    static void SetQualityLevel(const std::shared_ptr<const ::QualityLevel>& level);
+    static void SetQualityLevel(const std::shared_ptr<const QualityLevel>& level);
     void SetQualityPreset(int preset);
     int GetPresetsNumber() const { return static_cast<int>(presets.size()); }
     static float GetViewDistance();
@@ -31,7 +31,7 @@ public:
     static void Reflect(engine::TypeBuilder<QualityManager>& t);
 
 private:
-    static inline std::shared_ptr<const ::QualityLevel> currentQualityLevel;
+    static inline std::shared_ptr<const QualityLevel> currentQualityLevel;
     static MainCamera* CurrentMainCamera();
-    std::vector<std::shared_ptr<const ::QualityLevel>> presets;
+    std::vector<std::shared_ptr<const QualityLevel>> presets;
 };

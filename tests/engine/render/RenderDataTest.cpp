@@ -33,7 +33,7 @@ TEST(QualitySettings, GameTableGrowsInCostLevelByLevel) {
     std::string error;
     ASSERT_TRUE(QualitySettings::Load(QualitySettings::DefaultFile(), error)) << error;
     ASSERT_GE(QualitySettings::Count(), 3);
-    auto cost = [](const QualityLevel& q) {
+    auto cost = [](const RenderQualityLevel& q) {
         return std::vector<float>{q.renderScale, static_cast<float>(q.msaa), static_cast<float>(q.maxLights),
                                   q.shadows ? 1.0f : 0.0f, static_cast<float>(q.shadowMapSize), q.shadowFilter ? 1.0f : 0.0f,
                                   static_cast<float>(q.textureFilter), static_cast<float>(q.anisotropy), static_cast<float>(q.specularLights)};

@@ -5,7 +5,7 @@
 
 #include "engine/render/QualitySettings.h"
 #include "game/settings/QualityManager.h"
-#include "game/settings/TestQualitySettings.h"
+#include "game/settings/QualityBenchmark.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
@@ -48,7 +48,7 @@ std::string BenchScene(const std::string& benchFields, const char* presets = kPr
       {"id": 1, "name": "Loader", "components": [
         {"type": "SceneLoader"},
         {"type": "QualityManager", "fields": {"qualityPresets": )") + presets + R"(}}]},
-      {"id": 2, "name": "Benchmark", "components": [{"type": "TestQualitySettings", "fields": )" + benchFields +
+      {"id": 2, "name": "Benchmark", "components": [{"type": "QualityBenchmark", "fields": )" + benchFields +
            "}]}]}";
 }
 

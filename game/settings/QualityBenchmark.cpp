@@ -1,4 +1,4 @@
-#include "game/settings/TestQualitySettings.h"
+#include "game/settings/QualityBenchmark.h"
 
 #include <algorithm>
 #include <charconv>
@@ -22,20 +22,20 @@ std::string Decimal(float v) {
 }
 }  // namespace
 
-void TestQualitySettings::Reflect(TypeBuilder<TestQualitySettings>& t) {
-    t.Field("debug", &TestQualitySettings::debug);
-    t.Field("acceptableFps", &TestQualitySettings::acceptableFps).Range(1, 120);
-    t.Field("allowableError", &TestQualitySettings::allowableError).Range(0, 120);
-    t.Field("framesForTest", &TestQualitySettings::framesForTest).Range(1, 1200);
-    t.Field("warmUpFrames", &TestQualitySettings::warmUpFrames).Range(0, 600);
+void QualityBenchmark::Reflect(TypeBuilder<QualityBenchmark>& t) {
+    t.Field("debug", &QualityBenchmark::debug);
+    t.Field("acceptableFps", &QualityBenchmark::acceptableFps).Range(1, 120);
+    t.Field("allowableError", &QualityBenchmark::allowableError).Range(0, 120);
+    t.Field("framesForTest", &QualityBenchmark::framesForTest).Range(1, 1200);
+    t.Field("warmUpFrames", &QualityBenchmark::warmUpFrames).Range(0, 600);
 }
 
-void TestQualitySettings::Awake() {
+void QualityBenchmark::Awake() {
     if (SceneLoader* loader = SceneLoader::Instance()) loader->RegisterTesting(this);
-    else Log::Error("TestQualitySettings found no scene loader to register with");
+    else Log::Error("QualityBenchmark found no scene loader to register with");
 }
 
-void TestQualitySettings::BeginTest() {
+void QualityBenchmark::BeginTest() {
     QualityManager* manager = QualityManager::Instance();
     currentPresetInTest = 0;
     presetsNumber = manager ? manager->GetPresetsNumber() : 0;
@@ -46,7 +46,7 @@ void TestQualitySettings::BeginTest() {
     testStarted = true;
 }
 
-void TestQualitySettings::Update() {
+void QualityBenchmark::Update() {
     if (!testStarted) return;
     if (warmUpLeft > 0) {
         --warmUpLeft;
@@ -60,7 +60,7 @@ void TestQualitySettings::Update() {
     }
 }
 
-void TestQualitySettings::NextQualityPreset() {
+void QualityBenchmark::NextQualityPreset() {
     float now = Time::RealtimeSinceStartup();
     float fps = static_cast<float>(framesForTest) / (now - currentTestStartTime);
     Log::Info(std::to_string(framesForTest) + "/ (" + Decimal(now) + " - " + Decimal(currentTestStartTime) +
@@ -83,7 +83,7 @@ void TestQualitySettings::NextQualityPreset() {
     }
 }
 
-void TestQualitySettings::EndTest() {
+void QualityBenchmark::EndTest() {
     if (debug) {
         // Every preset was measured: the most expensive one that reached the rate wins.
         bestPreset = -1;
@@ -109,4 +109,4 @@ void TestQualitySettings::EndTest() {
     testStarted = false;
 }
 
-GRUTH_COMPONENT(TestQualitySettings);
+GRUTH_COMPONENT(QualityBenchmark);

@@ -11,7 +11,7 @@
 #include "engine/core/Reflection.h"
 #include "game/loader/ITestingProcess.h"
 
-class TestQualitySettings : public engine::Component, public Studio::Loader::ITestingProcess {
+class QualityBenchmark : public engine::Component, public Studio::Loader::ITestingProcess {
 public:
     bool debug = false;
     int acceptableFps = 30;
@@ -26,7 +26,7 @@ public:
 
     void Awake() override;
     void Update() override;
-    static void Reflect(engine::TypeBuilder<TestQualitySettings>& t);
+    static void Reflect(engine::TypeBuilder<QualityBenchmark>& t);
 
 private:
     void NextQualityPreset();

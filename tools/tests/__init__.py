@@ -1,0 +1,1 @@
+"""Tests of the generators in tools/ as a whole."""
