@@ -1,19 +1,11 @@
 #include "engine/anim/AnimatorController.h"
 
-#include <fstream>
+#include "engine/core/GuardedFile.h"
 
 namespace engine {
 bool AnimatorController::Load(const std::string& path, AnimatorController& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
-        return false;
-    }
-    Json doc = Json::parse(in, nullptr, false);
-    if (doc.is_discarded()) {
-        error = path + " is not valid JSON";
-        return false;
-    }
+    Json doc;
+    if (!ReadGuardedJson(path, FileKind::Animator, doc, error)) return false;
     AnimatorController c;
     std::string err = FieldTraits<AnimatorController>::Read(c, doc, NoReferences());
     if (!err.empty()) {

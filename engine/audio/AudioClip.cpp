@@ -10,11 +10,10 @@
 
 #include "engine/audio/WavFile.h"
 #include "engine/core/Assets.h"
+#include "engine/core/GuardedFile.h"
 
 namespace engine {
 namespace {
-
-constexpr size_t MaxFileBytes = 256u << 20;
 
 std::map<std::string, std::weak_ptr<const AudioClip>>& Cache() {
     static std::map<std::string, std::weak_ptr<const AudioClip>> cache;
@@ -22,14 +21,9 @@ std::map<std::string, std::weak_ptr<const AudioClip>>& Cache() {
 }
 
 bool ReadAll(const std::string& file, std::vector<uint8_t>& out, std::string& error) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec) return error = "cannot read '" + file + "'", false;
-    if (size > MaxFileBytes) return error = "'" + file + "' is too large for a sound", false;
-    std::ifstream in(file, std::ios::binary);
-    out.resize(size);
-    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
-    if (!in) return error = "cannot read '" + file + "'", false;
+    std::string bytes;
+    if (!ReadGuarded(file, FileKind::Sound, bytes, error)) return error = "cannot read a sound: " + error, false;
+    out.assign(bytes.begin(), bytes.end());
     return true;
 }
 

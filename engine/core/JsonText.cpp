@@ -103,19 +103,29 @@ bool ParseJsonText(std::string_view input, Json& out, std::string& error, int ma
             return true;
         }
         if (sax.overflowAt == std::string::npos) {
-            // The library's own messages say where; ours only what.
-            error = "not valid JSON: " + (sax.error.empty() ? std::string("syntax error") : sax.error);
+            // The library's own messages say where; ours only what. They quote what was last
+            // read, which may be a whole long string: cut to a short excerpt.
+            std::string what = sax.error.empty() ? std::string("syntax error") : sax.error;
+            if (what.size() > 160) what = what.substr(0, 157) + "...";
+            error = "not valid JSON: " + what;
             return false;
         }
         std::size_t start = text.rfind(sax.overflowToken, sax.overflowAt);
         if (overflows == kMaxOverflows || start == std::string::npos) {
-            error = "not valid JSON: number " + sax.overflowToken + " is too large (line " +
+            error = "not valid JSON: number " + sax.overflowToken.substr(0, 40) + " is too large (line " +
                     std::to_string(LineOf(text, sax.overflowAt)) + ")";
             return false;
         }
         text.replace(start, sax.overflowToken.size(),
                      Json(kOverflowMark + (sax.overflowToken[0] == '-' ? "-" : "+")).dump());
     }
+}
+
+std::string JsonExcerpt(const Json& value, std::size_t max) {
+    // The value passed the depth limit, so dumping it cannot run out of stack.
+    std::string shown = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (shown.size() > max) shown = shown.substr(0, max > 3 ? max - 3 : 0) + "...";
+    return shown;
 }
 
 }  // namespace engine

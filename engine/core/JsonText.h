@@ -22,4 +22,7 @@ inline constexpr int kMaxJsonDepth = 100;
 // True with the document in `out`, else false with the reason (and the place) in `error`.
 bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& error, int maxDepth = kMaxJsonDepth);
 
+// A value as it is quoted in an error: its JSON text, cut to about `max` characters.
+std::string JsonExcerpt(const nlohmann::json& value, std::size_t max = 40);
+
 }  // namespace engine

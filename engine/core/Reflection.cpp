@@ -71,9 +71,7 @@ std::vector<const ComponentTypeInfo*> TypeRegistry::All() {
 
 namespace detail {
 std::string Expected(const char* what, const Json& v) {
-    std::string shown = v.dump();
-    if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
-    return std::string("expected ") + what + ", got " + shown;
+    return std::string("expected ") + what + ", got " + JsonExcerpt(v);
 }
 
 std::string TypeName(std::type_index type) {

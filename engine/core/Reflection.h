@@ -35,6 +35,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Quaternion.h"
@@ -441,7 +442,7 @@ struct FieldTraits<E> {
                     }
                     ++i;
                 }
-                return "unknown value " + v.dump();
+                return "unknown value " + JsonExcerpt(v);
             }
         }
         if (!v.is_number_integer()) return detail::Expected("an enumeration value", v);

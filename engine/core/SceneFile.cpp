@@ -250,15 +250,15 @@ bool SceneFile::ReadJson(const Json& doc, const std::string& label, World& world
 
 bool SceneFile::Read(const std::string& path, World& world, std::vector<std::unique_ptr<GameObject>>& out,
                      std::vector<std::string>& errors) {
-    std::string text;
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > kMaxSceneFileBytes) {
-        errors.push_back(path + ": larger than the " + std::to_string(kMaxSceneFileBytes >> 20) +
-                         " MiB a scene file may hold");
-        return false;
-    }
-    if (!ReadAtMost(path, kMaxSceneFileBytes, text)) {
-        errors.push_back(path + ": cannot be opened");
+    std::string text, detail;
+    ReadProblem problem = ReadProblem::None;
+    if (!ReadAtMost(path, kMaxSceneFileBytes, text, &problem, &detail)) {
+        if (problem == ReadProblem::TooLarge)
+            errors.push_back(path + ": larger than the " + std::to_string(kMaxSceneFileBytes >> 20) + " MiB a scene file may hold");
+        else if (problem == ReadProblem::NotAFile)
+            errors.push_back(path + ": cannot be opened: it is " + detail + ", not a file");
+        else
+            errors.push_back(path + ": cannot be opened: " + detail);
         return false;
     }
     Json doc;

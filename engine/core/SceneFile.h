@@ -24,11 +24,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GuardedFile.h"
 #include "engine/core/Reflection.h"
 
 namespace engine {
 
-inline constexpr std::size_t kMaxSceneFileBytes = 4u << 20;
+inline constexpr std::size_t kMaxSceneFileBytes = LimitsOf(FileKind::Scene).maxBytes;
 inline constexpr int kMaxObjectDepth = 32;
 
 class SceneFile {

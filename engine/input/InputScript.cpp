@@ -1,21 +1,18 @@
 #include "engine/input/InputScript.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
-#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GuardedFile.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
 
 namespace engine {
 namespace {
-
-constexpr size_t MaxScriptBytes = 1u << 20;
 
 bool ReadNumber(std::istringstream& in, double& out) {
     std::string word;
@@ -55,6 +52,13 @@ std::string ParseAction(std::istringstream& in, InputScript::Event& e) {
         auto fits = [](double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); };
         if (!(in >> e.name) || !ReadNumber(in, x) || !ReadNumber(in, y) || !fits(x) || !fits(y))
             return "'axis' needs a control name and two numbers";
+        // No control gives more: a joystick holds at most 1, a touchpad a drag across the widest screen.
+        constexpr double kMax = Touchpad::MaxDragUnits;
+        if (std::fabs(x) > kMax || std::fabs(y) > kMax) {
+            char range[64];
+            std::snprintf(range, sizeof range, "from %g to %g", -kMax, kMax);
+            return std::string("'axis' values lie ") + range + " (a drag across the widest screen in one frame)";
+        }
         e.value = {static_cast<float>(x), static_cast<float>(y)};
     } else if (verb == "press") {
         e.action = A::Press;
@@ -98,12 +102,8 @@ bool InputScript::Parse(const std::string& text, const std::string& fileLabel, s
 }
 
 bool InputScript::LoadFile(const std::string& file, std::vector<std::string>& errors) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec || !std::filesystem::is_regular_file(file)) return errors.push_back("cannot read the input script '" + file + "'"), false;
-    if (size > MaxScriptBytes) return errors.push_back("the input script '" + file + "' is larger than 1 MiB"), false;
-    std::string text;
-    if (!ReadTextFile(file, text)) return errors.push_back("cannot read the input script '" + file + "'"), false;
+    std::string text, error;
+    if (!ReadGuarded(file, FileKind::InputScript, text, error)) return errors.push_back("cannot read the input script: " + error), false;
     return Parse(text, file, errors);
 }
 

@@ -43,7 +43,10 @@ void Touchpad::AddDrag(Vector2 delta) {
         drag = {};
         dragFrame = Time::FrameCount();
     }
-    drag += delta * Sensitivity;
+    Vector2 step = delta * Sensitivity;
+    if (!std::isfinite(step.x) || !std::isfinite(step.y)) return;
+    drag.x = std::clamp(drag.x + step.x, -MaxDragUnits, MaxDragUnits);
+    drag.y = std::clamp(drag.y + step.y, -MaxDragUnits, MaxDragUnits);
 }
 
 void TouchControls::Register(TouchControl& c) {

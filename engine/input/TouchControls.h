@@ -67,6 +67,9 @@ private:
 class Touchpad final : public TouchControl {
 public:
     static constexpr float PixelsPerUnit = 40;
+    // The largest drag one frame can give: across the widest screen there is
+    // (16384 pixels). Drags beyond it are held to it, axis by axis.
+    static constexpr float MaxDragUnits = 16384 / PixelsPerUnit;
     // Multiplies every drag.
     float Sensitivity = 1;
     static void Reflect(TypeBuilder<Touchpad>& t) {

@@ -3,11 +3,11 @@
 #include <SDL_gamecontroller.h>
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Assets.h"
+#include "engine/core/GuardedFile.h"
+#include "engine/core/JsonText.h"
 
 namespace engine {
 namespace {
@@ -17,7 +17,7 @@ bool Keys(const Json& j, const char* where, std::vector<Key>& out, std::string& 
     if (!j.is_array()) return error = std::string(where) + " must be a list of key names", false;
     for (const Json& k : j) {
         auto key = k.is_string() ? KeyFromName(k.get<std::string>()) : std::nullopt;
-        if (!key) return error = std::string(where) + ": unknown key " + k.dump(), false;
+        if (!key) return error = std::string(where) + ": unknown key " + JsonExcerpt(k), false;
         out.push_back(*key);
     }
     return true;
@@ -26,7 +26,7 @@ bool Keys(const Json& j, const char* where, std::vector<Key>& out, std::string& 
 bool Number(const Json& obj, const char* key, float lo, float hi, float& out, std::string& error) {
     if (!obj.contains(key)) return true;
     const Json& v = obj[key];
-    if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < lo || v.get<double>() > hi)
+    if (!v.is_number() || !(v.get<double>() >= lo && v.get<double>() <= hi))
         return error = std::string("'") + key + "' must be a number from " + std::to_string(lo) + " to " + std::to_string(hi), false;
     out = v.get<float>();
     return true;
@@ -48,7 +48,7 @@ bool ReadButton(const Json& j, ButtonBinding& b, std::string& error) {
             b.mouseLeft = true;
         } else if (k == "controller") {
             auto c = v.is_string() ? SDL_GameControllerGetButtonFromString(v.get<std::string>().c_str()) : SDL_CONTROLLER_BUTTON_INVALID;
-            if (c == SDL_CONTROLLER_BUTTON_INVALID) return error = where + ": unknown controller button " + v.dump(), false;
+            if (c == SDL_CONTROLLER_BUTTON_INVALID) return error = where + ": unknown controller button " + JsonExcerpt(v), false;
             b.controllerButton = static_cast<int>(c);
         } else if (k == "hint") {
             if (!v.is_string()) return error = where + ": 'hint' must be a string", false;
@@ -65,8 +65,10 @@ bool ReadButton(const Json& j, ButtonBinding& b, std::string& error) {
 std::string ControlBindings::DefaultFile() { return Assets::Root() + "/config/controls.json"; }
 
 bool ControlBindings::Parse(const std::string& text, ControlBindings& out, std::string& error) {
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return error = "not a JSON object", false;
+    if (!Json::accept(text)) return error = "not a JSON object", false;
+    Json doc;
+    if (!ParseGuardedJson(text, FileKind::Config, doc, error)) return false;
+    if (!doc.is_object()) return error = "not a JSON object", false;
     ControlBindings b;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const std::string& k = it.key();
@@ -104,7 +106,7 @@ bool ControlBindings::Parse(const std::string& text, ControlBindings& out, std::
 
 bool ControlBindings::Load(const std::string& file, ControlBindings& out, std::string& error) {
     std::string text;
-    if (!ReadTextFile(file, text)) return error = "cannot read " + file, false;
+    if (!ReadGuarded(file, FileKind::Config, text, error)) return false;
     if (!Parse(text, out, error)) return error = file + ": " + error, false;
     return true;
 }

@@ -1,7 +1,9 @@
 #include "engine/render/Mesh.h"
 
 #include <cmath>
-#include <fstream>
+#include <limits>
+
+#include "engine/core/GuardedFile.h"
 
 namespace engine {
 namespace {
@@ -126,8 +128,10 @@ std::shared_ptr<const Mesh> Mesh::FromJson(const Json& doc, std::string& error) 
         const Json& a = doc[key];
         if (!a.is_array() || a.size() % per != 0) return error = std::string("'") + key + "' must be a list of numbers in groups of " + std::to_string(per), false;
         for (const Json& v : a) {
-            if (!v.is_number() || !std::isfinite(v.get<double>())) return error = std::string("'") + key + "' holds something that is not a number", false;
-            out.push_back(v.get<float>());
+            // Checked as a double: beyond the float range it would not convert.
+            if (!v.is_number() || !(std::fabs(v.get<double>()) <= std::numeric_limits<float>::max()))
+                return error = std::string("'") + key + "' holds something that is not a number", false;
+            out.push_back(static_cast<float>(v.get<double>()));
         }
         return true;
     };
@@ -149,10 +153,8 @@ std::shared_ptr<const Mesh> Mesh::FromJson(const Json& doc, std::string& error) 
 }
 
 std::shared_ptr<const Mesh> Mesh::Load(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return error = "cannot open mesh file " + file, nullptr;
-    Json doc = Json::parse(in, nullptr, false);
-    if (doc.is_discarded()) return error = "mesh file " + file + " is not valid JSON", nullptr;
+    Json doc;
+    if (!ReadGuardedJson(file, FileKind::Mesh, doc, error)) return error = "mesh: " + error, nullptr;
     auto m = FromJson(doc, error);
     if (!m) error = file + ": " + error;
     return m;

@@ -1,12 +1,13 @@
 #include "engine/render/QualitySettings.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdint>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <utility>
 
 #include "engine/core/Assets.h"
+#include "engine/core/GuardedFile.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -42,6 +43,21 @@ bool ReadFilter(const std::string& name, TextureFilter& out) {
     return false;
 }
 
+// Checked as the kind they are before they are narrowed: a huge number must not wrap into the range.
+bool Int(const nlohmann::json& v, int lo, int hi, int& out) {
+    if (!v.is_number_integer()) return false;
+    bool inRange = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(hi) && static_cast<int64_t>(v.get<uint64_t>()) >= lo
+                                          : v.get<int64_t>() >= lo && v.get<int64_t>() <= hi;
+    if (inRange) out = static_cast<int>(v.get<int64_t>());
+    return inRange;
+}
+
+bool Float(const nlohmann::json& v, double lo, double hi, float& out) {
+    if (!v.is_number() || !(v.get<double>() >= lo && v.get<double>() <= hi)) return false;
+    out = static_cast<float>(v.get<double>());
+    return true;
+}
+
 bool ReadLevel(const nlohmann::json& j, RenderQualityLevel& q, std::string& error) {
     if (!j.is_object()) return error = "a level must be an object", false;
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -49,18 +65,18 @@ bool ReadLevel(const nlohmann::json& j, RenderQualityLevel& q, std::string& erro
         const auto& v = it.value();
         bool ok = true;
         if (k == "name") ok = v.is_string() && (q.name = v.get<std::string>(), true);
-        else if (k == "renderScale") ok = v.is_number() && (q.renderScale = v.get<float>(), q.renderScale >= 0.25f && q.renderScale <= 1);
-        else if (k == "msaa") ok = v.is_number_integer() && (q.msaa = v.get<int>(), q.msaa == 0 || q.msaa == 2 || q.msaa == 4 || q.msaa == 8);
-        else if (k == "maxLights") ok = v.is_number_integer() && (q.maxLights = v.get<int>(), q.maxLights >= 0 && q.maxLights <= 8);
-        else if (k == "specularLights") ok = v.is_number_integer() && (q.specularLights = v.get<int>(), q.specularLights >= 0 && q.specularLights <= 8);
+        else if (k == "renderScale") ok = Float(v, 0.25, 1, q.renderScale);
+        else if (k == "msaa") ok = Int(v, 0, 8, q.msaa) && (q.msaa == 0 || q.msaa == 2 || q.msaa == 4 || q.msaa == 8);
+        else if (k == "maxLights") ok = Int(v, 0, 8, q.maxLights);
+        else if (k == "specularLights") ok = Int(v, 0, 8, q.specularLights);
         else if (k == "shadows") ok = v.is_boolean() && (q.shadows = v.get<bool>(), true);
-        else if (k == "shadowMapSize") ok = v.is_number_integer() && (q.shadowMapSize = v.get<int>(), q.shadowMapSize >= 0 && q.shadowMapSize <= 8192);
+        else if (k == "shadowMapSize") ok = Int(v, 0, 8192, q.shadowMapSize);
         else if (k == "shadowFilter") ok = v.is_boolean() && (q.shadowFilter = v.get<bool>(), true);
         else if (k == "textureFilter") ok = v.is_string() && ReadFilter(v.get<std::string>(), q.textureFilter);
-        else if (k == "anisotropy") ok = v.is_number_integer() && (q.anisotropy = v.get<int>(), q.anisotropy >= 1 && q.anisotropy <= 16);
+        else if (k == "anisotropy") ok = Int(v, 1, 16, q.anisotropy);
         else if (k == "vSync") ok = v.is_boolean() && (q.vSync = v.get<bool>(), true);
         else return error = "unknown key '" + k + "'", false;
-        if (!ok) return error = "bad value for '" + k + "': " + v.dump(), false;
+        if (!ok) return error = "bad value for '" + k + "': " + JsonExcerpt(v), false;
     }
     if (q.name.empty()) return error = "a level needs a name", false;
     if (q.shadows && q.shadowMapSize < 64) return error = "level '" + q.name + "' has shadows but no shadowMapSize", false;
@@ -72,8 +88,10 @@ bool ReadLevel(const nlohmann::json& j, RenderQualityLevel& q, std::string& erro
 std::string QualitySettings::DefaultFile() { return Assets::Root() + "/render/quality.json"; }
 
 bool QualitySettings::Parse(const std::string& text, std::string& error) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return error = "not a JSON object", false;
+    if (!nlohmann::json::accept(text)) return error = "not a JSON object", false;
+    nlohmann::json doc;
+    if (!ParseGuardedJson(text, FileKind::Config, doc, error)) return false;
+    if (!doc.is_object()) return error = "not a JSON object", false;
     if (!doc.contains("levels") || !doc["levels"].is_array() || doc["levels"].empty())
         return error = "'levels' must be a non-empty list", false;
     std::vector<RenderQualityLevel> levels;
@@ -98,7 +116,7 @@ bool QualitySettings::Parse(const std::string& text, std::string& error) {
 
 bool QualitySettings::Load(const std::string& file, std::string& error) {
     std::string text;
-    if (!ReadTextFile(file, text)) return error = "cannot read " + file, false;
+    if (!ReadGuarded(file, FileKind::Config, text, error)) return false;
     if (!Parse(text, error)) return error = file + ": " + error, false;
     return true;
 }

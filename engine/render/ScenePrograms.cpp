@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/core/Assets.h"
+#include "engine/core/GuardedFile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
 ScenePrograms::ScenePrograms(const std::string& folder) {
-    if (!ReadTextFile(folder + "/scene.vert", vertexSource) || !ReadTextFile(folder + "/scene.frag", fragmentSource)) {
-        error = "shaders missing in " + folder;
+    if (!ReadGuarded(folder + "/scene.vert", FileKind::Shader, vertexSource, error) ||
+        !ReadGuarded(folder + "/scene.frag", FileKind::Shader, fragmentSource, error)) {
+        error = "shaders missing in " + folder + " (" + error + ")";
         return;
     }
     // Build the plainest variant now, so that a broken source is an error at start-up.

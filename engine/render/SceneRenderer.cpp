@@ -9,6 +9,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/GuardedFile.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -61,8 +62,9 @@ SceneRenderer::SceneRenderer(const std::string& folder, TextureCache& t) : textu
         return;
     }
     std::string vertex, fragment;
-    if (!ReadTextFile(folder + "/shadow.vert", vertex) || !ReadTextFile(folder + "/shadow.frag", fragment)) {
-        error = "shaders missing in " + folder;
+    if (!ReadGuarded(folder + "/shadow.vert", FileKind::Shader, vertex, error) ||
+        !ReadGuarded(folder + "/shadow.frag", FileKind::Shader, fragment, error)) {
+        error = "shaders missing in " + folder + " (" + error + ")";
         return;
     }
     ready = shadowShader.Build(vertex, fragment, error);

@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 
+#include "engine/core/GuardedFile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -42,9 +43,20 @@ GLuint TextureCache::File(const std::string& file) {
     auto it = files.find(file);
     if (it != files.end()) return it->second.texture;
     int w = 0, h = 0, n = 0;
-    unsigned char* data = file.empty() ? nullptr : stbi_load(file.c_str(), &w, &h, &n, 4);
+    std::string bytes, error;
+    unsigned char* data = nullptr;
+    if (!file.empty() && ReadGuarded(file, FileKind::Picture, bytes, error)) {
+        // Refused before decoding: a picture no GPU can hold, whatever its file size.
+        if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h, &n))
+            error = stbi_failure_reason();
+        else if (w > 8192 || h > 8192)
+            error = std::to_string(w) + " x " + std::to_string(h) + " pixels, larger than 8192 x 8192";
+        else
+            data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+        if (!data && error.empty()) error = stbi_failure_reason();
+    }
     if (!data) {
-        Log::Error("Cannot read picture '" + file + "'" + (file.empty() ? "" : std::string(": ") + stbi_failure_reason()));
+        Log::Error("Cannot read picture '" + file + "'" + (error.empty() ? "" : ": " + error));
         files[file] = {white, 0, 0};
         return white;
     }

@@ -5,8 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/Log.h"
 #include "engine/core/Assets.h"
+#include "engine/core/GuardedFile.h"
+#include "engine/core/Log.h"
 #include "engine/render/Utf8.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -32,8 +33,9 @@ UiMatrix InPixels(const UiMatrix& m, float scale, float screenHeight) {
 }
 
 std::string ReadFile(const std::string& path) {
-    std::string text;
-    ReadTextFile(path, text);  // a missing shader shows as a compile error naming it
+    std::string text, error;
+    // A missing shader shows as a compile error naming it.
+    if (!ReadGuarded(path, FileKind::Shader, text, error)) Log::Error(error);
     return text;
 }
 }  // namespace

@@ -11,6 +11,8 @@ extern "C" {
 
 #include <algorithm>
 
+#include "engine/core/GuardedFile.h"
+
 namespace engine {
 namespace {
 
@@ -32,6 +34,8 @@ struct Stream {
     }
 
     std::string Open(const std::string& file, AVMediaType type) {
+        // FFmpeg opens the file itself: a pipe or a device would stall it.
+        if (std::string e; !CheckGuarded(file, FileKind::Video, e)) return e;
         if (int r = avformat_open_input(&format, file.c_str(), nullptr, nullptr); r < 0)
             return "cannot open '" + file + "': " + AvError(r);
         if (int r = avformat_find_stream_info(format, nullptr); r < 0) return "cannot read '" + file + "': " + AvError(r);

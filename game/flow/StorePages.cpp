@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
+#include "engine/core/GuardedFile.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Browser.h"
 
@@ -22,8 +23,11 @@ std::string ReadPage(const nlohmann::json& j, const char* key, std::string& out)
 }  // namespace
 
 std::string StorePages::Parse(const std::string& text, StorePages& out) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return "not a JSON object";
+    if (!nlohmann::json::accept(text)) return "not a JSON object";
+    nlohmann::json j;
+    std::string error;
+    if (!ParseGuardedJson(text, FileKind::Config, j, error)) return error;
+    if (!j.is_object()) return "not a JSON object";
     StorePages pages;
     if (std::string e = ReadPage(j, "moreGames", pages.moreGames); !e.empty()) return e;
     if (std::string e = ReadPage(j, "rate", pages.rate); !e.empty()) return e;
@@ -34,8 +38,9 @@ std::string StorePages::Parse(const std::string& text, StorePages& out) {
 StorePages StorePages::Load() {
     StorePages pages;
     std::string text;
-    if (!Assets::ReadText(AssetPath{File}, text)) {
-        Log::Error(std::string(File) + ": cannot be read; the store pages stay closed");
+    std::string error;
+    if (!ReadGuarded(Assets::File(AssetPath{File}), FileKind::Config, text, error)) {
+        Log::Error(std::string(File) + ": cannot be read (" + error + "); the store pages stay closed");
         return pages;
     }
     if (std::string e = Parse(text, pages); !e.empty()) Log::Error(std::string(File) + ": " + e);

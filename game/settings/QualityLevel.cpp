@@ -1,6 +1,7 @@
 #include "game/settings/QualityLevel.h"
 
 #include "engine/core/Assets.h"
+#include "engine/core/GuardedFile.h"
 #include "engine/core/Log.h"
 
 using namespace engine;
@@ -12,14 +13,14 @@ void QualityLevel::Reflect(TypeBuilder<QualityLevel>& t) {
 }
 
 std::shared_ptr<QualityLevel> QualityLevel::Load(const AssetPath& path) {
-    std::string text;
-    if (!Assets::ReadText(path, text)) {
-        Log::Error("Quality preset '" + path.path + "' cannot be read");
+    std::string file = Assets::File(path), err;
+    Json doc;
+    if (file.empty() || !ReadGuardedJson(file, FileKind::Preset, doc, err)) {
+        Log::Error("Quality preset '" + path.path + "' cannot be read" + (err.empty() ? "" : ": " + err));
         return nullptr;
     }
-    Json doc = Json::parse(text, nullptr, false);
     auto level = std::make_shared<QualityLevel>();
-    std::string err = doc.is_discarded() ? "not valid JSON" : FieldTraits<QualityLevel>::Read(*level, doc, NoReferences());
+    err = FieldTraits<QualityLevel>::Read(*level, doc, NoReferences());
     if (!err.empty()) {
         Log::Error("Quality preset '" + path.path + "': " + err);
         return nullptr;
