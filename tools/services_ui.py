@@ -51,6 +51,9 @@ ROOM_BEDS = [("Garage", plan.GARAGE, 5.0, "sounds/garage_ambience.ogg"),
 OUTSIDE_BED = "sounds/yard_wind.ogg"
 CHASE_STING = "sounds/chase_sting.ogg"
 CALM_BED = "sounds/calm_bed.ogg"
+# The heartbeat's dark rim (tools/make_scenes.py draws it).
+VIGNETTE = "ui/vignette.png"
+
 LEVELS = {"MenuLevel": 0.8, "BedLevel": 0.45, "StingLevel": 0.8, "CalmLevel": 0.45}
 
 
@@ -255,11 +258,16 @@ def build(ids, s, refs):
         children=[o for o, _ in stock])
     out.scene_objects = [services, offline, console, soundscape(ids, refs)]
 
-    heart_src, run_src = ids(), ids()
+    heart_src, run_src, heart_c = ids(), ids(), ids()
+    vignette_img = ids()
+    out.canvas_children.append(_obj(ids, "HeartVignette", comps=[
+        _rect((0, 0), (1, 1)),
+        {"type": "Image", "id": vignette_img, "fields": {"Sprite": VIGNETTE, "Color": [0, 0, 0, 0], "RaycastTarget": False}},
+        {"type": "HeartVignette", "fields": {"heart": heart_c, "image": vignette_img, "MaxAlpha": 0.6}}]))
     out.player_children = [
         _obj(ids, "HeartBeat", comps=[
             {"type": "AudioSource", "id": heart_src, "fields": {"Clip": HEARTBEAT_CLIP, "Loop": True, "Volume": 0}},
-            {"type": "HeartBeating", "fields": {"Gruth": refs["gruth"], "Source": heart_src,
+            {"type": "HeartBeating", "id": heart_c, "fields": {"Gruth": refs["gruth"], "Source": heart_src,
                                                 "Range": HEART_RANGE, "Gain": HEART_GAIN}}]),
         _obj(ids, "RunSound", comps=[
             {"type": "AudioSource", "id": run_src, "fields": {"Clip": RUN_CLIP, "Loop": True, "Volume": 0}},

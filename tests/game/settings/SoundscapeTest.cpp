@@ -15,6 +15,7 @@
 #include "game/flow/GameplayManager.h"
 #include "game/items/ItemManager.h"
 #include "game/player/HeartBeating.h"
+#include "game/player/HeartVignette.h"
 #include "game/player/Player.h"
 #include "game/settings/SoundManager.h"
 #include "game/settings/Soundscape.h"
@@ -98,6 +99,37 @@ TEST_F(GameSound, TheHeartbeatIsSilentFarOffAndGrowsToTheGamesVolumeAsGruthComes
         last = heart->Source->Volume;
     }
     EXPECT_NEAR(last, SoundManager::Instance()->GetVolume(), 0.03f);
+}
+
+TEST(HeartRim, DarkensWithClosenessAndSwellsOnEachBeat) {
+    struct Case {
+        float closeness, beat, alpha;
+    };
+    for (Case c : {Case{0, 0, 0}, Case{1, 0.8f, 0.45f}, Case{1, 0, 0.6f}, Case{0.5f, 0.8f, 0.225f}, Case{3, 0.8f, 0.45f},
+                   Case{-1, 0, 0}})
+        EXPECT_NEAR(HeartVignette::AlphaAt(0.6f, c.closeness, c.beat), c.alpha, 0.01f) << c.closeness << " " << c.beat;
+    EXPECT_GT(HeartVignette::AlphaAt(0.6f, 1, HeartVignette::DubAt), 0.57f) << "the second beat swells too";
+}
+
+TEST_F(GameSound, TheRimIsClearInTheMenuAndThePauseAndDarkWithGruthAtHand) {
+    Open();
+    HeartVignette* rim = First<HeartVignette>();
+    ASSERT_TRUE(rim && rim->image);
+    gm->Gruth->GetTransform().SetPosition(heart->GetTransform().Position() + Vector3{1.5f, 0, 0});
+    env.Frames(2);
+    EXPECT_FLOAT_EQ(rim->image->Color.a, 0) << "main menu";
+    StartRun();
+    gm->Gruth->StopGame();
+    gm->Gruth->GetTransform().SetPosition(heart->GetTransform().Position() + Vector3{1.5f, 0, 0});
+    env.Frames(2);
+    EXPECT_GT(rim->image->Color.a, 0.4f);
+    gm->Gruth->GetTransform().SetPosition(heart->GetTransform().Position() + Vector3{12, 0, 0});
+    env.Frames(2);
+    EXPECT_FLOAT_EQ(rim->image->Color.a, 0) << "Gruth beyond the heart's range";
+    gm->Gruth->GetTransform().SetPosition(heart->GetTransform().Position() + Vector3{1.5f, 0, 0});
+    Time::SetTimeScale(0);
+    env.Frames(2);
+    EXPECT_FLOAT_EQ(rim->image->Color.a, 0) << "paused";
 }
 
 TEST_F(GameSound, TheMenuPlaysItsThemeAndTheRunItsRoomBeds) {
