@@ -6,6 +6,7 @@ first versions were laid out (a house of rooms off a corridor). Run it again
 only to start over: it overwrites the four scenes.
 """
 import json
+import math
 import os
 import sys
 
@@ -13,7 +14,7 @@ TOOLS = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, TOOLS)
 
 from house import level_objects, location, models, output  # noqa: E402
-from house.png import Canvas, circle, segment, union  # noqa: E402
+from house.png import Canvas, circle, encode_rgba, segment, union  # noqa: E402
 from house.scene import obj, rect  # noqa: E402
 import menus_ui  # noqa: E402
 from gruth_model import gruth_figure, write_gruth_animator  # noqa: E402
@@ -131,6 +132,19 @@ def take_icon():
     thumb = segment(94, 92, 110, 70, 8)
     c.shape(union(palm, thumb, *fingers), skin, outline=3.0, outline_colour=line)
     c.write(os.path.join(UI, "take.png"))
+
+
+def vignette(width=160, height=90):
+    """The heartbeat's dark rim over the view: black, clear in the middle, darkest in the corners."""
+    def row(y):
+        out = bytearray()
+        for x in range(width):
+            dx, dy = (x + 0.5) / width * 2 - 1, (y + 0.5) / height * 2 - 1
+            a = max(0.0, (min(1.0, math.hypot(dx, dy) / math.sqrt(2)) - 0.45) / 0.55) ** 1.6
+            out += bytes((0, 0, 0, int(round(255 * a))))
+        return bytes(out)
+    with open(os.path.join(UI, "vignette.png"), "wb") as f:
+        f.write(encode_rgba(width, height, (row(y) for y in range(height))))
 
 
 def slot_row(ids, view_id, inventory_id):
@@ -302,6 +316,7 @@ if __name__ == "__main__":
     first_scene()
     main_location()
     take_icon()
+    vignette()
     level_objects.write_chest_animator()
     main_game_scene()
     write_gruth_animator(os.path.join(OUT, "..", "anim", "gruth.json"))

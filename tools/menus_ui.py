@@ -226,6 +226,7 @@ def build(ids, refs):
     m.scene_objects = [controllers, video_canvas, _obj(ids, "StoryZones", children=zones), _obj(ids, "EndZones", children=ends)]
     extra = services.build(refs)
     m.scene_objects += extra.scene_objects
+    m.canvas_children = extra.canvas_children + m.canvas_children  # the heartbeat's rim under the screens
 
     # The player's story probe: a trigger on the zones' layer that rides the body. The character
     # controller stays on its own layer, so the interaction sensor sees what it saw before.

@@ -17,6 +17,7 @@ touchpad's component), "player_start" ((x, y, z) of the feet; where the sold sto
 from dataclasses import dataclass, field
 
 import menus_ui
+from house import plan
 
 TEXT = [0.88, 0.84, 0.78, 1]
 PANEL = [0.04, 0.035, 0.035, 0.96]
@@ -36,6 +37,24 @@ SENSE_RANGE = (-0.5, 1.5)
 
 HEARTBEAT_CLIP = "sounds/heart_beat.wav"
 RUN_CLIP = "sounds/person_run.wav"
+
+# The heartbeat's numbers: silent from HEART_RANGE metres out, at the game's full volume when Gruth
+# is within striking distance (HEART_FULL, its attack distance), linear in between.
+HEART_RANGE = 10.0
+HEART_FULL = 1.5
+HEART_GAIN = round(1 / (HEART_RANGE - HEART_FULL), 4)
+
+# The beds under the game (tools/make_sounds.py writes them) and their levels before the volume.
+MENU_THEME = "sounds/menu_theme.ogg"
+ROOM_BEDS = [("Garage", plan.GARAGE, 5.0, "sounds/garage_ambience.ogg"),
+             ("House", plan.HOUSE, 7.0, "sounds/house_ambience.ogg")]  # (x0, z0, x1, z1), top
+OUTSIDE_BED = "sounds/yard_wind.ogg"
+CHASE_STING = "sounds/chase_sting.ogg"
+CALM_BED = "sounds/calm_bed.ogg"
+# The heartbeat's dark rim (tools/make_scenes.py draws it).
+VIGNETTE = "ui/vignette.png"
+
+LEVELS = {"MenuLevel": 0.8, "BedLevel": 0.45, "StingLevel": 0.8, "CalmLevel": 0.45}
 
 
 class _Shared:
@@ -237,15 +256,40 @@ def build(ids, s, refs):
         {"type": "InternetManager", "fields": {"window": window}},
         {"type": "ConsoleToggle", "fields": {"console": console_canvas}}],
         children=[o for o, _ in stock])
-    out.scene_objects = [services, offline, console]
+    out.scene_objects = [services, offline, console, soundscape(ids, refs)]
 
-    heart_src, run_src = ids(), ids()
+    heart_src, run_src, heart_c = ids(), ids(), ids()
+    vignette_img = ids()
+    out.canvas_children.append(_obj(ids, "HeartVignette", comps=[
+        _rect((0, 0), (1, 1)),
+        {"type": "Image", "id": vignette_img, "fields": {"Sprite": VIGNETTE, "Color": [0, 0, 0, 0], "RaycastTarget": False}},
+        {"type": "HeartVignette", "fields": {"heart": heart_c, "image": vignette_img, "MaxAlpha": 0.6}}]))
     out.player_children = [
         _obj(ids, "HeartBeat", comps=[
             {"type": "AudioSource", "id": heart_src, "fields": {"Clip": HEARTBEAT_CLIP, "Loop": True, "Volume": 0}},
-            {"type": "HeartBeating", "fields": {"Gruth": refs["gruth"], "Source": heart_src}}]),
+            {"type": "HeartBeating", "id": heart_c, "fields": {"Gruth": refs["gruth"], "Source": heart_src,
+                                                "Range": HEART_RANGE, "Gain": HEART_GAIN}}]),
         _obj(ids, "RunSound", comps=[
             {"type": "AudioSource", "id": run_src, "fields": {"Clip": RUN_CLIP, "Loop": True, "Volume": 0}},
             {"type": "PersonRun", "fields": {"Source": run_src}}]),
         _obj(ids, "Gun", comps=[{"type": "Gun"}])]
     return out
+
+
+def soundscape(ids, refs):
+    """The music and the room beds: each room bed's object is its room's box (centre and size)."""
+    def source(name, clip, loop, pos=(0, 0, 0), scale=(1, 1, 1)):
+        sid = ids()
+        o = _obj(ids, name, pos=pos, comps=[{"type": "AudioSource", "id": sid, "fields": {
+            "Clip": clip, "Loop": loop, "Volume": 0}}])
+        o["transform"]["scale"] = [round(v, 4) for v in scale]
+        return o, sid
+    menu, menu_id = source("MenuTheme", MENU_THEME, True)
+    rooms = [source(name + "Bed", clip, True, pos=((x0 + x1) / 2, top / 2 - 0.5, (z0 + z1) / 2),
+                    scale=(x1 - x0, top + 1, z1 - z0)) for name, (x0, z0, x1, z1), top, clip in ROOM_BEDS]
+    outside, outside_id = source("OutsideBed", OUTSIDE_BED, True)
+    sting, sting_id = source("ChaseSting", CHASE_STING, False)
+    calm, calm_id = source("CalmBed", CALM_BED, False)
+    return _obj(ids, "Soundscape", comps=[{"type": "Soundscape", "fields": dict(
+        Gruth=refs["gruth"], menuMusic=menu_id, rooms=[sid for _, sid in rooms], outsideBed=outside_id,
+        chaseSting=sting_id, calmBed=calm_id, **LEVELS)}], children=[menu] + [o for o, _ in rooms] + [outside, sting, calm])

@@ -12,6 +12,7 @@ namespace engine {
 
 struct VoiceParams {
     float gain = 1;             // 0 to 1
+    float pitch = 1;            // playback speed: 2 plays twice as fast and an octave up
     bool loop = false;
     bool relative = true;       // position relative to the listener
     Vector3 position;           // right-handed OpenAL space

@@ -43,6 +43,7 @@ float AudioSource::EffectiveVolume() const { return std::clamp(Volume, 0.0f, 1.0
 VoiceParams AudioSource::CurrentParams() const {
     VoiceParams p;
     p.gain = EffectiveVolume();
+    p.pitch = std::clamp(Pitch, MinPitch, MaxPitch);
     p.loop = Loop;
     p.referenceDistance = std::max(0.01f, MinDistance);
     p.maxDistance = std::max(p.referenceDistance, MaxDistance);

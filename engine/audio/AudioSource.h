@@ -25,6 +25,10 @@ class AudioSource : public Component {
 public:
     AudioClipRef Clip;
     float Volume = 1;
+    // Playback speed (and pitch with it), kept within MinPitch..MaxPitch when played.
+    float Pitch = 1;
+    static constexpr float MinPitch = 0.25f;
+    static constexpr float MaxPitch = 4;
     bool Loop = false;
     bool PlayOnAwake = false;
     float SpatialBlend = 0;
@@ -34,6 +38,7 @@ public:
     static void Reflect(TypeBuilder<AudioSource>& t) {
         t.Field("Clip", &AudioSource::Clip);
         t.Field("Volume", &AudioSource::Volume);
+        t.Field("Pitch", &AudioSource::Pitch).Range(MinPitch, MaxPitch);
         t.Field("Loop", &AudioSource::Loop);
         t.Field("PlayOnAwake", &AudioSource::PlayOnAwake);
         t.Field("SpatialBlend", &AudioSource::SpatialBlend).Range(0, 1);

@@ -206,6 +206,7 @@ void OpenAlAudioDevice::Update(int voice, const VoiceParams& p) {
     const VoiceParams& o = v.sent;
     bool all = v.fresh;
     if (all || p.gain != o.gain) alSourcef(s, AL_GAIN, p.gain);
+    if (all || p.pitch != o.pitch) alSourcef(s, AL_PITCH, p.pitch);
     if (all || p.loop != o.loop) alSourcei(s, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
     if (all || p.relative != o.relative) alSourcei(s, AL_SOURCE_RELATIVE, p.relative ? AL_TRUE : AL_FALSE);
     if (all || !(p.position == o.position)) alSource3f(s, AL_POSITION, p.position.x, p.position.y, p.position.z);

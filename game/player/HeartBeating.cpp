@@ -6,11 +6,15 @@
 
 using namespace engine;
 
-float HeartBeating::VolumeAt(float volume, float d) { return volume * (HeartRange - std::clamp(d, 0.0f, HeartRange)); }
+float HeartBeating::VolumeAt(float volume, float d, float range, float gain) {
+    return volume * gain * (range - std::clamp(d, 0.0f, range));
+}
 
 void HeartBeating::Reflect(TypeBuilder<HeartBeating>& t) {
     t.Field("Gruth", &HeartBeating::Gruth);
     t.Field("Source", &HeartBeating::Source);
+    t.Field("Range", &HeartBeating::Range).Range(0, 100);
+    t.Field("Gain", &HeartBeating::Gain).Range(0, 10);
 }
 
 void HeartBeating::Update() {
@@ -19,7 +23,8 @@ void HeartBeating::Update() {
     AudioSource* s = Source.Get();
     if (!g || !s) return;
     float d = (g->GetTransform().Position() - GetTransform().Position()).Magnitude();
-    s->Volume = VolumeAt(GameVolume(), d);
+    closeness = VolumeAt(1, d, Range, Gain);
+    s->Volume = VolumeAt(GameVolume(), d, Range, Gain);
 }
 
 GRUTH_COMPONENT(HeartBeating);

@@ -38,6 +38,14 @@ protected:
     }
     void TearDown() override { Time::SetTimeScale(1); }
     AudioSource& HeartSource() { return *heart->Source; }
+    // `frames` frames with the player moving along x at `speed` metres a second.
+    void RunFor(int frames, float speed) {
+        Transform& body = FindObject(env.World(), "Player")->GetTransform();
+        for (int i = 0; i < frames; ++i) {
+            body.SetPosition(body.Position() + Vector3{speed * 0.02f, 0, 0});
+            env.Frames(1);
+        }
+    }
     AudioSource& RunSource() { return *run->Source; }
 
     TestEngine env{FixturePath("player")};
@@ -51,11 +59,39 @@ TEST_F(Cues, BothPlayFromTheStartAndFollowDistanceAndVolumeEachFrame) {
     EXPECT_TRUE(HeartSource().IsPlaying());
     EXPECT_TRUE(RunSource().IsPlaying());
     EXPECT_FLOAT_EQ(HeartSource().Volume, 0) << "Gruth is 20 units away";
+    RunFor(20, PersonRun::RunSpeed);
     gruth->SetPosition(heart->GetTransform().Position() + Vector3{0, 0, 14});
     SoundManager::Instance()->SetVolume(0.8f);
-    env.Frames(1);
+    RunFor(1, PersonRun::RunSpeed);
     EXPECT_NEAR(HeartSource().Volume, 0.8f, 0.01f) << "0.8 x (15 - 14)";
-    EXPECT_FLOAT_EQ(RunSource().Volume, 0.8f);
+    EXPECT_FLOAT_EQ(RunSource().Volume, 0.8f) << "running";
+}
+
+TEST(Steps, HeardOnlyWhileMovingAndPacedByTheSpeed) {
+    struct Case {
+        float speed, volume, pace;
+    };
+    for (Case c : {Case{0, 0, 0.6f}, Case{0.3f, 0, 0.6f}, Case{0.4f, 0.5f, 0.6f}, Case{2.5f, 0.5f, 0.6f},
+                   Case{3.5f, 0.5f, 0.7f}, Case{5, 0.5f, 1}, Case{9, 0.5f, 1.2f}}) {
+        EXPECT_FLOAT_EQ(PersonRun::StepVolume(0.5f, c.speed), c.volume) << c.speed;
+        EXPECT_FLOAT_EQ(PersonRun::StepPace(c.speed), c.pace) << c.speed;
+    }
+}
+
+TEST_F(Cues, StepsFadeInWhileThePlayerMovesFadeOutWhenItStopsAndIgnoreBeingPutBack) {
+    EXPECT_FLOAT_EQ(RunSource().Volume, 0) << "standing";
+    RunFor(20, 2.5f);  // a crouch
+    EXPECT_FLOAT_EQ(RunSource().Volume, 0.5f);
+    EXPECT_FLOAT_EQ(RunSource().Pitch, PersonRun::MinPace);
+    RunFor(20, 6);  // a run
+    EXPECT_GT(RunSource().Pitch, 1.1f);
+    RunFor(20, 0);
+    EXPECT_FLOAT_EQ(RunSource().Volume, 0) << "stopped";
+    Transform& body = FindObject(env.World(), "Player")->GetTransform();
+    body.SetPosition(body.Position() + Vector3{30, 0, 0});  // a restart puts the player back
+    env.Frames(1);
+    EXPECT_LT(run->Speed(), PersonRun::MovingSpeed);
+    EXPECT_TRUE(RunSource().IsPlaying()) << "the source itself keeps playing, unheard";
 }
 
 TEST_F(Cues, ATimeScaleBelowATenthStopsThemAndAboveRestartsThemFromTheTop) {
