@@ -5,6 +5,8 @@
 #include <functional>
 #include <sstream>
 
+#include "game/bench/BenchRoute.h"
+
 namespace {
 
 struct Flag {
@@ -122,6 +124,28 @@ const std::vector<Flag>& Flags() {
          [](CommandLine& c, const std::string& v, std::string& e) {
              if (!v.empty()) return c.recordAudio = v, true;
              e = "--record-audio needs a file name";
+             return false;
+         }},
+        {"--bench-route", "NAME", "walk the benchmark route NAME (house) uncapped, print its frame times per stretch, then quit",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             if (BenchRoute::Find(v)) return c.benchRoute = v, true;
+             e = "--bench-route needs a route name (house), got '" + v + "'";
+             return false;
+         }},
+        {"--route-report", "FILE", "with --bench-route: write the route's figures as JSON to FILE",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             if (!v.empty()) return c.routeReport = v, true;
+             e = "--route-report needs a file name";
+             return false;
+         }},
+        {"--quality", "N", "play this run at graphics preset N (0 Very Low to 4 Very High); the stored one stays",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             unsigned long n = 0;
+             if (ParseCount(v, n) && n <= 4) {
+                 c.quality = static_cast<int>(n);
+                 return true;
+             }
+             e = "--quality needs a preset number from 0 to 4, got '" + v + "'";
              return false;
          }},
         {"--dump-state", "FILE", "write the live state of every open scene to FILE at exit",

@@ -28,6 +28,9 @@ struct CommandLine {
     std::string screenshot;          // PNG of the last frame (--frames N, default 1), then quit
     std::string inputScript;         // timed input to play (see engine/input/InputScript.h)
     std::string recordAudio;         // WAV file that receives the sound mix
+    std::string benchRoute;          // the benchmark route to walk (see game/bench/BenchRoute.h); empty: play
+    std::string routeReport;         // the route's figures as JSON
+    std::optional<int> quality;      // graphics preset 0..4 for this run instead of the stored one
 
     // Parses argv; on failure returns false and sets `error`.
     bool Parse(int argc, const char* const* argv, std::string& error);

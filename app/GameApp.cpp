@@ -15,8 +15,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneFile.h"
+#include "game/bench/BenchRoute.h"
 #include "game/bot/PlayerBot.h"
 #include "game/loader/SceneNamesUtility.h"
+#include "game/settings/QualityManager.h"
 
 using namespace engine;
 
@@ -76,7 +78,12 @@ int RunGame(const CommandLine& options) {
         std::cerr << "gruth: scene folder '" << scenesDir << "' does not exist\n";
         return 2;
     }
-    for (auto [flag, file] : {std::pair{"--screenshot", &options.screenshot}, {"--dump-state", &options.dumpState}}) {
+    if (!options.routeReport.empty() && options.benchRoute.empty()) {
+        std::cerr << "gruth: --route-report needs --bench-route\n";
+        return 2;
+    }
+    for (auto [flag, file] : {std::pair{"--screenshot", &options.screenshot}, {"--dump-state", &options.dumpState},
+                              {"--route-report", &options.routeReport}}) {
         if (file->empty()) continue;
         if (std::string error = CheckOutput(flag, *file); !error.empty()) {
             std::cerr << "gruth: " << error << "\n";
@@ -93,11 +100,27 @@ int RunGame(const CommandLine& options) {
     eo.dataFolder = options.dataDir;
     eo.sceneFolder = scenesDir;
     eo.headless = options.headless;
-    if (options.dt) eo.clock = std::make_unique<SteppingClock>(*options.dt);
+    const bool route = !options.benchRoute.empty();
+    // The route walks by game time: frames of a 60 fps player, so every run draws the same frames.
+    if (options.dt || route) eo.clock = std::make_unique<SteppingClock>(options.dt ? *options.dt : 1.0 / 60);
     Engine engine(std::move(eo));
-    Random::InitState(options.seed ? *options.seed : std::random_device{}());
+    // The route sees the same house each time: autostarted, the items where layout 0 puts them, seed 1.
+    CommandLine runFlags = options;
+    if (route) {
+        runFlags.autostart = true;
+        if (!runFlags.layout) runFlags.layout = 0;
+        if (!runFlags.seed) runFlags.seed = 1u;
+    }
+    Random::InitState(runFlags.seed ? *runFlags.seed : std::random_device{}());
+    // A preset for this run only: the stored one is put back before the preferences are saved.
+    std::optional<int> storedPreset;
+    const bool hadPreset = engine.Prefs().HasKey(QualityManager::DefaultQualityPresetKey);
+    if (options.quality) {
+        if (hadPreset) storedPreset = engine.Prefs().GetInt(QualityManager::DefaultQualityPresetKey);
+        engine.Prefs().SetInt(QualityManager::DefaultQualityPresetKey, *options.quality);
+    }
     std::vector<std::string> serviceErrors;
-    if (int failed = InstallServices(engine, options, serviceErrors, options.headless ? nullptr : &presentation)) {
+    if (int failed = InstallServices(engine, runFlags, serviceErrors, options.headless ? nullptr : &presentation)) {
         for (const std::string& e : serviceErrors) std::cerr << "gruth: " << e << "\n";
         return failed;
     }
@@ -105,6 +128,19 @@ int RunGame(const CommandLine& options) {
     // The bot comes after the input services, so what it feeds is the frame's last word.
     PlayerBot* bot = nullptr;
     if (options.autoplay) bot = &engine.AddSystem<PlayerBot>(PlayerBot::Options{options.peaceful, options.botReport});
+    // The route comes last, after the renderer's swap, where it takes each frame's time.
+    BenchRoute* benchRoute = nullptr;
+    if (route) {
+        BenchRoute::Options ro;
+        ro.reportFile = options.routeReport;
+        if (renderer) {
+            ro.frameEnd = [renderer] { return renderer->LastSwapTime(); };
+            ro.what = "window " + std::to_string(options.width) + "x" + std::to_string(options.height);
+        } else {
+            ro.what = "headless";
+        }
+        benchRoute = &engine.AddSystem<BenchRoute>(*BenchRoute::Find(options.benchRoute), std::move(ro));
+    }
 
     // Every scene file is checked before the first frame: a broken one stops the game here.
     std::vector<std::string> errors;
@@ -128,8 +164,16 @@ int RunGame(const CommandLine& options) {
         renderer->RequestScreenshot(options.screenshot, frames);
     }
     engine.Run(frames);
+    if (options.quality) {
+        if (storedPreset) engine.Prefs().SetInt(QualityManager::DefaultQualityPresetKey, *storedPreset);
+        else if (!hadPreset) engine.Prefs().DeleteKey(QualityManager::DefaultQualityPresetKey);
+    }
 
     int code = 0;
+    if (benchRoute && !benchRoute->Done()) {
+        std::cerr << "gruth: the benchmark route did not reach its end\n";
+        code = 7;
+    }
     if (!options.dumpState.empty() && !WriteState(options.dumpState, engine.GetWorld())) {
         std::cerr << "gruth: could not write the state to " << options.dumpState << "\n";
         code = 4;

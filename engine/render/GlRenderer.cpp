@@ -169,6 +169,7 @@ void GlRenderer::Render() {
     ++frames;
     if (shotCountdown > 0 && --shotCountdown == 0) WriteScreenshot(shotFile, w, h);
     window.Swap();
+    lastSwap = SystemClock().Now();
     if (frames % 300 == 0) {
         uiRenderer->Textures().Prune();
         sceneRenderer->Prune();

@@ -36,6 +36,8 @@ public:
     SceneRenderer* Scene() { return sceneRenderer.get(); }
     // Clears and presents only (what a frame costs with nothing to draw).
     void ClearAndPresent();
+    // When the last frame's buffer swap returned (steady clock seconds), where frame times are taken.
+    double LastSwapTime() const { return lastSwap; }
 
     void Render() override;
     void Pace() override;
@@ -62,6 +64,7 @@ private:
     unsigned long shotCountdown = 0;
     std::string lastShot;
     unsigned long frames = 0;
+    double lastSwap = 0;
     FramePacer pacer = FramePacer::RealTime();
 };
 

@@ -79,6 +79,10 @@ TEST(CommandLine, BadFlagsAreRefusedByName) {
         {"--layout x", "--layout needs a layout number from 0 to 999"},
         {"--headless=yes", "--headless takes no value"},
         {"--scenes /nonexistent/folder", "scene folder '/nonexistent/folder' does not exist"},
+        {"--bench-route attic", "--bench-route needs a route name (house), got 'attic'"},
+        {"--quality 5", "--quality needs a preset number from 0 to 4, got '5'"},
+        {"--route-report r.json", "--route-report needs --bench-route"},
+        {"--bench-route house --route-report /nonexistent/folder/r.json", "--route-report: folder /nonexistent/folder does not exist"},
     };
     for (const Case& c : cases) {
         Result r = RunGame(std::string("--headless ") + c.args);
