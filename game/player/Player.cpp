@@ -9,7 +9,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/flow/GameplayManager.h"
-#include "game/flow/GameplayPanel.h"
 #include "game/items/Inventory.h"
 #include "game/items/ItemManager.h"
 #include "game/player/HandManager.h"
@@ -177,7 +176,7 @@ void Player::PreDeadEffect() {
     if (!dead) return;
     if (SoundManager* s = SoundManager::Instance()) s->PlaySound(SoundManager::SoundType::Dead);
     isRealDead = true;
-    if (GameplayPanel* hud = GameplayPanel::Instance()) hud->HideGas();
+    // The spray button goes with the run flow's dying fade, which the damage panel starts.
     TouchControls::HideControl("Joystick");
     if (GameplayManager* gm = GameplayManager::Instance()) gm->ShowDamagePanel();
 }
