@@ -8,7 +8,6 @@
 #include "game/enemy/EnemyRoster.h"
 #include "game/enemy/Gruth.h"
 #include "game/flow/TimeHolds.h"
-#include "game/items/Inventory.h"
 #include "game/items/ItemManager.h"
 #include "game/shop/ShopManager.h"
 #include "game/player/Player.h"
@@ -146,8 +145,10 @@ void GameplayManager::Restart() {
     Enter(RunState::Menu);
     SetToCameraPose(MenuPose);
     // Emptied first: held items go back where they were taken, then the placement lays out afresh.
-    if (Inventory* inventory = Inventory::Instance()) inventory->Restart();
-    if (ItemManager* items = ItemManager::Instance()) items->RefreshItems();
+    if (ItemManager* items = ItemManager::Instance()) {
+        items->EmptyInventory();
+        items->RefreshItems();
+    }
     if (ShopManager* shop = ShopManager::Instance()) shop->Restart();
     if (AdMobManager* ads = AdMobManager::Instance()) ads->ShowInterstitial();
     Log::Info("Run restarted");

@@ -54,6 +54,8 @@ public:
     void DeleteItem(ItemType itemType);
     bool IsItem(ItemType itemType);
     Item* GetItem(ItemType itemType);
+    // The restart's first step: held items go back where they were taken (Inventory::Restart).
+    void EmptyInventory();
 
     void RefreshItems();
     void RefreshHideItems();
@@ -65,10 +67,11 @@ public:
     void AddTempItem(Item* item);
     void RemoveTempItem(Item* item);
 
-    // Doors and chests enrol when they are created: with the manager if there
-    // is one, otherwise they wait in line (in creation order) until a manager
-    // is created. So every door and chest of the loaded scenes is known before
-    // the first placement, whichever of the two scenes loads first.
+    // Doors and chests enrol when they are created, with the manager if there
+    // is one (once each); a manager created later takes in those of the open
+    // scenes, in creation order, when it wakes. So every door and chest of the
+    // loaded scenes is known before the first placement, whichever of the two
+    // scenes loads first.
     static void Enrol(Door* door);
     static void Enrol(LootChest* chest);
 

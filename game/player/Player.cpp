@@ -9,7 +9,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/flow/GameplayManager.h"
-#include "game/items/Inventory.h"
 #include "game/items/ItemManager.h"
 #include "game/player/HandManager.h"
 #include "game/settings/SoundManager.h"
@@ -197,8 +196,7 @@ void Player::Reanimation() {
 
 bool Player::CarriesSpray() {
     ItemManager* items = ItemManager::Instance();
-    Inventory* inventory = items ? items->GetInventory() : nullptr;
-    return inventory && inventory->HaveItem(ItemManager::ItemType::Spray);
+    return items && items->IsItem(ItemManager::ItemType::Spray);
 }
 
 GRUTH_COMPONENT(Player);
