@@ -59,7 +59,7 @@ void Engine::StepClocks() {
     float unscaled = static_cast<float>(std::min(real, static_cast<double>(Time::maximumDeltaTime)));
     ++Time::frameCount;
     Time::unscaledDeltaTime = unscaled;
-    Time::deltaTime = unscaled * Time::timeScale;
+    Time::deltaTime = unscaled * Time::TimeScale();
     Time::unscaledTime += unscaled;
     Time::gameTime += Time::deltaTime;
     Time::realtimeSinceStartup = now - startTime;

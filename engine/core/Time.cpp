@@ -6,7 +6,7 @@ void Time::SetFixedDeltaTime(float seconds) {
     if (seconds > 0.0001f) fixedDeltaTime = seconds;
 }
 
-void Time::SetTimeScale(float scale) { timeScale = scale < 0 ? 0 : scale; }
+void Time::SetTimeScale(float scale) { requestedTimeScale = scale < 0 ? 0 : scale; }
 
 void Time::SetMaximumDeltaTime(float seconds) {
     if (seconds > 0) maximumDeltaTime = seconds;
@@ -16,7 +16,8 @@ void Time::Reset() {
     deltaTime = unscaledDeltaTime = 0;
     gameTime = unscaledTime = realtimeSinceStartup = 0;
     fixedDeltaTime = 0.02f;
-    timeScale = 1;
+    requestedTimeScale = 1;
+    holds = 0;
     maximumDeltaTime = 0.333f;
     frameCount = 0;
     inFixedStep = false;

@@ -6,6 +6,7 @@
 #include "engine/net/HttpRequest.h"
 #include "game/ads/ConfigStrings.h"
 #include "game/flow/RunOptions.h"
+#include "game/flow/TimeHolds.h"
 
 using namespace engine;
 
@@ -53,12 +54,9 @@ void InternetManager::OnCheckResult(bool connected) {
     if (connected != isConnected) {
         isConnected = connected;
         if (GameObject* w = window.Get()) w->SetActive(!connected);
-        if (!connected) {
-            timeScaleBeforeOffline = Time::TimeScale();
-            Time::SetTimeScale(0);
-        } else {
-            Time::SetTimeScale(timeScaleBeforeOffline);
-        }
+        // A hold on top of the run's own time scale: back online, the scale of whatever state the
+        // game is in now applies (a run started meanwhile runs, a menu opened meanwhile stays stopped).
+        Time::SetHold(time_holds::Offline, !connected);
         Log::Info(connected ? "Back online" : "Offline: the game waits for the connection");
     }
     timeCheck = connected ? OnlineInterval : OfflineInterval;

@@ -1,10 +1,10 @@
 #pragma once
 // The connectivity check: probes the network with a plain web request every
 // 5 s of real time (every 2 s while offline). Going offline shows the warning
-// window and freezes the game's time; coming back hides it and gives back the
-// time scale that was in force when the connection went (a menu that had the
-// game stopped keeps it stopped). Only a change of state touches the window
-// and the time scale.
+// window and holds the game's time at 0; coming back hides it and lets go of
+// the hold, so the time scale of the state the game is in by then applies (a
+// menu opened meanwhile keeps the game stopped, a run started meanwhile runs).
+// Only a change of state touches the window and the hold.
 //
 // The probe's address is configuration, config/connectivity.json under the
 // assets folder: {"probeAddress": "http://..."}, unless the run's options
@@ -49,7 +49,6 @@ private:
     std::string address;
     bool isConnected = true;
     float timeCheck = OnlineInterval;
-    float timeScaleBeforeOffline = 1;
     int probesStarted = 0;
     int probesAnswered = 0;
 };

@@ -5,8 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMesh.h"
-#include "game/flow/GameplayManager.h"
-#include "game/flow/GameplayPanel.h"
+#include "game/enemy/EnemyRoster.h"
 #include "game/flow/RunOptions.h"
 #include "game/player/Player.h"
 
@@ -23,6 +22,8 @@ void Gruth::Reflect(TypeBuilder<Gruth>& t) {
     t.Method("Stun", &Gruth::Stun);
 }
 
+void Gruth::Awake() { Wake(); }
+
 void Gruth::Start() { TakeReferences(); }
 
 // Before the first frame, or at a start of the run that comes even earlier
@@ -30,7 +31,7 @@ void Gruth::Start() { TakeReferences(); }
 void Gruth::TakeReferences() {
     if (referencesTaken) return;
     referencesTaken = true;
-    if (GameplayManager* gm = GameplayManager::Instance()) player = gm->Player;
+    player = Player::Instance();
     animator = GetComponent<Animator>();
     agent = GetComponent<NavMeshAgent>();
     stateHash = Animator::StringToHash("CurrentState");
@@ -180,11 +181,10 @@ void Gruth::AttackProcess() {
         Vector3 away = (GetTransform().Position() - playerPos).Normalized();
         GetTransform().SetPosition(playerPos + away * AttackPlacement);
         GetTransform().LookAt(playerPos, Vector3::Up());
-        p->Die(LookPoint.Get());
     }
     gameRunning = false;
-    if (Player::CarriesSpray())
-        if (GameplayPanel* hud = GameplayPanel::Instance()) hud->StartGas();
+    // The run flow takes it from here: the player's death, and the spray button for one who carries the spray.
+    if (p) EnemyRoster::ReportAttackLanded(*this);
 }
 
 void Gruth::StunProcess() {

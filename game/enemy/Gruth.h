@@ -8,11 +8,12 @@
 #include "engine/core/Reflection.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/enemy/Enemy.h"
 #include "game/enemy/RandomPoints.h"
 
 class Player;
 
-class Gruth : public engine::Component {
+class Gruth : public Enemy {
 public:
     enum class GruthState : int32_t { Idle = 0, Walk = 1, Run = 2, Attack = 3, Stun = 4 };
 
@@ -39,16 +40,19 @@ public:
     engine::Handle<engine::Transform> LookPoint;
     engine::Handle<::RandomPoints> RandomPoints;
 
-    void StartGame();
-    void StopGame();
-    void ReturnInGame();
-    void Stun(float t);
+    void StartGame() override;
+    void StopGame() override;
+    void ReturnInGame() override;
+    void Stun(float t) override;
+    bool Hunting() const override { return gameRunning; }
+    engine::Transform* LookAtPoint() override { return LookPoint.Get(); }
 
     GruthState CurrentState() const { return currentState; }
     bool GameRunning() const { return gameRunning; }
     engine::Vector3 CurrentTargetPos() const { return currentTargetPos; }
     float StunTime() const { return stunTime; }
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void FixedUpdate() override;

@@ -1,8 +1,7 @@
 #include "game/flow/EndGame.h"
 
 #include "engine/physics/Collider.h"
-#include "game/enemy/Gruth.h"
-#include "game/flow/GameplayManager.h"
+#include "game/enemy/EnemyRoster.h"
 #include "game/flow/VideoManager.h"
 #include "game/items/ItemManager.h"
 
@@ -14,8 +13,7 @@ void EndGame::OnTriggerEnter(Collider& other) {
     if (other.Owner().Name() != "Player") return;
     ItemManager* items = ItemManager::Instance();
     if (!items || !items->IsItem(ItemManager::ItemType::FuelFull)) return;
-    if (GameplayManager* gm = GameplayManager::Instance())
-        if (::Gruth* g = gm->Gruth.Get()) g->StopGame();
+    EnemyRoster::ForEach([](Enemy& e) { e.StopGame(); });
     if (VideoManager* v = VideoManager::Instance()) v->Play(videoIndex);
 }
 

@@ -5,8 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/ads/AdMobManager.h"
+#include "game/enemy/EnemyRoster.h"
 #include "game/enemy/Gruth.h"
-#include "game/items/Inventory.h"
+#include "game/flow/TimeHolds.h"
 #include "game/items/ItemManager.h"
 #include "game/shop/ShopManager.h"
 #include "game/player/Player.h"
@@ -34,39 +35,73 @@ void GameplayManager::Reflect(TypeBuilder<GameplayManager>& t) {
     t.Method("SetToCameraPose", &GameplayManager::SetToCameraPose);
 }
 
-void GameplayManager::Awake() { RegisterInstance(); }
+float GameplayManager::TimeScaleOf(RunState s) {
+    // Videos play at time scale 0, so the intro keeps the menu's stopped world behind it.
+    return s == RunState::Menu || s == RunState::Intro ? 0.0f : 1.0f;
+}
+
+void GameplayManager::Awake() {
+    RegisterInstance();
+    EnemyRoster::AttackLanded().Add(this, [this](Enemy& e) { OnAttackLanded(e); });
+}
 
 void GameplayManager::Start() {
     if (::Player* p = Player.Get()) {
         playerStartPos = p->GetTransform().Position();
         playerStartRot = p->GetTransform().Rotation();
     }
-    if (::Gruth* g = Gruth.Get()) gruthStartPos = g->GetTransform().Position();
-    Time::SetTimeScale(0);
+    Enter(RunState::Menu);
     if (ItemManager* items = ItemManager::Instance()) items->RefreshItems();
     SetToCameraPose(MenuPose);
 }
+
+// The one place the run's time scale is set; the holds on top of it are the pause's and the
+// connectivity check's own.
+void GameplayManager::Enter(RunState next) {
+    state = next;
+    Time::SetTimeScale(TimeScaleOf(next));
+    StateChanged.Invoke(next);
+}
+
+bool GameplayManager::Paused() const { return Time::Held(time_holds::Pause); }
+
+void GameplayManager::IntroStarted() { Enter(RunState::Intro); }
 
 void GameplayManager::StartGame() {
     Log::Info("Run started");
     gameRunning = true;
     ResetCamera();
-    if (::Gruth* g = Gruth.Get()) g->StartGame();
-    Time::SetTimeScale(1);
-    // Once more after Gruth's start: starting Gruth starts the player's controls, and whatever
+    EnemyRoster::ForgetAttacker();
+    // Each enemy begins its hunt; starting one starts the player's controls and shows the interface.
+    EnemyRoster::ForEach([](Enemy& e) { e.StartGame(); });
+    Time::SetHold(time_holds::Pause, false);
+    Enter(RunState::Running);
+    // Once more after the enemies' start: starting them starts the player's controls, and whatever
     // they touched of the camera on the way, the run always opens at the player's eyes.
     ResetCamera();
 }
 
 void GameplayManager::PauseGame() {
-    Time::SetTimeScale(0);
+    Time::SetHold(time_holds::Pause, true);
     SetToCameraPose(PausePose);
 }
 
 void GameplayManager::UnpauseGame() {
-    Time::SetTimeScale(1);
+    Time::SetHold(time_holds::Pause, false);
     ResetCamera();
 }
+
+void GameplayManager::OnAttackLanded(Enemy& enemy) {
+    ::Player* p = Player.Get();
+    if (!p || p->dead) return;  // a second blow on a dying player changes nothing
+    p->Die(enemy.LookAtPoint());
+    // With the spray the player has a few seconds to use it (the HUD shows its button).
+    Enter(::Player::CarriesSpray() ? RunState::SprayWindow : RunState::AttackLanded);
+}
+
+void GameplayManager::Revived() { Enter(RunState::Running); }
+
+void GameplayManager::EndingStarted() { Enter(RunState::Ending); }
 
 void GameplayManager::SetToCameraPose(int pose) {
     pose = std::clamp(pose, OnPlayer, static_cast<int>(CameraPoses.size()) - 1);
@@ -99,18 +134,21 @@ void GameplayManager::Restart() {
         p->GetTransform().SetPosition(playerStartPos);
         p->GetTransform().SetRotation(playerStartRot);
     }
-    if (::Gruth* g = Gruth.Get()) {
-        // Whatever the run left it doing (a chase, a stun), nothing acts while the menu is up.
-        g->StopGame();
-        g->GetTransform().SetPosition(gruthStartPos);
-    }
+    // Whatever the run left them doing (a chase, a stun), no enemy acts while the menu is up.
+    EnemyRoster::ForEach([](Enemy& e) {
+        e.StopGame();
+        e.ResetToStart();
+    });
     gameRunning = false;
     if (::Player* p = Player.Get()) p->dead = false;
-    Time::SetTimeScale(0);
+    Time::SetHold(time_holds::Pause, false);  // the pause menu's exit comes here paused
+    Enter(RunState::Menu);
     SetToCameraPose(MenuPose);
     // Emptied first: held items go back where they were taken, then the placement lays out afresh.
-    if (Inventory* inventory = Inventory::Instance()) inventory->Restart();
-    if (ItemManager* items = ItemManager::Instance()) items->RefreshItems();
+    if (ItemManager* items = ItemManager::Instance()) {
+        items->EmptyInventory();
+        items->RefreshItems();
+    }
     if (ShopManager* shop = ShopManager::Instance()) shop->Restart();
     if (AdMobManager* ads = AdMobManager::Instance()) ads->ShowInterstitial();
     Log::Info("Run restarted");
@@ -124,6 +162,7 @@ void GameplayManager::ShowDamagePanel() {
     }
     if (Image* damage = damagePanel.Get()) damage->Owner().SetActive(true);
     StartRoutine(HideDamagePanel());
+    Enter(RunState::DyingFade);
 }
 
 Routine GameplayManager::HideDamagePanel() {
@@ -133,6 +172,7 @@ Routine GameplayManager::HideDamagePanel() {
         v += FadeStep;
         if (Image* dark = darkPanel.Get()) dark->Color = Color{0, 0, 0, v};
     } while (v < 1);
+    Enter(RunState::DeadWindow);
     if (::Player* p = Player.Get()) p->EnableDeadWindow();
 }
 

@@ -1,12 +1,14 @@
 #include "game/flow/GameplayPanel.h"
 
 #include "game/ads/AdMobManager.h"
-#include "game/enemy/Gruth.h"
+#include "game/enemy/EnemyRoster.h"
 #include "game/flow/GameplayManager.h"
 #include "game/flow/MainMenu.h"
 #include "game/flow/PausePanel.h"
 #include "game/items/ItemManager.h"
 #include "game/player/Player.h"
+
+using RunState = GameplayManager::RunState;
 
 using namespace engine;
 
@@ -23,7 +25,23 @@ void GameplayPanel::Reflect(TypeBuilder<GameplayPanel>& t) {
     t.Method("ShowMainText", &GameplayPanel::ShowMainText);
 }
 
-void GameplayPanel::Awake() { RegisterInstance(); }
+void GameplayPanel::Awake() {
+    RegisterInstance();
+    FollowRun();
+}
+
+// The HUD may wake before the run flow in a load; by its first frame both are there.
+void GameplayPanel::Start() { FollowRun(); }
+
+void GameplayPanel::FollowRun() {
+    GameplayManager* gm = GameplayManager::Instance();
+    if (!gm || followed.Get() == gm) return;
+    followed = gm;
+    gm->StateChanged.Add(this, [this](RunState s) {
+        if (s == RunState::SprayWindow) StartGas();
+        if (s == RunState::DyingFade) HideGas();
+    });
+}
 
 void GameplayPanel::Pause() {
     if (GameplayManager* gm = GameplayManager::Instance()) gm->PauseGame();
@@ -40,12 +58,16 @@ void GameplayPanel::OnShop() {
 void GameplayPanel::OnGas() {
     if (ItemManager* items = ItemManager::Instance())
         if (Item* spray = items->GetItem(ItemManager::ItemType::Spray)) items->DeleteItem(spray);
+    // The enemy whose blow landed; pressed without one, every enemy there is.
+    auto spray = [](Enemy& e) {
+        e.Stun(SprayStun);
+        e.ReturnInGame();
+    };
+    if (Enemy* attacker = EnemyRoster::Attacker()) spray(*attacker);
+    else EnemyRoster::ForEach(spray);
     GameplayManager* gm = GameplayManager::Instance();
-    if (::Gruth* g = gm ? gm->Gruth.Get() : nullptr) {
-        g->Stun(SprayStun);
-        g->ReturnInGame();
-    }
     if (::Player* p = gm ? gm->Player.Get() : nullptr) p->Reanimation();
+    if (gm) gm->Revived();
 }
 
 void GameplayPanel::StartGas() {

@@ -1,7 +1,9 @@
 #pragma once
 // The in-game HUD on the in-game interface's object: pause and shop buttons,
 // the spray button that saves the player from Gruth's blow, and the main text
-// shown for the first seconds of a run.
+// shown for the first seconds of a run. It follows the run flow: the spray
+// button comes up when a blow lands on a player who carries the spray, and
+// goes when the death becomes final.
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneInstance.h"
 
@@ -26,8 +28,12 @@ public:
     void ShowMainText();
 
     void Awake() override;
+    void Start() override;
     static void Reflect(engine::TypeBuilder<GameplayPanel>& t);
 
 private:
     void HideMainText();
+    void FollowRun();
+
+    engine::Handle<engine::Component> followed;  // the run flow whose states it follows
 };

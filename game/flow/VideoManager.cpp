@@ -60,6 +60,7 @@ void VideoManager::PlayIntro() {
     }
     // A second press while it plays would start the run twice at its end.
     if (introSubscription) return;
+    if (GameplayManager* gm = GameplayManager::Instance()) gm->IntroStarted();
     SetShown(videoPanel, true);
     SetShown(buttonSkip, true);
     intro->Owner().SetActive(true);
@@ -93,6 +94,7 @@ void VideoManager::Play(int index) {
         if (j->Enabled()) j->SetEnabled(false);
     }
     if (UiPanel* p = GamePlayPanel.Get()) p->Close();
+    if (GameplayManager* gm = GameplayManager::Instance()) gm->EndingStarted();
     SetShown(videoPanel, true);
     size_t i = static_cast<size_t>(index);
     VideoPlayer& v = *video[i];

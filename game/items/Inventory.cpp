@@ -74,7 +74,6 @@ void Inventory::AddItem(Item* item) {
     if (!item->IsHideInventory())
         if (InventorySlotView* view = SlotView(slot)) view->AddItem(item);
     item->Taked();
-    if (ItemManager* m = ItemManager::Instance()) m->ItemFounded(item);
 }
 
 void Inventory::UseSlot(int number) {

@@ -1,6 +1,5 @@
 #include "game/items/Item.h"
 
-#include "game/items/Inventory.h"
 #include "game/items/IpodItem.h"
 #include "game/items/MapPart.h"
 #include "game/items/PlainItems.h"
@@ -58,8 +57,7 @@ void Item::Taked() {
 
 void Item::PutDownAtPlayer() {
     ItemManager* manager = ItemManager::Instance();
-    if (manager)
-        if (Inventory* inventory = manager->GetInventory()) inventory->RemoveItem(this);
+    if (manager) manager->DeleteItem(this);
     if (Player* p = Player::Instance()) PlaceOnPosition(p->GetTransform().Position() - Vector3{0, PutDownDrop, 0});
     if (manager) manager->AddTempItem(this);
 }

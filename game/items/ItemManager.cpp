@@ -3,6 +3,8 @@
 #include <chrono>
 
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 #include "game/flow/RunOptions.h"
 #include "game/items/Inventory.h"
 #include "game/items/Item.h"
@@ -15,14 +17,11 @@ using namespace engine;
 
 namespace {
 
-// Doors and chests created while no item manager exists, in creation order.
-std::vector<Handle<Door>>& WaitingDoors() {
-    static std::vector<Handle<Door>> doors;
-    return doors;
-}
-std::vector<Handle<LootChest>>& WaitingChests() {
-    static std::vector<Handle<LootChest>> chests;
-    return chests;
+template <typename T>
+bool Holds(const std::vector<Handle<T>>& list, const T* x) {
+    for (const Handle<T>& h : list)
+        if (h.Get() == x) return true;
+    return false;
 }
 
 // The millisecond part (0 to 999) of the local time.
@@ -51,25 +50,25 @@ void ItemManager::Reflect(TypeBuilder<ItemManager>& t) {
 
 void ItemManager::Awake() {
     RegisterInstance();
-    for (Handle<Door>& d : WaitingDoors())
-        if (Door* door = d.Get()) RegisterDoor(door);
-    for (Handle<LootChest>& c : WaitingChests())
-        if (LootChest* chest = c.Get()) RegisterChest(chest);
-    WaitingDoors().clear();
-    WaitingChests().clear();
+    // The doors and chests of the scenes loaded before this one (the house comes before the game
+    // scene), in creation order; those of later loads enrol themselves.
+    if (World* world = World::Current())
+        for (Scene* scene : world->OpenScenes())
+            for (const auto& object : scene->Objects()) {
+                if (Door* door = object->GetComponent<Door>()) Enrol(door);
+                if (LootChest* chest = object->GetComponent<LootChest>()) Enrol(chest);
+            }
     pool.reserve(lockedHidePoints.size());
 }
 
 void ItemManager::Start() { inventory = Inventory::Instance(); }
 
 void ItemManager::Enrol(Door* door) {
-    if (ItemManager* m = Instance()) m->RegisterDoor(door);
-    else WaitingDoors().push_back(door);
+    if (ItemManager* m = Instance(); m && !Holds(m->doors, door)) m->RegisterDoor(door);
 }
 
 void ItemManager::Enrol(LootChest* chest) {
-    if (ItemManager* m = Instance()) m->RegisterChest(chest);
-    else WaitingChests().push_back(chest);
+    if (ItemManager* m = Instance(); m && !Holds(m->chests, chest)) m->RegisterChest(chest);
 }
 
 // The placement can run before this manager's own first frame (the gameplay
@@ -86,6 +85,8 @@ bool ItemManager::TryTakeItem(Item* item) {
     if (!item || !inv || inv->IsFull()) return false;
     item->Hide();
     inv->AddItem(item);
+    // The front door announces what came in: a key to the doors and chests that wait for one.
+    ItemFounded(item);
     RemoveTempItem(item);
     return true;
 }
@@ -114,6 +115,10 @@ bool ItemManager::IsItem(ItemType itemType) {
 Item* ItemManager::GetItem(ItemType itemType) {
     Inventory* inv = GetInventory();
     return inv ? inv->GetItem(itemType) : nullptr;
+}
+
+void ItemManager::EmptyInventory() {
+    if (Inventory* inv = GetInventory()) inv->Restart();
 }
 
 void ItemManager::RegisterDoor(Door* door) { doors.push_back(door); }

@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneInstance.h"
+#include "game/items/ItemKinds.h"
 
 class Item;
 class Door;
@@ -20,22 +21,9 @@ class Inventory;
 
 class ItemManager : public engine::Component, public engine::SceneInstance<ItemManager> {
 public:
-    enum class ItemType : int32_t {
-        MapPart = 0,
-        Oil = 1,
-        Shotgun = 2,
-        Spray = 3,
-        KeyBlue = 4,
-        KeyGreen = 5,
-        KeyRed = 6,
-        KeyYellow = 7,
-        iPod = 8,
-        Trap = 9,
-        Pistol = 10,
-        FuelEmpty = 11,
-        FuelFull = 12,
-        Shlang = 13,
-    };
+#define GRUTH_ITEM_KIND_VALUE(Name, Value) Name = Value,
+    enum class ItemType : int32_t { GRUTH_ITEM_KINDS(GRUTH_ITEM_KIND_VALUE) };
+#undef GRUTH_ITEM_KIND_VALUE
     static bool IsKey(ItemType type) { return type >= ItemType::KeyBlue && type <= ItemType::KeyYellow; }
 
     std::vector<engine::Handle<Lock>> locks;  // lock n goes on the chest that receives locked item n
@@ -54,6 +42,8 @@ public:
     void DeleteItem(ItemType itemType);
     bool IsItem(ItemType itemType);
     Item* GetItem(ItemType itemType);
+    // The restart's first step: held items go back where they were taken (Inventory::Restart).
+    void EmptyInventory();
 
     void RefreshItems();
     void RefreshHideItems();
@@ -65,10 +55,11 @@ public:
     void AddTempItem(Item* item);
     void RemoveTempItem(Item* item);
 
-    // Doors and chests enrol when they are created: with the manager if there
-    // is one, otherwise they wait in line (in creation order) until a manager
-    // is created. So every door and chest of the loaded scenes is known before
-    // the first placement, whichever of the two scenes loads first.
+    // Doors and chests enrol when they are created, with the manager if there
+    // is one (once each); a manager created later takes in those of the open
+    // scenes, in creation order, when it wakes. So every door and chest of the
+    // loaded scenes is known before the first placement, whichever of the two
+    // scenes loads first.
     static void Enrol(Door* door);
     static void Enrol(LootChest* chest);
 
@@ -101,7 +92,20 @@ private:
 
 template <>
 struct engine::EnumNames<ItemManager::ItemType> {
-    static constexpr const char* names[] = {"MapPart", "Oil",    "Shotgun", "Spray",     "KeyBlue",
-                                            "KeyGreen", "KeyRed", "KeyYellow", "iPod",    "Trap",
-                                            "Pistol",  "FuelEmpty", "FuelFull", "Shlang"};
+#define GRUTH_ITEM_KIND_NAME(Name, Value) #Name,
+    static constexpr const char* names[] = {GRUTH_ITEM_KINDS(GRUTH_ITEM_KIND_NAME)};
+#undef GRUTH_ITEM_KIND_NAME
 };
+
+// The names are indexed by value: the list must number its kinds 0, 1, 2 ... in order.
+namespace item_kinds_detail {
+#define GRUTH_ITEM_KIND_NUMBER(Name, Value) Value,
+inline constexpr int values[] = {GRUTH_ITEM_KINDS(GRUTH_ITEM_KIND_NUMBER)};
+#undef GRUTH_ITEM_KIND_NUMBER
+constexpr bool NumberedInOrder() {
+    for (size_t i = 0; i < sizeof(values) / sizeof(values[0]); ++i)
+        if (values[i] != static_cast<int>(i)) return false;
+    return true;
+}
+static_assert(NumberedInOrder(), "GRUTH_ITEM_KINDS must number its kinds 0, 1, 2 ... in order");
+}  // namespace item_kinds_detail

@@ -30,7 +30,8 @@ void HandManager::Use(Item* item) {
         else ShowItemForHand(static_cast<int>(i));
         if (SoundManager* s = SoundManager::Instance()) s->PlaySoundAtPoint(GetTransform().Position(), soundType);
     }
-    if (item->Type() == ItemManager::ItemType::iPod || item->Type() == ItemManager::ItemType::Trap) item->Use();
+    // What the kind does when used is the item's own (the iPod and the trap are put down).
+    item->Use();
 }
 
 void HandManager::ShowItemForHand(int record) {

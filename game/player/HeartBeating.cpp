@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/enemy/EnemyRoster.h"
 #include "game/enemy/Gruth.h"
 
 using namespace engine;
@@ -19,7 +20,9 @@ void HeartBeating::Reflect(TypeBuilder<HeartBeating>& t) {
 
 void HeartBeating::Update() {
     if (!FollowPause(false)) return;
-    ::Gruth* g = Gruth.Get();
+    // The nearest enemy sets the beat; the scene's own Gruth when the roster has none.
+    Enemy* g = EnemyRoster::Nearest(GetTransform().Position());
+    if (!g) g = Gruth.Get();
     AudioSource* s = Source.Get();
     if (!g || !s) return;
     float d = (g->GetTransform().Position() - GetTransform().Position()).Magnitude();

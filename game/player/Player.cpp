@@ -9,8 +9,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/flow/GameplayManager.h"
-#include "game/flow/GameplayPanel.h"
-#include "game/items/Inventory.h"
 #include "game/items/ItemManager.h"
 #include "game/player/HandManager.h"
 #include "game/settings/SoundManager.h"
@@ -177,7 +175,7 @@ void Player::PreDeadEffect() {
     if (!dead) return;
     if (SoundManager* s = SoundManager::Instance()) s->PlaySound(SoundManager::SoundType::Dead);
     isRealDead = true;
-    if (GameplayPanel* hud = GameplayPanel::Instance()) hud->HideGas();
+    // The spray button goes with the run flow's dying fade, which the damage panel starts.
     TouchControls::HideControl("Joystick");
     if (GameplayManager* gm = GameplayManager::Instance()) gm->ShowDamagePanel();
 }
@@ -198,8 +196,7 @@ void Player::Reanimation() {
 
 bool Player::CarriesSpray() {
     ItemManager* items = ItemManager::Instance();
-    Inventory* inventory = items ? items->GetInventory() : nullptr;
-    return inventory && inventory->HaveItem(ItemManager::ItemType::Spray);
+    return items && items->IsItem(ItemManager::ItemType::Spray);
 }
 
 GRUTH_COMPONENT(Player);

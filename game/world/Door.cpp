@@ -5,8 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/enemy/Gruth.h"
-#include "game/flow/GameplayManager.h"
+#include "game/enemy/EnemyRoster.h"
 #include "game/items/Item.h"
 #include "game/player/Player.h"
 #include "game/settings/SoundManager.h"
@@ -125,13 +124,15 @@ void Door::Swing() {
 
 Vector3 Door::PanelCentre() const { return GetTransform().Position() + panelOffset; }
 
-// A closed door and Gruth: an unlocked one opens away from Gruth as it comes
-// near; a locked one keeps Gruth on its own side of the doorway.
+// A closed door and every hunting enemy: an unlocked one opens away from the
+// first that comes near; a locked one keeps each on its own side of the doorway.
 void Door::MeetGruth() {
-    GameplayManager* gm = GameplayManager::Instance();
-    ::Gruth* gruth = gm ? gm->Gruth.Get() : nullptr;
-    if (!gruth || !gruth->GameRunning()) return;
-    Transform& g = gruth->GetTransform();
+    EnemyRoster::ForEach([this](Enemy& e) {
+        if (e.Hunting() && !animation) MeetEnemy(e.GetTransform());
+    });
+}
+
+void Door::MeetEnemy(Transform& g) {
     Vector3 rel = Flat(g.Position() - PanelCentre());
     if (rel.SqrMagnitude() > GruthReach * GruthReach) return;
     if (!Locked()) {

@@ -49,6 +49,7 @@ private:
     void SetLockShown(bool shown);
     void Swing();
     void MeetGruth();
+    void MeetEnemy(engine::Transform& enemy);
     engine::Vector3 PanelCentre() const;
 
     engine::AssetPath defaultSprite;

@@ -1,6 +1,6 @@
 #include "game/world/LootChest.h"
 
-#include "game/items/Inventory.h"
+#include "game/items/ItemManager.h"
 #include "game/items/Item.h"
 #include "game/world/Lock.h"
 
@@ -44,8 +44,8 @@ void LootChest::Lock(::Lock* lockGO) {
 void LootChest::Interact() {
     if (locked) {
         const ::Lock* lock = lockObject.Get();
-        Inventory* inventory = Inventory::Instance();
-        if (lock && inventory && inventory->HaveItem(lock->GetItemType())) UnLock();
+        ItemManager* items = ItemManager::Instance();
+        if (lock && items && items->IsItem(lock->GetItemType())) UnLock();
         return;
     }
     Open();

@@ -23,13 +23,15 @@ protected:
     void SetUp() override {
         testing_support::AddGameServices(env);
         engine::Time::SetTimeScale(1);
-        ASSERT_NE(env.Load("Arena"), nullptr);
+        ASSERT_NE(env.Load(SceneName()), nullptr);
         env.Frames(1);
         player = Player::Instance();
         manager = GameplayManager::Instance();
         gruth = manager->Gruth.Get();
         ASSERT_TRUE(player && manager && gruth);
     }
+    // The arena's scene; a variant (more of the cast) overrides it.
+    virtual const char* SceneName() const { return "Arena"; }
     // The player takes the scene's spray into the inventory.
     void GiveSpray() {
         auto* spray = testing_support::FindObject(W(), "Spray")->GetComponent<SprayItem>();

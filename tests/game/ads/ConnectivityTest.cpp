@@ -120,7 +120,9 @@ TEST_F(Connectivity, EqualAnswersTouchNeitherTheWindowNorTheTimeScale) {
     FramesToNextProbe();
     AwaitAnswer();
     EXPECT_FALSE(check->IsConnected());
-    EXPECT_FLOAT_EQ(Time::TimeScale(), 0.25f);
+    // The scale asked for meanwhile stays asked for; the offline hold keeps time at 0 over it.
+    EXPECT_FLOAT_EQ(Time::RequestedTimeScale(), 0.25f);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0);
     EXPECT_FALSE(window->ActiveSelf());
 }
 
