@@ -125,9 +125,7 @@ int RunGame(const CommandLine& options) {
         return failed;
     }
     GlRenderer* renderer = presentation.renderer;
-    // The bot comes after the input services, so what it feeds is the frame's last word.
-    PlayerBot* bot = nullptr;
-    if (options.autoplay) bot = &engine.AddSystem<PlayerBot>(PlayerBot::Options{options.peaceful, options.botReport});
+    PlayerBot* bot = PlayerBot::Current();  // with --autoplay, installed with the services
     // The route comes last, after the renderer's swap, where it takes each frame's time.
     BenchRoute* benchRoute = nullptr;
     if (route) {

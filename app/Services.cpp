@@ -15,6 +15,7 @@
 #include "engine/platform/DesktopControls.h"
 #include "engine/platform/PlatformSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "game/bot/PlayerBot.h"
 #include "game/flow/RunOptions.h"
 
 using namespace engine;
@@ -25,24 +26,27 @@ namespace {
 // script's keys and presses) comes before the platform's events, and both
 // before the UI's pointer events; the platform pumps the events the desktop
 // controls turn into touch controls; navigation moves agents before the
-// animators pose them; the renderer draws last, once everything has settled.
+// animators pose them; the renderer draws last, once everything has settled; the player bot
+// moves the touch controls after every input service, so what it feeds is the frame's last word.
 struct Entry {
+    enum When { Always, Windowed, Autoplay };
     Service service;
-    bool windowOnly;
+    When when;
 };
 constexpr Entry FrameOrder[] = {
-    {Service::Input, false},
-    {Service::Audio, false},
-    {Service::Http, false},
-    {Service::Adverts, false},
-    {Service::HouseAdverts, false},
-    {Service::Platform, true},
-    {Service::DesktopControls, false},  // headless too: scripted keys walk and press buttons
-    {Service::Ui, false},
-    {Service::Physics, false},
-    {Service::Navigation, false},
-    {Service::Animators, false},
-    {Service::Renderer, true},
+    {Service::Input, Entry::Always},
+    {Service::Audio, Entry::Always},
+    {Service::Http, Entry::Always},
+    {Service::Adverts, Entry::Always},
+    {Service::HouseAdverts, Entry::Always},
+    {Service::Platform, Entry::Windowed},
+    {Service::DesktopControls, Entry::Always},  // headless too: scripted keys walk and press buttons
+    {Service::Ui, Entry::Always},
+    {Service::Physics, Entry::Always},
+    {Service::Navigation, Entry::Always},
+    {Service::Animators, Entry::Always},
+    {Service::Renderer, Entry::Windowed},
+    {Service::PlayerBot, Entry::Autoplay},
 };
 
 // What can fail is made before any service goes in.
@@ -127,15 +131,21 @@ void Add(Engine& engine, Service service, const CommandLine& options, Parts& par
         case Service::Navigation: engine.AddSystem<NavSystem>(); break;
         case Service::Animators: engine.AddSystem<AnimatorSystem>(); break;
         case Service::Renderer: engine.AddSystem(std::move(parts.renderer)); break;
+        case Service::PlayerBot:
+            engine.AddSystem<PlayerBot>(PlayerBot::Options{options.peaceful, options.botReport});
+            break;
     }
 }
 
 }  // namespace
 
-std::vector<Service> ServiceOrder(bool windowed) {
+std::vector<Service> ServiceOrder(bool windowed, bool autoplay) {
     std::vector<Service> out;
-    for (const Entry& e : FrameOrder)
-        if (windowed || !e.windowOnly) out.push_back(e.service);
+    for (const Entry& e : FrameOrder) {
+        bool wanted = e.when == Entry::Always || (e.when == Entry::Windowed && windowed) ||
+                      (e.when == Entry::Autoplay && autoplay);
+        if (wanted) out.push_back(e.service);
+    }
     return out;
 }
 
@@ -150,6 +160,7 @@ int InstallServices(Engine& engine, const CommandLine& options, std::vector<std:
     run.peaceful = options.peaceful;
     run.layout = options.layout;
     run.seed = options.seed;
-    for (Service s : ServiceOrder(presentation != nullptr)) Add(engine, s, options, parts, presentation);
+    for (Service s : ServiceOrder(presentation != nullptr, options.autoplay))
+        Add(engine, s, options, parts, presentation);
     return 0;
 }

@@ -31,10 +31,12 @@ enum class Service {
     Navigation,
     Animators,
     Renderer,
+    PlayerBot,
 };
 
-// The services in the order InstallServices adds them; a headless run leaves out the window's own.
-std::vector<Service> ServiceOrder(bool windowed);
+// The services in the order InstallServices adds them; a headless run leaves out the window's own,
+// and only `--autoplay` has the player bot.
+std::vector<Service> ServiceOrder(bool windowed, bool autoplay = false);
 
 // The run's options (RunOptions, from the command line) go in before the services.
 // 0 when every service is in; otherwise the exit code (2 a bad option, 5 no window

@@ -29,6 +29,19 @@ IAdvertisingPlugin* installed = nullptr;
 
 }  // namespace
 
+const char* AdEventName(AdEvent event) {
+    switch (event) {
+        case AdEvent::Loaded: return "onAdLoaded";
+        case AdEvent::FailedToLoad: return "onAdFailedToLoad";
+        case AdEvent::Opened: return "onAdOpened";
+        case AdEvent::Closed: return "onAdClosed";
+        case AdEvent::VideoStarted: return "onRewardedVideoStarted";
+        case AdEvent::VideoEnded: return "onRewardedVideoCompleted";
+        case AdEvent::RewardEarned: return "onRewarded";
+    }
+    return "onUnknownAdEvent";
+}
+
 IAdvertisingPlugin& Advertising::Plugin() {
     static NoAdverts none;
     return installed ? *installed : none;

@@ -127,10 +127,10 @@ void DesktopAdvertisingPlugin::Close(unsigned serial) {
     Emit(isRewarded, AdEvent::Closed, isRewarded ? rewarded.adUnit : interstitial.adUnit);
 }
 
-void DesktopAdvertisingPlugin::Emit(bool isRewarded, const char* eventName, std::string message) {
-    MainThreadDispatcher::Post([l = listeners, isRewarded, name = std::string(eventName), msg = std::move(message)] {
+void DesktopAdvertisingPlugin::Emit(bool isRewarded, AdEvent event, std::string message) {
+    MainThreadDispatcher::Post([l = listeners, isRewarded, event, msg = std::move(message)] {
         const AdListener& fn = isRewarded ? l->rewarded : l->interstitial;
-        if (fn) fn(name, msg);
+        if (fn) fn(event, msg);
     });
 }
 

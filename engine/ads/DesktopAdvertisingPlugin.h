@@ -78,7 +78,7 @@ private:
     void Tick(unsigned serial);
     void Close(unsigned serial);
     // Worker side, under the lock.
-    void Emit(bool rewarded, const char* eventName, std::string message);
+    void Emit(bool rewarded, AdEvent event, std::string message);
     void After(double seconds, Task task);
     void Loop();
 

@@ -21,27 +21,52 @@ struct VoiceParams {
     bool operator==(const VoiceParams&) const = default;
 };
 
+// Every call is made on the main thread: by audio sources (Play, Stop, IsPlaying, PlaybackTime,
+// when game code or a source's OnEnable, OnDisable or OnDestroy asks), and by the AudioSystem in
+// the frame after LateUpdate (BeginChanges, SetListener, Update for each changed voice,
+// EndChanges, Advance, in that order) and at quitting (Finish, then DestroyVoice for each voice
+// left, then the destructor). A device may mix on a thread of its own (OpenAL does) but keeps that
+// behind these calls. No call throws; a voice id the device does not know (0, or destroyed) is
+// ignored by every call, so a source whose voice could not be made stays silent.
 class AudioDevice {
 public:
+    // Main thread, at quitting, after Finish; the device's voices are already destroyed.
     virtual ~AudioDevice() = default;
+    // What the device is, for messages and tests ("null", "OpenAL Soft ..."). Never fails.
     virtual std::string Name() const = 0;
-    // 0 when the device has no voice left.
+    // When a source first plays on this device. 0 when the device has no voice left (OpenAL has a
+    // fixed number); the source then stays silent until its next Play.
     virtual int CreateVoice() = 0;
+    // When a source is destroyed, or moves to another device, and at quitting.
     virtual void DestroyVoice(int voice) = 0;
-    // Plays `clip` from its start.
+    // When a source plays: `clip` from its start with `params`, replacing what the voice played.
+    // A null or empty clip leaves the voice stopped. A clip the device cannot take into its
+    // buffers plays as silence; nothing is reported.
     virtual void Play(int voice, const AudioClipRef& clip, const VoiceParams& params) = 0;
+    // When a source stops or is switched off; a stopped voice stays stopped.
     virtual void Stop(int voice) = 0;
+    // Each frame, after LateUpdate, for every voice whose source's volume, loop flag or position
+    // changed since they were last sent.
     virtual void Update(int voice, const VoiceParams& params) = 0;
+    // Whenever game code asks (cues and one-shots ask every frame): false for a stopped or
+    // finished voice, and for an unknown one.
     virtual bool IsPlaying(int voice) = 0;
-    // Seconds into the clip.
+    // Seconds into the clip; 0 for a stopped or unknown voice.
     virtual float PlaybackTime(int voice) = 0;
+    // Each frame, after LateUpdate, with the listener's pose (its object's, usually the camera's),
+    // while a scene has a listener.
     virtual void SetListener(Vector3 position, Vector3 at, Vector3 up) = 0;
-    // The frame's changes between these two take effect together.
+    // Around each frame's SetListener and Update calls: what happens between them is heard
+    // together, never half applied.
     virtual void BeginChanges() {}
     virtual void EndChanges() {}
-    // Called once a frame with the frame's real duration.
+    // Once a frame, after EndChanges, with the frame's real (unscaled) duration: a device that
+    // mixes on demand (the recording) mixes that much here. A write that fails is remembered for
+    // Finish; the sound goes on.
     virtual void Advance(double /*realSeconds*/) {}
-    // Quitting: recordings are written out here.
+    // At quitting (or when asked to write a recording now), once: recordings are closed and
+    // written out here. False with `error` set when the file could not be written completely;
+    // the AudioSystem logs it.
     virtual bool Finish(std::string& /*error*/) { return true; }
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // A behaviour attached to a scene object. The engine calls the virtual
-// callbacks below in the frame order of the design notes; a callback a class
-// does not override costs nothing per frame.
+// callbacks below in the frame order that engine/core/Engine.h lists (and
+// docs/architecture.md explains); a callback a class does not override costs
+// nothing per frame.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -5,9 +5,7 @@
 #include "game/ads/ConfigStrings.h"
 
 using namespace engine;
-using engine::ads::AdEvent::Closed;
-using engine::ads::AdEvent::RewardEarned;
-using engine::ads::AdEvent::VideoEnded;
+using engine::ads::AdEvent;
 
 namespace {
 constexpr const char* ConfigFile = "config/ads.json";
@@ -40,12 +38,12 @@ void AdMobManager::Start() {
     // The plugin outlives this scene; its listeners reach the manager only while it exists.
     Handle<AdMobManager> self(this);
     Plugin().Initialize(ids.appID);
-    Plugin().SetInterstitialListener([self](const std::string& name, const std::string& msg) {
-        if (AdMobManager* m = self.Get()) m->InterstitialEventHandler(name, msg);
+    Plugin().SetInterstitialListener([self](AdEvent event, const std::string& msg) {
+        if (AdMobManager* m = self.Get()) m->InterstitialEventHandler(event, msg);
     });
     Plugin().LoadInterstitial(ids.interstitialID);
-    Plugin().SetRewardedListener([self](const std::string& name, const std::string& msg) {
-        if (AdMobManager* m = self.Get()) m->RewardEventHandler(name, msg);
+    Plugin().SetRewardedListener([self](AdEvent event, const std::string& msg) {
+        if (AdMobManager* m = self.Get()) m->RewardEventHandler(event, msg);
     });
     Plugin().LoadRewardedVideo(ids.rewardedID);
 }
@@ -81,20 +79,20 @@ void AdMobManager::RequestInterstitial() {
     else Plugin().LoadInterstitial(ids.interstitialID);
 }
 
-void AdMobManager::InterstitialEventHandler(const std::string& eventName, const std::string&) {
-    if (eventName == Closed || eventName == VideoEnded) Plugin().LoadInterstitial(ids.interstitialID);
+void AdMobManager::InterstitialEventHandler(AdEvent event, const std::string&) {
+    if (event == AdEvent::Closed || event == AdEvent::VideoEnded) Plugin().LoadInterstitial(ids.interstitialID);
 }
 
-void AdMobManager::RewardEventHandler(const std::string& eventName, const std::string& msg) {
-    Log::Info("handler onRewardedVideoEvent---" + eventName + "   " + msg);
-    if (eventName == RewardEarned) {
+void AdMobManager::RewardEventHandler(AdEvent event, const std::string& msg) {
+    Log::Info(std::string("handler onRewardedVideoEvent---") + ads::AdEventName(event) + "   " + msg);
+    if (event == AdEvent::RewardEarned) {
         if (rewardedAction) {
             // Cleared before it runs, so a callback that asks for another advert keeps its new one.
             std::function<void()> action = std::move(rewardedAction);
             rewardedAction = nullptr;
             action();
         }
-    } else if (eventName == Closed) {
+    } else if (event == AdEvent::Closed) {
         Plugin().LoadRewardedVideo(ids.rewardedID);
     }
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/ads/IAdvertisingPlugin.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneInstance.h"
 
@@ -36,8 +37,8 @@ public:
     // The shop opened: make sure a rewarded video is on its way for the coin top-up.
     void OpenShop();
 
-    void InterstitialEventHandler(const std::string& eventName, const std::string& msg);
-    void RewardEventHandler(const std::string& eventName, const std::string& msg);
+    void InterstitialEventHandler(engine::ads::AdEvent event, const std::string& msg);
+    void RewardEventHandler(engine::ads::AdEvent event, const std::string& msg);
 
     const Ids& AdIds() const { return ids; }
     bool HasPendingReward() const { return static_cast<bool>(rewardedAction); }

@@ -32,6 +32,21 @@ TEST(Services, TheFrameRunsThemInOneFixedOrder) {
                                                          Renderer}));
 }
 
+TEST(Services, AutoplayAddsThePlayerBotAfterEveryOtherService) {
+    testing_support::TestEngine env("");
+    CommandLine autoplay;
+    autoplay.headless = true;
+    autoplay.autoplay = true;
+    std::vector<std::string> errors;
+    ASSERT_EQ(InstallServices(env.Get(), autoplay, errors, nullptr), 0);
+    EXPECT_EQ(Installed(env.Get()), (std::vector<std::string>{"run options", "input", "audio", "http", "ads",
+                                                              "house advert", "desktop controls", "ui", "physics",
+                                                              "navigation", "animation", "player bot"}));
+    using enum Service;
+    EXPECT_EQ(ServiceOrder(true, true).back(), PlayerBot);
+    EXPECT_EQ(ServiceOrder(true, true).size(), ServiceOrder(true).size() + 1);
+}
+
 TEST(Services, AnOptionThatCannotBeHonouredAddsNoService) {
     testing_support::TempFolder tmp;
     tmp.Write("bad.txt", "frame 3 key Hyper\n");

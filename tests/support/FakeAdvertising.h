@@ -24,9 +24,9 @@ public:
         return fake;
     }
 
-    void Emit(bool rewardedChannel, const std::string& eventName, const std::string& msg = "") {
+    void Emit(bool rewardedChannel, engine::ads::AdEvent event, const std::string& msg = "") {
         engine::ads::AdListener& l = rewardedChannel ? rewarded : interstitial;
-        if (l) l(eventName, msg);
+        if (l) l(event, msg);
     }
     int Count(const std::string& call) const {
         int n = 0;

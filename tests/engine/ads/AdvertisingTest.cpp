@@ -15,7 +15,9 @@ using testing_support::TestEngine;
 namespace {
 
 struct Heard {
-    std::string channel, name, message;
+    std::string channel;
+    AdEvent name;
+    std::string message;
     bool onMainThread;
     bool operator==(const Heard&) const = default;
 };
@@ -42,7 +44,7 @@ struct AdWorld {
         return o;
     }
     AdListener Listener(std::string channel) {
-        return [this, channel](const std::string& name, const std::string& message) {
+        return [this, channel](AdEvent name, const std::string& message) {
             heard.push_back({channel, name, message, std::this_thread::get_id() == mainThread});
         };
     }
@@ -55,7 +57,7 @@ struct AdWorld {
         }
         return done();
     }
-    bool Await(const char* name) {
+    bool Await(AdEvent name) {
         return FramesUntil([&] {
             for (auto& h : heard)
                 if (h.name == name) return true;
@@ -180,7 +182,7 @@ TEST(DesktopAdverts, WithoutAPluginNothingEverLoads) {
     TestEngine test;
     std::vector<std::string> heard;
     IAdvertisingPlugin& ads = Advertising::Plugin();
-    ads.SetRewardedListener([&](const std::string& name, const std::string& msg) { heard.push_back(name + " " + msg); });
+    ads.SetRewardedListener([&](AdEvent event, const std::string& msg) { heard.push_back(AdEventName(event) + (" " + msg)); });
     ads.LoadRewardedVideo("unit");
     test.Frames(1);
     EXPECT_FALSE(ads.IsRewardedVideoReady());

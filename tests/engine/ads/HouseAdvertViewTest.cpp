@@ -26,9 +26,9 @@ TEST(HouseAdvertView, ARewardedAdvertIsShownWithItsCountdownAndClosesOnlyAfterIt
     DesktopAdvertisingPlugin* plugin = owned.get();
     env.Get().AddSystem<AdsSystem>(std::move(owned));
     auto* view = &env.Get().AddSystem<HouseAdvertView>();
-    std::vector<std::string> events;
+    std::vector<AdEvent> events;
     plugin->Initialize("app");
-    plugin->SetRewardedListener([&](const std::string& name, const std::string&) { events.push_back(name); });
+    plugin->SetRewardedListener([&](AdEvent event, const std::string&) { events.push_back(event); });
     auto framesUntil = [&](auto done) {
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!done() && std::chrono::steady_clock::now() < until) {

@@ -58,15 +58,15 @@ TEST_F(Adverts, RestartAndHudPauseShowAnInterstitialWhenOneIsLoadedElseOnlyLoad)
 TEST_F(Adverts, AnInterstitialReloadsWhenItClosesOrItsVideoEnds) {
     Start();
     struct Case {
-        const char* event;
+        AdEvent event;
         int loads;
     };
     for (Case c : {Case{AdEvent::Closed, 1}, Case{AdEvent::VideoEnded, 1}, Case{AdEvent::Opened, 0},
                    Case{AdEvent::FailedToLoad, 0}, Case{AdEvent::RewardEarned, 0}}) {
         plugin.calls.clear();
         plugin.Emit(false, c.event);
-        EXPECT_EQ(plugin.Count(interstitialLoad), c.loads) << c.event;
-        EXPECT_EQ(plugin.calls.size(), static_cast<size_t>(c.loads)) << c.event;
+        EXPECT_EQ(plugin.Count(interstitialLoad), c.loads) << AdEventName(c.event);
+        EXPECT_EQ(plugin.calls.size(), static_cast<size_t>(c.loads)) << AdEventName(c.event);
     }
 }
 
