@@ -233,10 +233,11 @@ def main_game_scene():
     search = obj(ids, "SearchPoints", children=[
         obj(ids, f"Search point {n}", p, oid=i) for n, (i, p) in enumerate(zip(points, level.search_points))])
 
-    # Menu backdrops around the player's start, looking into the house.
+    # Menu backdrops around the player's start, looking into the house. The pause's pose rides the
+    # player's eyes, so the pause menu (dimmed) shows the run where it stopped.
+    player["children"][0]["children"].append(obj(ids, "Pose 1 pause", oid=poses[1]))
     camera_poses = obj(ids, "CameraPoses", children=[
         obj(ids, "Pose 0", (px, py + 2.2, pz - 1), (10, pyaw, 0), oid=poses[0]),
-        obj(ids, "Pose 1 pause", (px, py + 2.6, pz + 0.5), (25, pyaw, 0), oid=poses[1]),
         obj(ids, "Pose 2 settings", (px - 1.5, py + 2.3, pz + 0.5), (20, pyaw + 35, 0), oid=poses[2]),
         obj(ids, "Pose 3 main menu", (px + 1.0, py + 1.5, pz - 0.6), (8, pyaw - 20, 0), oid=poses[3])])
 
