@@ -8,6 +8,7 @@ only to start over: it overwrites the four scenes.
 import json
 import math
 import os
+import random
 import sys
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
@@ -144,6 +145,22 @@ def vignette(width=160, height=90):
             out += bytes((0, 0, 0, int(round(255 * a))))
         return bytes(out)
     with open(os.path.join(UI, "vignette.png"), "wb") as f:
+        f.write(encode_rgba(width, height, (row(y) for y in range(height))))
+
+
+def mist(width=128, height=72, puffs=40):
+    """The spray's cloud over the view: pale, uneven puffs, thickest in the middle."""
+    own = random.Random(5)
+    blobs = [(own.gauss(0.5, 0.18), own.gauss(0.5, 0.16), own.uniform(0.08, 0.2), own.uniform(0.3, 0.7))
+             for _ in range(puffs)]
+    def row(y):
+        out = bytearray()
+        for x in range(width):
+            u, v = (x + 0.5) / width, (y + 0.5) / height
+            a = sum(w * math.exp(-((u - bx) ** 2 + ((v - by) * height / width) ** 2) / (r * r)) for bx, by, r, w in blobs)
+            out += bytes((235, 240, 225, int(round(255 * min(1.0, a)))))
+        return bytes(out)
+    with open(os.path.join(UI, "mist.png"), "wb") as f:
         f.write(encode_rgba(width, height, (row(y) for y in range(height))))
 
 
@@ -318,6 +335,7 @@ if __name__ == "__main__":
     main_location()
     take_icon()
     vignette()
+    mist()
     level_objects.write_chest_animator()
     main_game_scene()
     write_gruth_animator(os.path.join(OUT, "..", "anim", "gruth.json"))

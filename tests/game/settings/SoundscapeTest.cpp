@@ -19,6 +19,7 @@
 #include "game/player/HeartBeating.h"
 #include "game/player/HeartVignette.h"
 #include "game/player/Player.h"
+#include "game/player/SprayMist.h"
 #include "game/settings/SoundManager.h"
 #include "game/settings/Soundscape.h"
 #include "tests/support/GameServices.h"
@@ -160,6 +161,25 @@ TEST_F(GameSound, TakingAnItemFlashesAndShowsItsNameForAMoment) {
     EXPECT_FLOAT_EQ(notice->label->Color.a, 1);
     env.Frames(100);
     EXPECT_FLOAT_EQ(notice->label->Color.a, 0) << "the name is gone after 2.3 s";
+}
+
+TEST_F(GameSound, SprayingGruthHissesAndCloudsTheViewForAMoment) {
+    Open();
+    StartRun();
+    SprayMist* mist = First<SprayMist>();
+    ASSERT_TRUE(mist && mist->image && mist->hiss);
+    env.Frames(2);
+    EXPECT_FLOAT_EQ(mist->image->Color.a, 0);
+    gm->Gruth->Stun(3);
+    env.Frames(1);
+    EXPECT_GT(mist->image->Color.a, 0.6f);
+    EXPECT_TRUE(mist->hiss->IsPlaying());
+    env.Frames(40);  // 0.8 s
+    EXPECT_GT(mist->image->Color.a, 0.1f);
+    EXPECT_LT(mist->image->Color.a, 0.3f) << "thinning";
+    env.Frames(50);
+    EXPECT_FLOAT_EQ(mist->image->Color.a, 0) << "gone before Gruth comes to";
+    EXPECT_EQ(gm->Gruth->CurrentState(), Gruth::GruthState::Stun);
 }
 
 TEST_F(GameSound, TheMenuPlaysItsThemeAndTheRunItsRoomBeds) {
