@@ -8,6 +8,7 @@ only to start over: it overwrites the four scenes.
 import json
 import math
 import os
+import random
 import sys
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
@@ -147,6 +148,22 @@ def vignette(width=160, height=90):
         f.write(encode_rgba(width, height, (row(y) for y in range(height))))
 
 
+def mist(width=128, height=72, puffs=40):
+    """The spray's cloud over the view: pale, uneven puffs, thickest in the middle."""
+    own = random.Random(5)
+    blobs = [(own.gauss(0.5, 0.18), own.gauss(0.5, 0.16), own.uniform(0.08, 0.2), own.uniform(0.3, 0.7))
+             for _ in range(puffs)]
+    def row(y):
+        out = bytearray()
+        for x in range(width):
+            u, v = (x + 0.5) / width, (y + 0.5) / height
+            a = sum(w * math.exp(-((u - bx) ** 2 + ((v - by) * height / width) ** 2) / (r * r)) for bx, by, r, w in blobs)
+            out += bytes((235, 240, 225, int(round(255 * min(1.0, a)))))
+        return bytes(out)
+    with open(os.path.join(UI, "mist.png"), "wb") as f:
+        f.write(encode_rgba(width, height, (row(y) for y in range(height))))
+
+
 def slot_row(ids, view_id, inventory_id):
     """The inventory's row of slots at the top of the screen: the first slot; the inventory clones
     the other seven from it, naming them Slot2 to Slot8 (the desktop keys 1 to 8 press them by
@@ -233,10 +250,11 @@ def main_game_scene():
     search = obj(ids, "SearchPoints", children=[
         obj(ids, f"Search point {n}", p, oid=i) for n, (i, p) in enumerate(zip(points, level.search_points))])
 
-    # Menu backdrops around the player's start, looking into the house.
+    # Menu backdrops around the player's start, looking into the house. The pause's pose rides the
+    # player's eyes, so the pause menu (dimmed) shows the run where it stopped.
+    player["children"][0]["children"].append(obj(ids, "Pose 1 pause", oid=poses[1]))
     camera_poses = obj(ids, "CameraPoses", children=[
         obj(ids, "Pose 0", (px, py + 2.2, pz - 1), (10, pyaw, 0), oid=poses[0]),
-        obj(ids, "Pose 1 pause", (px, py + 2.6, pz + 0.5), (25, pyaw, 0), oid=poses[1]),
         obj(ids, "Pose 2 settings", (px - 1.5, py + 2.3, pz + 0.5), (20, pyaw + 35, 0), oid=poses[2]),
         obj(ids, "Pose 3 main menu", (px + 1.0, py + 1.5, pz - 0.6), (8, pyaw - 20, 0), oid=poses[3])])
 
@@ -317,6 +335,7 @@ if __name__ == "__main__":
     main_location()
     take_icon()
     vignette()
+    mist()
     level_objects.write_chest_animator()
     main_game_scene()
     write_gruth_animator(os.path.join(OUT, "..", "anim", "gruth.json"))

@@ -136,6 +136,14 @@ def person_run():  # running footsteps on boards: two thuds with a gritty scuff,
 
 
 
+def spray_hiss():  # a pressurised can emptying in one long burst: bright noise, a soft start and tail
+    own = random.Random(77)  # its own stream, so the clips after it stay as they were
+    raw = render(1.0, lambda t: own.uniform(-1, 1))
+    bright = [a - b for a, b in zip(raw, lowpass(raw, 0.25))]
+    return [s * min(1, t / 0.03) * math.exp(-max(0, t - 0.5) / 0.2) for s, t in
+            ((s, i / RATE) for i, s in enumerate(bright))]
+
+
 # ---------------------------------------------------------------- music and room beds
 #
 # Every loop is LOOP seconds long or a whole fraction of it; the steady tones are
@@ -319,7 +327,7 @@ SOUNDS = {
     "item_simple": item_simple, "item_complex": item_complex, "he_is_near": he_is_near,
     "heart_beat": heart_beat, "laugh": laugh, "door_open": door_open, "door_unlock": door_unlock,
     "door_closed": door_closed, "menu_select": menu_select, "buy": buy, "dead": dead,
-    "hit_machete": hit_machete, "person_run": person_run,
+    "hit_machete": hit_machete, "person_run": person_run, "spray_hiss": spray_hiss,
 }
 
 if __name__ == "__main__":

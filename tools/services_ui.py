@@ -54,6 +54,13 @@ CALM_BED = "sounds/calm_bed.ogg"
 # The heartbeat's dark rim (tools/make_scenes.py draws it).
 VIGNETTE = "ui/vignette.png"
 
+# The spray's cloud over the view (tools/make_scenes.py draws it).
+MIST = "ui/mist.png"
+
+# The names a pick-up shows, by item kind (ItemManager::ItemType's order).
+ITEM_NAMES = ["Map piece", "Oil", "Shotgun", "Spray", "Blue key", "Green key", "Red key", "Yellow key", "iPod",
+              "Trap", "Pistol", "Empty fuel can", "Full fuel can", "Hose"]
+
 LEVELS = {"MenuLevel": 0.8, "BedLevel": 0.45, "StingLevel": 0.8, "CalmLevel": 0.45}
 
 
@@ -264,6 +271,19 @@ def build(ids, s, refs):
         _rect((0, 0), (1, 1)),
         {"type": "Image", "id": vignette_img, "fields": {"Sprite": VIGNETTE, "Color": [0, 0, 0, 0], "RaycastTarget": False}},
         {"type": "HeartVignette", "fields": {"heart": heart_c, "image": vignette_img, "MaxAlpha": 0.6}}]))
+    mist_img, hiss_src = ids(), ids()
+    out.canvas_children.append(_obj(ids, "SprayMist", comps=[
+        _rect((0, 0), (1, 1)),
+        {"type": "Image", "id": mist_img, "fields": {"Sprite": MIST, "Color": [1, 1, 1, 0], "RaycastTarget": False}},
+        {"type": "AudioSource", "id": hiss_src, "fields": {"Clip": "sounds/spray_hiss.wav"}},
+        {"type": "SprayMist", "fields": {"Gruth": refs["gruth"], "image": mist_img, "hiss": hiss_src, "MaxAlpha": 0.7}}]))
+    flash_img, name_text = ids(), ids()
+    out.canvas_children.append(_obj(ids, "PickupNotice", comps=[
+        _rect((0, 0), (1, 1)),
+        {"type": "PickupNotice", "fields": {"flash": flash_img, "label": name_text, "names": ITEM_NAMES}}], children=[
+        _obj(ids, "PickupFlash", comps=[_rect((0, 0), (1, 1)), {"type": "Image", "id": flash_img, "fields": {
+            "Color": [1, 0.96, 0.85, 0], "RaycastTarget": False}}]),
+        _text(ids, "PickupName", "", _at((0.5, 0.2), size=(900, 70)), size=44, color=[0.95, 0.9, 0.8, 0], cid=name_text)]))
     out.player_children = [
         _obj(ids, "HeartBeat", comps=[
             {"type": "AudioSource", "id": heart_src, "fields": {"Clip": HEARTBEAT_CLIP, "Loop": True, "Volume": 0}},

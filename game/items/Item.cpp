@@ -2,6 +2,7 @@
 
 #include "game/items/IpodItem.h"
 #include "game/items/MapPart.h"
+#include "game/items/PickupNotice.h"
 #include "game/items/PlainItems.h"
 #include "game/items/TrapItem.h"
 #include "game/player/Player.h"
@@ -53,6 +54,7 @@ void Item::Interact() {
 
 void Item::Taked() {
     if (SoundManager* s = SoundManager::Instance()) s->PlaySoundAtPoint(GetTransform().Position(), soundType);
+    if (PickupNotice* n = PickupNotice::Instance()) n->Show(*this);
 }
 
 void Item::PutDownAtPlayer() {

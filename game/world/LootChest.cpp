@@ -2,6 +2,7 @@
 
 #include "game/items/ItemManager.h"
 #include "game/items/Item.h"
+#include "game/settings/SoundManager.h"
 #include "game/world/Lock.h"
 
 using namespace engine;
@@ -10,6 +11,7 @@ void LootChest::Reflect(TypeBuilder<LootChest>& t) {
     t.Field("pointForLoot", &LootChest::pointForLoot);
     t.Field("pointForLock", &LootChest::pointForLock);
     t.Field("animator", &LootChest::animator);
+    t.Field("openSound", &LootChest::openSound);
     t.Inherit<InteractableObject>();
 }
 
@@ -58,6 +60,8 @@ void LootChest::UnLock() {
 
 void LootChest::Open() {
     if (Animator* a = animator.Get()) a->SetBool(openingHash, true);
+    // The lid's creak, where the chest stands.
+    if (SoundManager* s = SoundManager::Instance()) s->PlaySoundAtPoint(GetTransform().Position(), openSound);
     if (Item* item = loot.Get()) {
         item->UnHide();
         loot = nullptr;

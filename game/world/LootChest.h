@@ -1,9 +1,10 @@
 #pragma once
 // A chest that holds at most one item out of sight and may carry a lock. The
 // item manager fills it anew at every run; opening plays the lid's animation
-// and shows the item inside, ready to be taken.
+// and shows the item inside, ready to be taken, with the lid's creak.
 #include "engine/anim/Animator.h"
 #include "engine/core/Reflection.h"
+#include "game/settings/SoundManager.h"
 #include "game/world/InteractableObject.h"
 
 class Item;
@@ -14,6 +15,8 @@ public:
     engine::Handle<engine::Transform> pointForLoot;
     engine::Handle<engine::Transform> pointForLock;
     engine::Handle<engine::Animator> animator;
+    // Played at the chest when it opens.
+    SoundManager::SoundType openSound = SoundManager::SoundType::DoorOpen;
 
     void Interact() override;
     virtual void SetLoot(Item* newItem);

@@ -17,7 +17,8 @@ REPOSITORY = os.path.dirname(TOOLS)
 # whose every file it writes. The loading screen's knob and ring are drawn by a script that lives
 # beside them and writes relative to the folder it runs in.
 GENERATORS = [
-    ("tools/make_scenes.py", ["assets/scenes", "assets/anim", "assets/ui/take.png", "assets/ui/vignette.png"]),
+    ("tools/make_scenes.py", ["assets/scenes", "assets/anim", "assets/ui/take.png", "assets/ui/vignette.png",
+                              "assets/ui/mist.png"]),
     ("tools/make_icons.py", ["assets/ui/items", "assets/ui/door.png", "assets/ui/door_locked.png",
                              "assets/ui/door_unlock.png", "assets/ui/chest.png"]),
     ("tools/make_loading_sprites.py", ["assets/ui/gear.png", "assets/ui/arc.png"]),

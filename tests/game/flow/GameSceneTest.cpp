@@ -77,6 +77,17 @@ TEST_F(GameScene, TryAgainTakesTheDeadWindowDownAndBringsTheMenuBack) {
     EXPECT_FALSE(gm->deadPanel->ActiveSelf());
 }
 
+TEST_F(GameScene, ThePauseMenuShowsTheRunFromWhereThePlayerStands) {
+    StartRun();
+    gm->Player->GetTransform().SetPosition({4, 0.91f, 10});
+    env.Frames(2);
+    ASSERT_TRUE(Button::PressByName("PauseButton"));
+    env.Frames(1);
+    Vector3 eyes = gm->playerCameraPos->Position();
+    EXPECT_LT(Vector3::Distance(gm->mainCamera->GetTransform().Position(), eyes), 0.01f);
+    EXPECT_EQ(gm->CurrentCameraPose(), 1);
+}
+
 TEST_F(GameScene, ThePlayerWalkingIntoAStoryZoneShowsItsLine) {
     StartRun();
     auto* zone = FindObject(env.World(), "StoryZones")->GetTransform().GetChild(0)->Owner().GetComponent<GameTexts>();

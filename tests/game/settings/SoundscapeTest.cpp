@@ -13,10 +13,13 @@
 #include "engine/ui/Button.h"
 #include "game/enemy/Gruth.h"
 #include "game/flow/GameplayManager.h"
+#include "game/items/Item.h"
 #include "game/items/ItemManager.h"
+#include "game/items/PickupNotice.h"
 #include "game/player/HeartBeating.h"
 #include "game/player/HeartVignette.h"
 #include "game/player/Player.h"
+#include "game/player/SprayMist.h"
 #include "game/settings/SoundManager.h"
 #include "game/settings/Soundscape.h"
 #include "tests/support/GameServices.h"
@@ -130,6 +133,53 @@ TEST_F(GameSound, TheRimIsClearInTheMenuAndThePauseAndDarkWithGruthAtHand) {
     Time::SetTimeScale(0);
     env.Frames(2);
     EXPECT_FLOAT_EQ(rim->image->Color.a, 0) << "paused";
+}
+
+TEST_F(GameSound, TakingAnItemFlashesAndShowsItsNameForAMoment) {
+    Open();
+    StartRun();
+    gm->Gruth->StopGame();
+    PickupNotice* notice = PickupNotice::Instance();
+    ASSERT_TRUE(notice && notice->flash && notice->label);
+    EXPECT_FLOAT_EQ(notice->flash->Color.a, 0);
+    EXPECT_FLOAT_EQ(notice->label->Color.a, 0);
+    Item* key = nullptr;
+    for (Scene* sc : env.World().OpenScenes())
+        for (auto& o : sc->Objects()) {
+            std::vector<Item*> items;
+            o->GetComponentsInChildren(items, true);
+            for (Item* i : items)
+                if (!key && i->Type() == ItemManager::ItemType::KeyBlue && !i->IsHide()) key = i;
+        }
+    ASSERT_NE(key, nullptr);
+    key->Interact();
+    ASSERT_TRUE(key->IsHide()) << "taken";
+    EXPECT_EQ(notice->label->GetText(), "Blue key");
+    EXPECT_GT(notice->flash->Color.a, 0.3f);
+    env.Frames(25);  // half a second
+    EXPECT_FLOAT_EQ(notice->flash->Color.a, 0) << "the flash is short";
+    EXPECT_FLOAT_EQ(notice->label->Color.a, 1);
+    env.Frames(100);
+    EXPECT_FLOAT_EQ(notice->label->Color.a, 0) << "the name is gone after 2.3 s";
+}
+
+TEST_F(GameSound, SprayingGruthHissesAndCloudsTheViewForAMoment) {
+    Open();
+    StartRun();
+    SprayMist* mist = First<SprayMist>();
+    ASSERT_TRUE(mist && mist->image && mist->hiss);
+    env.Frames(2);
+    EXPECT_FLOAT_EQ(mist->image->Color.a, 0);
+    gm->Gruth->Stun(3);
+    env.Frames(1);
+    EXPECT_GT(mist->image->Color.a, 0.6f);
+    EXPECT_TRUE(mist->hiss->IsPlaying());
+    env.Frames(40);  // 0.8 s
+    EXPECT_GT(mist->image->Color.a, 0.1f);
+    EXPECT_LT(mist->image->Color.a, 0.3f) << "thinning";
+    env.Frames(50);
+    EXPECT_FLOAT_EQ(mist->image->Color.a, 0) << "gone before Gruth comes to";
+    EXPECT_EQ(gm->Gruth->CurrentState(), Gruth::GruthState::Stun);
 }
 
 TEST_F(GameSound, TheMenuPlaysItsThemeAndTheRunItsRoomBeds) {

@@ -177,9 +177,16 @@ TEST_F(DoorsAndChests, ALockedChestNeedsItsKeyHeldThenOpensOnTheNextPress) {
     EXPECT_FALSE(chest.Locked());
     EXPECT_FALSE(lock.Owner().ActiveSelf());
     EXPECT_TRUE(loot.IsHide()) << "the first press only takes the lock off";
+    auto creaks = [&] {
+        int n = 0;
+        for (const auto& shot : OneShots()) n += shot.clip == "sounds/door_open.wav" && shot.at == chest.GetTransform().Position();
+        return n;
+    };
+    EXPECT_EQ(creaks(), 0) << "the lock comes off quietly";
     chest.Interact();
     EXPECT_FALSE(loot.IsHide());
     EXPECT_TRUE(loot.ReadyForInteract());
+    EXPECT_EQ(creaks(), 1) << "the lid creaks";
     EXPECT_EQ(loot.GetTransform().Position(), Vector3(-5, 0.4f, 0));
     EXPECT_FALSE(chest.ReadyForInteract());
     EXPECT_EQ(chest.Loot(), nullptr) << "the item has left the chest for good";
