@@ -1,6 +1,7 @@
 #pragma once
-// The 3D view of the main camera: picks the lights the quality level affords,
-// renders the shadow map, leaves out what cannot be seen, and draws the rest
+// The 3D view of the main camera: picks the lights the quality level affords
+// and the faces they reach (FaceLights), renders the shadow map (ShadowPass),
+// leaves out what cannot be seen, and draws the rest
 // nearest first in as few calls as it can (see VertexStream): meshes that
 // share a texture and a set of lights go in one call. Every mesh is copied
 // into the stream each frame, which is cheap for the few thousand vertices
@@ -18,9 +19,10 @@
 
 #include "engine/core/Color.h"
 #include "engine/render/Gl.h"
+#include "engine/render/FaceLights.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ScenePrograms.h"
-#include "engine/render/Shader.h"
+#include "engine/render/ShadowPass.h"
 #include "engine/render/VertexStream.h"
 
 namespace engine {
@@ -56,22 +58,8 @@ public:
     size_t DrawCalls() const { return groups.size(); }
     size_t VisibleObjects() const { return objects.size(); }
 
-    // A part of a mesh that is lit as one: a flat face (all its triangles in
-    // one plane, with that plane's normal at every corner), or, for a mesh
-    // that is not made of a few flat faces, the whole mesh. A light behind a
-    // flat face's plane cannot light any of it, so each face of a box gets
-    // only the lights in front of it.
-    struct Patch {
-        std::vector<uint32_t> indices;  // its triangles, in the mesh's index numbers
-        glm::vec3 center{0.0f};         // bounding sphere in the mesh's own space
-        float radius = 0;
-        bool flat = false;
-        glm::vec3 normal{0.0f}, point{0.0f};  // when flat: the plane, in the mesh's own space
-    };
-    // A mesh's faces, or the whole mesh as one patch.
-    static std::vector<Patch> SplitIntoPatches(const Mesh& mesh);
-
 private:
+    using Patch = FaceLights::Patch;
     struct MeshData {
         std::shared_ptr<const Mesh> mesh;
         Vector3 center;  // bounding sphere in the mesh's own space
@@ -93,11 +81,6 @@ private:
         GLuint texture;      // 0: untextured
         uint32_t group;
     };
-    struct Caster {
-        MeshRenderer* renderer;
-        MeshData* mesh;
-        float distance;
-    };
     struct Group {
         uint32_t lightMask;
         GLuint texture;
@@ -105,15 +88,9 @@ private:
     };
 
     MeshData& Data(const std::shared_ptr<const Mesh>& mesh);
-    void PickLights(const Vector3& eye);
-    void PackLight(size_t slot, const Light& light);
-    void RenderShadowMap(const Light& light, const Vector3& eye);
-    void EnsureShadowMap(int size, bool filtered);
     void Gather(const glm::mat4& viewProj, const Vector3& eye);
-    uint32_t LightsReaching(const Patch& patch, const glm::vec3& center, const glm::mat4& model, const glm::mat3& normalMatrix, float scale) const;
     void BuildGroups();
     void DrawGroup(const Group& group, ScenePrograms::Program*& current);
-    bool HasCone(size_t light) const { return lightOuterCos[light] > -1; }
     void SetFrameUniforms(ScenePrograms::Program& program);
     void UpdateSampler();
 
@@ -121,9 +98,9 @@ private:
     bool ready = false;
     std::string error;
     ScenePrograms programs;
-    Shader shadowShader;
+    ShadowPass shadow;
     std::unordered_map<const Mesh*, MeshData> meshes;
-    VertexStream stream, casterStream;
+    VertexStream stream;
 
     // This frame.
     unsigned long frame = 0;
@@ -133,16 +110,11 @@ private:
     float eye[3] = {0, 0, 0};
     Color ambient = Color::Black(), fogColor = Color::Black();
     float fogDensity = 0;
-    std::vector<Light*> lights;
-    std::vector<std::pair<float, Light*>> localLights;
+    FaceLights faceLights;
     int shadowLight = -1;  // index into lights, or -1
     ScenePrograms::ShadowMode shadowMode = ScenePrograms::ShadowMode::None;
-    std::array<float, ScenePrograms::MaxLights * 4> lightPos{}, lightDir{}, lightColor{};
-    std::array<float, ScenePrograms::MaxLights> lightConeBias{};
-    std::array<float, ScenePrograms::MaxLights> lightOuterCos{};  // a spot light's cone edge; -2 for other lights
     std::vector<Object> objects;
     std::vector<Visible> visible;
-    std::vector<Caster> casters;
     std::vector<Group> groups;
     std::unordered_map<uint64_t, uint32_t> groupOf;  // texture and lights to the group's place
 
@@ -152,9 +124,6 @@ private:
     GLuint sampler = 0;
     int samplerFilter = -1, samplerAnisotropy = -1;
     float maxAnisotropy = 0;  // 0: the driver has none
-    GLuint shadowFbo = 0, shadowTex = 0;
-    int shadowSize = 0;
-    bool shadowFiltered = false;
 };
 
 }  // namespace engine

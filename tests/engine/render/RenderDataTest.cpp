@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FaceLights.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/QualitySettings.h"
@@ -186,7 +187,7 @@ TEST(Mesh, SplitsIntoFlatFacesOnlyWhereItIsFlat) {
                  {"sphere", *Mesh::Sphere(), 1, false},
                  {"quad with tilted normals", smoothQuad, 1, false}};
     for (const Case& c : cases) {
-        auto patches = engine::SceneRenderer::SplitIntoPatches(c.mesh);
+        auto patches = engine::FaceLights::Split(c.mesh);
         ASSERT_EQ(patches.size(), c.patches) << c.name;
         size_t indices = 0;
         for (const auto& patch : patches) {
@@ -197,7 +198,7 @@ TEST(Mesh, SplitsIntoFlatFacesOnlyWhereItIsFlat) {
         EXPECT_EQ(indices, c.mesh.indices.size()) << c.name;
     }
     // A cube's faces point out, one along each axis each way, and their planes pass through the faces.
-    for (const auto& patch : engine::SceneRenderer::SplitIntoPatches(*Mesh::Cube())) {
+    for (const auto& patch : engine::FaceLights::Split(*Mesh::Cube())) {
         EXPECT_NEAR(glm::length(patch.normal), 1.0f, 1e-5f);
         EXPECT_NEAR(glm::dot(patch.center, patch.normal), 0.5f, 1e-5f) << "the face's centre is half a unit out along its normal";
     }
