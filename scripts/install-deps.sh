@@ -9,7 +9,7 @@ PACKAGES=(
   # engine libraries
   libsdl2-dev libgl-dev libegl-dev libbullet-dev librecast-dev libopenal-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
-  libcurl4-openssl-dev nlohmann-json3-dev libglm-dev libstb-dev
+  libcurl4-openssl-dev nlohmann-json3-dev libglm-dev libstb-dev libfreetype-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # windowed smoke test, asset tools and measuring what we build

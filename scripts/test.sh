@@ -26,8 +26,8 @@ if [ "$all" = 1 ]; then
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     ctest --test-dir build-tsan --output-on-failure -j "$jobs" --timeout 600 -R "^(HttpRequest|DesktopAdverts|HouseAdvertView)\."
 
-  # The readers of outside input, fuzzed from their seeds for a bounded time (about 3 minutes on 2 cores).
-  echo "== fuzz (scene files, preferences, input scripts)"
+  # The readers of outside input, fuzzed from their seeds for a bounded time (about 5 minutes on 2 cores).
+  echo "== fuzz (scene files, preferences, input scripts, asset readers, fonts)"
   scripts/fuzz.sh --fresh --seconds 45
 fi
 echo "== all tests passed"

@@ -19,7 +19,8 @@ std::string TooLarge(const std::string& path, FileKind kind) {
 
 std::string Describe(const std::string& path, FileKind kind, ReadProblem problem, const std::string& detail) {
     switch (problem) {
-        case ReadProblem::CannotOpen: return "cannot open " + path + ": " + detail;
+        case ReadProblem::CannotOpen:
+        case ReadProblem::NotAllowed: return "cannot open " + path + ": " + detail;
         case ReadProblem::NotAFile: return path + " is " + detail + ", not a file";
         case ReadProblem::TooLarge: return TooLarge(path, kind);
         case ReadProblem::ReadError: return "cannot read " + path + ": " + detail;

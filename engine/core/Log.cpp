@@ -1,6 +1,12 @@
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -28,6 +34,36 @@ const char* Prefix(LogLevel level) {
     }
     return "";
 }
+// Opens the log for appending, or says why not. The data folder is the user's:
+// a symlink there is not followed (the log would be appended to whatever it
+// names), and a pipe is not waited on (the game would hang at start).
+FILE* OpenForAppend(const std::string& path, std::string& why) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        int err = errno;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            why = S_ISLNK(st.st_mode) ? "it is a symlink" : S_ISFIFO(st.st_mode) ? "it is a pipe" : S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a plain file";
+        else
+            why = std::strerror(err);
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = S_ISFIFO(st.st_mode) ? "it is a pipe" : S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a plain file";
+        return nullptr;
+    }
+    // Writes to a regular file do not block; the flag goes so that nothing else is affected by it.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* f = ::fdopen(fd, "a");
+    if (!f) {
+        why = std::strerror(errno);
+        ::close(fd);
+    }
+    return f;
+}
+
 // "2026-12-24T00:26:26.123Z "
 std::string TimeStamp() { return WallClockText("%Y-%m-%dT%H:%M:%S", '.', true) + "Z "; }
 
@@ -39,7 +75,8 @@ void Rotate(LogState& s) {
         std::string from = n == 1 ? s.path : s.path + "." + std::to_string(n - 1);
         std::rename(from.c_str(), (s.path + "." + std::to_string(n)).c_str());
     }
-    s.file = std::fopen(s.path.c_str(), "a");
+    std::string why;
+    s.file = OpenForAppend(s.path, why);
     s.size = 0;
 }
 
@@ -79,8 +116,12 @@ bool Log::OpenFile(const std::string& path, std::size_t maxBytes) {
     LogState& s = State();
     s.path = path;
     s.maxBytes = maxBytes;
-    s.file = std::fopen(path.c_str(), "a");
-    if (!s.file) return false;
+    std::string why;
+    s.file = OpenForAppend(path, why);
+    if (!s.file) {
+        Log::Warning("Log file " + path + " cannot be used (" + why + "); logging to the terminal only");
+        return false;
+    }
     std::fseek(s.file, 0, SEEK_END);
     long at = std::ftell(s.file);
     s.size = at > 0 ? static_cast<std::size_t>(at) : 0;

@@ -52,13 +52,7 @@ void SyncFolder(const std::string& file) {
     }
 }
 
-const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a pipe";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    return "not a plain file";
-}
+const char* KindOf(mode_t mode) { return KindOfFile(mode); }
 }  // namespace
 
 Preferences::Preferences(std::string filePath) : path(std::move(filePath)) {
@@ -75,35 +69,63 @@ Preferences* Preferences::Current() { return current; }
 
 void Preferences::SetSaveHookForTests(std::function<bool(SaveStage)> hook) { Hook() = std::move(hook); }
 
-bool Preferences::TakeLock() {
+bool Preferences::TakeLock(std::string& why) {
     std::error_code ec;
     std::filesystem::create_directories(FolderOf(path), ec);
-    lockFd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    // A folder we cannot write to: no lock, and the saves will say why they fail.
-    if (lockFd < 0) return true;
-    if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) return true;
+    std::string lock = path + ".lock";
+    // Any lock that cannot be taken means another game may be saving here: ours must not.
+    lockFd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (lockFd < 0) {
+        struct stat st {};
+        why = "the lock " + lock + " cannot be taken (" +
+              (::lstat(lock.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? std::string("it is ") + KindOf(st.st_mode)
+                                                                        : std::string(std::strerror(errno))) + ")";
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(lockFd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "the lock " + lock + " cannot be taken (it is " + KindOf(st.st_mode) + ")";
+    } else if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) {
+        return true;
+    } else {
+        why = errno == EWOULDBLOCK ? "another instance of the game is using the data folder " + FolderOf(path)
+                                   : "the lock " + lock + " cannot be taken (" + std::strerror(errno) + ")";
+    }
     ::close(lockFd);
     lockFd = -1;
     return false;
 }
 
+// Whether `name` is one our saver makes: "<base>.tmp.<pid>.<n>", or the single
+// "<base>.tmp" of earlier versions. Anything else in the folder is the user's.
+bool IsOurTemporary(const std::string& name, const std::string& base) {
+    std::string prefix = base + ".tmp";
+    if (name.rfind(prefix, 0) != 0) return false;
+    if (name.size() == prefix.size()) return true;
+    std::string rest = name.substr(prefix.size());  // ".<pid>.<n>"
+    auto digits = [](const std::string& s) {
+        return !s.empty() && s.size() <= 20 && s.find_first_not_of("0123456789") == std::string::npos;
+    };
+    std::size_t dot = rest.find('.', 1);
+    return rest[0] == '.' && dot != std::string::npos && digits(rest.substr(1, dot - 1)) && digits(rest.substr(dot + 1));
+}
+
 // Temporary files of saves that a crash cut short; only the lock holder may clear them.
 void Preferences::RemoveStaleTemporaries() const {
     std::error_code ec;
-    // "<name>.tmp.<pid>.<n>", and the single "<name>.tmp" of earlier versions.
-    std::string prefix = std::filesystem::path(path).filename().string() + ".tmp";
+    std::string base = std::filesystem::path(path).filename().string();
     for (const auto& entry : std::filesystem::directory_iterator(FolderOf(path), ec)) {
         std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) == 0 && entry.is_regular_file(ec)) std::filesystem::remove(entry.path(), ec);
+        if (IsOurTemporary(name, base) && entry.is_regular_file(ec)) std::filesystem::remove(entry.path(), ec);
     }
 }
 
 void Preferences::Load() {
     values.clear();
-    if (!TakeLock()) {
-        readOnlyReason = "another instance of the game is using the data folder " + FolderOf(path);
-        Log::Warning("Preferences: " + readOnlyReason + "; this one will not save coins or settings");
-    } else if (lockFd >= 0) {
+    if (std::string why; !TakeLock(why)) {
+        readOnlyReason = why;
+        Log::Warning("Preferences: " + readOnlyReason + "; this game will not save coins or settings");
+    } else {
         RemoveStaleTemporaries();
     }
     struct stat st {};
@@ -114,9 +136,21 @@ void Preferences::Load() {
         Log::Error("Preferences: " + readOnlyReason + "; it is left alone, defaults are used and nothing will be saved");
         return;
     }
-    std::string text;
-    if (!ReadAtMost(path, kMaxPreferencesBytes, text)) {
-        SetAside(static_cast<std::size_t>(st.st_size) > kMaxPreferencesBytes ? "is larger than 1 MiB" : "cannot be read");
+    std::string text, detail;
+    ReadProblem problem = ReadProblem::None;
+    if (!ReadAtMost(path, kMaxPreferencesBytes, text, &problem, &detail)) {
+        if (problem == ReadProblem::NotAllowed) {
+            // Not broken, only not ours to read: the player's coins are in it. Keep hands off it.
+            std::string why = path + " cannot be read (" + detail + ")";
+            if (CanSave()) {
+                readOnlyReason = why;
+                Log::Error("Preferences: " + why + "; it is left alone, defaults are used and nothing will be saved");
+            } else {
+                Log::Error("Preferences: " + why + "; using defaults");
+            }
+            return;
+        }
+        SetAside(problem == ReadProblem::TooLarge ? "is larger than 1 MiB" : "cannot be read");
         return;
     }
     ReadValues(text);
@@ -184,6 +218,8 @@ float Preferences::GetFloat(const std::string& key, float defaultValue) const {
     auto it = values.find(key);
     if (it == values.end()) return defaultValue;
     if (auto* v = std::get_if<float>(&it->second)) return *v;
+    // A whole number where a float is kept ("SoundSettings": 1, written by hand or by another tool) is that float.
+    if (auto* v = std::get_if<int>(&it->second)) return static_cast<float>(*v);
     return defaultValue;
 }
 

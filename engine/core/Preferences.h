@@ -13,7 +13,13 @@
 //   - something at the file's place that is not a file (a folder, a pipe) is
 //     left alone: the game plays on with the defaults and saves nothing;
 //   - one game at a time owns the file: the first takes a lock ("<name>.lock"),
-//     a second one says so and saves nothing.
+//     a second one says so and saves nothing; so does any game that cannot
+//     take the lock, for whatever reason (a folder in its place, no right to it);
+//   - a file that may not be read (its permissions) is not broken: it is left
+//     alone, the defaults are used and nothing is saved over it;
+//   - of the temporary files in the folder only those our saver makes
+//     ("<name>.tmp.<pid>.<n>", "<name>.tmp") are cleared, never another one.
+// A whole number stored where a float is read is read as that float.
 // A file larger than kMaxPreferencesBytes (1 MiB; a real one is under 200
 // bytes) counts as unreadable. Floats are always finite: SetFloat refuses
 // anything else, and the reader drops a value beyond the float range.
@@ -65,7 +71,7 @@ public:
 private:
     using Value = std::variant<int, float, std::string>;
     void Load();
-    bool TakeLock();
+    bool TakeLock(std::string& why);
     void RemoveStaleTemporaries() const;
     void ReadValues(const std::string& text);
     void SetAside(const std::string& problem);

@@ -14,7 +14,8 @@
 
 namespace engine {
 
-enum class ReadProblem { None, CannotOpen, NotAFile, TooLarge, ReadError };
+// NotAllowed: the file is there but its permissions keep us out.
+enum class ReadProblem { None, CannotOpen, NotAllowed, NotAFile, TooLarge, ReadError };
 
 // What stands at a path that is not a plain file, as a phrase ("a folder").
 inline const char* KindOfFile(mode_t mode) {
@@ -43,7 +44,8 @@ inline bool ReadAtMost(const std::string& path, std::size_t limit, std::string& 
     if (!S_ISREG(st.st_mode)) return fail(ReadProblem::NotAFile, KindOfFile(st.st_mode));
     // Non-blocking: what was a file a moment ago may be a pipe by now.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return fail(ReadProblem::CannotOpen, std::strerror(errno));
+    if (fd < 0)
+        return fail(errno == EACCES || errno == EPERM ? ReadProblem::NotAllowed : ReadProblem::CannotOpen, std::strerror(errno));
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return fail(ReadProblem::NotAFile, KindOfFile(st.st_mode));

@@ -1,10 +1,14 @@
 #include "engine/render/FontAtlas.h"
 
-#include <stb_truetype.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BITMAP_H
+#include FT_OUTLINE_H
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+
+#include "engine/core/GuardedFile.h"
 
 namespace engine {
 namespace {
@@ -26,39 +30,56 @@ uint32_t NarrowForm(uint32_t cp) {
 }  // namespace
 
 std::shared_ptr<FontFace> FontFace::Load(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return error = "cannot open font " + file, nullptr;
-    auto face = std::shared_ptr<FontFace>(new FontFace());
-    face->data.assign(std::istreambuf_iterator<char>(in), {});
-    face->info = std::make_unique<stbtt_fontinfo>();
-    int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);
-    if (face->data.empty() || offset < 0 || !stbtt_InitFont(face->info.get(), face->data.data(), offset))
-        return error = "not a TrueType font: " + file, nullptr;
-    return face;
+    std::string bytes;
+    if (!ReadGuarded(file, FileKind::Font, bytes, error)) return error = "font: " + error, nullptr;
+    return FromBytes(std::move(bytes), file, error);
 }
 
-FontFace::~FontFace() = default;
+std::shared_ptr<FontFace> FontFace::FromBytes(std::string bytes, const std::string& label, std::string& error) {
+    auto f = std::shared_ptr<FontFace>(new FontFace());
+    f->data = std::move(bytes);
+    if (FT_Init_FreeType(&f->library) != 0) return error = "font " + label + ": FreeType cannot start", nullptr;
+    if (f->data.empty() ||
+        FT_New_Memory_Face(f->library, reinterpret_cast<const FT_Byte*>(f->data.data()), static_cast<FT_Long>(f->data.size()), 0,
+                           &f->face) != 0) {
+        f->face = nullptr;
+        return error = "not a font FreeType can read: " + label, nullptr;
+    }
+    // Glyphs are drawn from their outlines at any size; a font of bitmaps at fixed sizes has none to give.
+    if (!FT_IS_SCALABLE(f->face) || f->face->ascender - f->face->descender <= 0)
+        return error = "not a scalable font with a height: " + label, nullptr;
+    return f;
+}
+
+FontFace::~FontFace() {
+    if (face) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);
+}
 
 FontAtlas::FontAtlas(std::shared_ptr<FontFace> f, float pixelHeight)
     : face(std::move(f)), pixels(static_cast<size_t>(Size) * Size, 0) {
-    scale = stbtt_ScaleForPixelHeight(&face->Info(), pixelHeight);
-    int a = 0, d = 0, gap = 0;
-    stbtt_GetFontVMetrics(&face->Info(), &a, &d, &gap);
-    ascent = a * scale;
-    lineHeight = (a - d + gap) * scale;
+    // Sized as the font's ascent to descent, unhinted: glyphs are drawn from their outlines in
+    // font units, scaled here, so any size (not just whole pixels per em) looks as designed.
+    FT_Face ft = face->Face();
+    scale = pixelHeight / static_cast<float>(ft->ascender - ft->descender);
+    ascent = static_cast<float>(ft->ascender) * scale;
+    lineHeight = static_cast<float>(ft->height) * scale;
 }
 
+unsigned FontAtlas::GlyphIndex(uint32_t cp) const { return FT_Get_Char_Index(face->Face(), cp); }
+
 float FontAtlas::Kerning(uint32_t a, uint32_t b) const {
-    return stbtt_GetCodepointKernAdvance(&face->Info(), static_cast<int>(a), static_cast<int>(b)) * scale;
+    FT_Vector k{0, 0};
+    if (FT_Get_Kerning(face->Face(), GlyphIndex(a), GlyphIndex(b), FT_KERNING_UNSCALED, &k) != 0) return 0;
+    return static_cast<float>(k.x) * scale;
 }
 
 const Glyph& FontAtlas::Get(uint32_t cp) {
     auto it = glyphs.find(cp);
     if (it != glyphs.end()) return it->second;
-    const stbtt_fontinfo& info = face->Info();
-    int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+    unsigned index = GlyphIndex(cp);
     if (index == 0) {
-        if (uint32_t narrow = NarrowForm(cp); narrow && stbtt_FindGlyphIndex(&info, static_cast<int>(narrow)) != 0) {
+        if (uint32_t narrow = NarrowForm(cp); narrow && GlyphIndex(narrow) != 0) {
             Glyph g = Get(narrow);
             return glyphs.emplace(cp, g).first->second;
         }
@@ -68,34 +89,63 @@ const Glyph& FontAtlas::Get(uint32_t cp) {
         Glyph g = Get(0xFFFD);
         return glyphs.emplace(cp, g).first->second;
     }
-    int adv = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphHMetrics(&info, index, &adv, &lsb);
-    stbtt_GetGlyphBitmapBox(&info, index, scale, scale, &x0, &y0, &x1, &y1);
-    int w = x1 - x0, h = y1 - y0;
-    Glyph g{0, 0, 0, 0, static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w), static_cast<float>(h),
-            adv * scale};
-    if (w > 0 && h > 0 && w < Size - 2 && h < Size - 2) {
-        if (penX + w + 1 >= Size) {
-            penX = 1;
-            penY += rowHeight + 1;
-            rowHeight = 0;
-        }
-        if (penY + h + 1 >= Size) {  // full: start over; glyphs come back as they are asked for
-            glyphs.clear();
-            std::fill(pixels.begin(), pixels.end(), 0);
-            penX = penY = 1;
-            rowHeight = 0;
-        }
-        stbtt_MakeGlyphBitmap(&info, &pixels[static_cast<size_t>(penY) * Size + static_cast<size_t>(penX)], w, h, Size,
-                              scale, scale, index);
-        g.u0 = static_cast<float>(penX) / Size;
-        g.v0 = static_cast<float>(penY) / Size;
-        g.u1 = static_cast<float>(penX + w) / Size;
-        g.v1 = static_cast<float>(penY + h) / Size;
-        penX += w + 1;
-        rowHeight = std::max(rowHeight, h);
-        dirty = true;
+    Glyph g{0, 0, 0, 0, 0, 0, 0, 0, 0};
+    FT_Face ft = face->Face();
+    // A glyph that does not load (a damaged font) is shown as nothing, with no advance.
+    if (FT_Load_Glyph(ft, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0) return glyphs.emplace(cp, g).first->second;
+    FT_GlyphSlot slot = ft->glyph;
+    g.advance = static_cast<float>(slot->metrics.horiAdvance) * scale;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0 || !std::isfinite(g.advance)) {
+        if (!std::isfinite(g.advance)) g.advance = 0;
+        return glyphs.emplace(cp, g).first->second;
     }
+    // Font units to 26.6 pixels, y still up.
+    FT_Outline& outline = slot->outline;
+    FT_Fixed s = static_cast<FT_Fixed>(std::lround(static_cast<double>(scale) * 64 * 65536));
+    FT_Matrix m{s, 0, 0, s};
+    FT_Outline_Transform(&outline, &m);
+    FT_BBox box;
+    FT_Outline_Get_CBox(&outline, &box);
+    // The pixel box, y down from the baseline: what the glyph covers, rounded outwards.
+    auto floorDiv = [](FT_Pos v) { return static_cast<long>(std::floor(static_cast<double>(v) / 64)); };
+    auto ceilDiv = [](FT_Pos v) { return static_cast<long>(std::ceil(static_cast<double>(v) / 64)); };
+    long x0 = floorDiv(box.xMin), x1 = ceilDiv(box.xMax), top = ceilDiv(box.yMax), bottom = floorDiv(box.yMin);
+    long lw = x1 - x0, lh = top - bottom;
+    if (lw <= 0 || lh <= 0 || lw >= Size - 2 || lh >= Size - 2) return glyphs.emplace(cp, g).first->second;
+    int w = static_cast<int>(lw), h = static_cast<int>(lh);
+    g.xOff = static_cast<float>(x0);
+    g.yOff = static_cast<float>(-top);
+    g.width = static_cast<float>(w);
+    g.height = static_cast<float>(h);
+    if (penX + w + 1 >= Size) {
+        penX = 1;
+        penY += rowHeight + 1;
+        rowHeight = 0;
+    }
+    if (penY + h + 1 >= Size) {  // full: start over; glyphs come back as they are asked for
+        glyphs.clear();
+        std::fill(pixels.begin(), pixels.end(), 0);
+        penX = penY = 1;
+        rowHeight = 0;
+    }
+    // Drawn straight into its place in the atlas: the bitmap's lower-left corner is the outline's origin.
+    FT_Outline_Translate(&outline, -x0 * 64, -bottom * 64);
+    FT_Bitmap target;
+    FT_Bitmap_Init(&target);
+    target.rows = static_cast<unsigned>(h);
+    target.width = static_cast<unsigned>(w);
+    target.pitch = Size;
+    target.buffer = &pixels[static_cast<size_t>(penY) * Size + static_cast<size_t>(penX)];
+    target.num_grays = 256;
+    target.pixel_mode = FT_PIXEL_MODE_GRAY;
+    FT_Outline_Get_Bitmap(ft->glyph->library, &outline, &target);
+    g.u0 = static_cast<float>(penX) / Size;
+    g.v0 = static_cast<float>(penY) / Size;
+    g.u1 = static_cast<float>(penX + w) / Size;
+    g.v1 = static_cast<float>(penY + h) / Size;
+    penX += w + 1;
+    rowHeight = std::max(rowHeight, h);
+    dirty = true;
     return glyphs.emplace(cp, g).first->second;
 }
 

@@ -1,26 +1,36 @@
 #pragma once
 // Glyphs of one TrueType font at one pixel size, rasterised on first use into
 // a single-channel atlas (CPU side; the UI renderer uploads what changed).
+// Fonts are read with FreeType, which is made to take any font file, broken
+// ones included: a font is an asset a user may swap.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-struct stbtt_fontinfo;
+struct FT_LibraryRec_;
+struct FT_FaceRec_;
 
 namespace engine {
 
-// The bytes of a font file, shared by every size of it.
+// A font file, shared by every size of it.
 class FontFace {
 public:
+    // The font, or null with an error naming the file when it is no font FreeType can use.
     static std::shared_ptr<FontFace> Load(const std::string& file, std::string& error);
+    // The same from the bytes of a font file (`label` names it in errors).
+    static std::shared_ptr<FontFace> FromBytes(std::string bytes, const std::string& label, std::string& error);
     ~FontFace();
-    const stbtt_fontinfo& Info() const { return *info; }
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+    FT_FaceRec_* Face() const { return face; }
 
 private:
-    std::vector<unsigned char> data;
-    std::unique_ptr<stbtt_fontinfo> info;
+    FontFace() = default;
+    std::string data;  // FreeType reads the face from here while it lives
+    FT_LibraryRec_* library = nullptr;
+    FT_FaceRec_* face = nullptr;
 };
 
 struct Glyph {
@@ -45,8 +55,11 @@ public:
     void ClearDirty() { dirty = false; }
 
 private:
+    // The index of a code point's glyph in the font, 0 when it has none.
+    unsigned GlyphIndex(uint32_t codepoint) const;
+
     std::shared_ptr<FontFace> face;
-    float scale, ascent, lineHeight;
+    float scale = 0, ascent = 0, lineHeight = 0;
     std::vector<uint8_t> pixels;
     std::unordered_map<uint32_t, Glyph> glyphs;
     int penX = 1, penY = 1, rowHeight = 0;

@@ -1,6 +1,7 @@
 #include "game/player/Player.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -81,8 +82,12 @@ void Player::Update() {
 }
 
 void Player::PlayerRotation(float horizontal, float vertical) {
-    myTransform->Rotate(Vector3::Up(), horizontal * LookGain, Space::Self);
-    rotation = std::clamp(rotation + vertical * LookGain, -PitchLimit, PitchLimit);
+    // One step that is not finite (a broken drag, a sensitivity out of range) would make the
+    // player's rotation NaN, and the view would stay black for the rest of the run: it is dropped.
+    float yaw = horizontal * LookGain, pitch = vertical * LookGain;
+    if (!std::isfinite(yaw) || !std::isfinite(pitch)) return;
+    myTransform->Rotate(Vector3::Up(), std::fmod(yaw, 360.0f), Space::Self);
+    rotation = std::clamp(rotation + pitch, -PitchLimit, PitchLimit);
     // Only a camera at the player's eyes takes the pitch: on a menu pose it faces the way the pose does.
     GameplayManager* gm = GameplayManager::Instance();
     if (gm && gm->CurrentCameraPose() != GameplayManager::OnPlayer) return;

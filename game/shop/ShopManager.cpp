@@ -20,7 +20,8 @@ void ShopManager::Reflect(TypeBuilder<ShopManager>& t) {
 void ShopManager::Awake() {
     RegisterInstance();
     Preferences* prefs = Preferences::Current();
-    coins = prefs ? prefs->GetInt(CoinsNumberKey, 0) : 0;
+    // Held to what a save can leave (0..999): a file edited by hand must not show -50 or 2000 in the shop.
+    coins = std::clamp(prefs ? prefs->GetInt(CoinsNumberKey, 0) : 0, 0, MaxCoins);
 }
 
 bool ShopManager::CanBuy(const Item* itemForBuy) const { return itemForBuy && coins >= itemForBuy->GetCost(); }

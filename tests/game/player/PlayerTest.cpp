@@ -1,4 +1,8 @@
 // The player: looking, crouching, walking, firing, and the two death timelines.
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Mathf.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/support/Arena.h"
@@ -34,6 +38,28 @@ TEST_F(PlayerTest, LookingTurnsTheBodyAndPitchesTheCameraWithinSixtyDegrees) {
     Look({0, -1.0f});
     env.Frames(1);
     EXPECT_FLOAT_EQ(player->Rotation(), 48) << "the other way takes effect at once";
+}
+
+TEST_F(PlayerTest, NoLookStepMakesTheViewNonFinite) {
+    auto finite = [](Quaternion q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); };
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    for (Vector2 step : {Vector2{3e38f, 3e38f}, Vector2{inf, 0}, Vector2{0, -inf}, Vector2{nan, nan}}) {
+        player->PlayerRotation(step.x, step.y);
+        EXPECT_TRUE(finite(player->GetTransform().Rotation())) << step.x << " " << step.y;
+        EXPECT_TRUE(std::isfinite(player->Rotation()));
+        EXPECT_TRUE(finite(Camera().LocalRotation()));
+    }
+    // The largest drag a touchpad gives, many frames running, still turns the view.
+    for (int i = 0; i < 5; ++i) {
+        Look({3e38f, -3e38f});
+        env.Frames(1);
+    }
+    EXPECT_TRUE(finite(player->GetTransform().Rotation()));
+    EXPECT_FLOAT_EQ(player->Rotation(), -60);
+    Look({0.5f, 0});
+    float before = player->GetTransform().EulerAngles().y;
+    env.Frames(1);
+    EXPECT_NEAR(Mathf::DeltaAngle(before, player->GetTransform().EulerAngles().y), 6, 1e-2) << "and it still answers";
 }
 
 TEST_F(PlayerTest, CrouchingStepsTheHeightEachFrameAndReversesFromWhereItIs) {
