@@ -27,18 +27,18 @@ fi
 mkdir -p "$cache/src" "$cache/prefix/lib" "$cache/prefix/include"
 
 # ---- the libraries' sources, from Debian's archive ----
-fetch_source() {  # package, folder it unpacks to (a glob)
+fetch_source() {  # package, folder it unpacks to (a glob); prints the folder
   local pkg="$1" pattern="$2"
   if ! compgen -G "$cache/src/$pattern" >/dev/null; then
-    if ! apt-get source --print-uris "$pkg" >/dev/null 2>&1 || [ -z "$(apt-get source --print-uris "$pkg" 2>/dev/null | grep "'")" ]; then
+    if ! (cd "$cache/src" && apt-get source "$pkg") >&2; then
       if ! grep -rqs '^\(deb-src\|Types: *deb-src\)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-        echo "== adding Debian's source archive to apt"
+        echo "== adding Debian's source archive to apt" >&2
         printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm bookworm-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' |
           $sudo tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
       fi
-      $sudo apt-get update
+      $sudo apt-get update >&2
+      (cd "$cache/src" && apt-get source "$pkg") >&2
     fi
-    (cd "$cache/src" && apt-get source "$pkg")
   fi
   compgen -G "$cache/src/$pattern" | head -n 1
 }
