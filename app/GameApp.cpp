@@ -4,6 +4,10 @@
 
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -94,8 +98,13 @@ int RunGame(const CommandLine& options) {
         std::cerr << "gruth: --screenshot needs a window; leave out --headless\n";
         return 2;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's frames run after this call has returned: what they use lives on.
+    Presentation& presentation = *new Presentation;
+#else
     // Declared before the engine so the window and its GL context outlive the renderer.
     Presentation presentation;
+#endif
     EngineOptions eo;
     eo.dataFolder = options.dataDir;
     eo.sceneFolder = scenesDir;
@@ -103,7 +112,11 @@ int RunGame(const CommandLine& options) {
     const bool route = !options.benchRoute.empty();
     // The route walks by game time: frames of a 60 fps player, so every run draws the same frames.
     if (options.dt || route) eo.clock = std::make_unique<SteppingClock>(options.dt ? *options.dt : 1.0 / 60);
+#ifdef __EMSCRIPTEN__
+    Engine& engine = *new Engine(std::move(eo));
+#else
     Engine engine(std::move(eo));
+#endif
     // The route sees the same house each time: autostarted, the items where layout 0 puts them, seed 1.
     CommandLine runFlags = options;
     if (route) {
@@ -161,32 +174,41 @@ int RunGame(const CommandLine& options) {
         if (frames == 0) frames = 1;
         renderer->RequestScreenshot(options.screenshot, frames);
     }
-    engine.Run(frames);
-    if (options.quality) {
-        if (storedPreset) engine.Prefs().SetInt(QualityManager::DefaultQualityPresetKey, *storedPreset);
-        else if (!hadPreset) engine.Prefs().DeleteKey(QualityManager::DefaultQualityPresetKey);
-    }
+    // What follows the last frame: in the browser it runs from that frame.
+    auto finish = [&engine, renderer, bot, benchRoute, options, storedPreset, hadPreset]() {
+        if (options.quality) {
+            if (storedPreset) engine.Prefs().SetInt(QualityManager::DefaultQualityPresetKey, *storedPreset);
+            else if (!hadPreset) engine.Prefs().DeleteKey(QualityManager::DefaultQualityPresetKey);
+        }
 
-    int code = 0;
-    if (benchRoute && !benchRoute->Done()) {
-        std::cerr << "gruth: the benchmark route did not reach its end\n";
-        code = 7;
-    }
-    if (!options.dumpState.empty() && !WriteState(options.dumpState, engine.GetWorld())) {
-        std::cerr << "gruth: could not write the state to " << options.dumpState << "\n";
-        code = 4;
-    }
-    std::string audioError;
-    if (AudioSystem* audio = AudioSystem::Current(); audio && !options.recordAudio.empty() && !audio->Finish(audioError)) {
-        std::cerr << "gruth: " << audioError << "\n";
-        code = 4;
-    }
-    if (renderer && !options.screenshot.empty() && renderer->LastScreenshot() != options.screenshot) {
-        std::cerr << "gruth: no screenshot was saved to " << options.screenshot << "\n";
-        code = 4;
-    }
-    // Read before the shutdown, which takes the services (the bot among them) down.
-    if (code == 0 && bot && bot->Report().outcome != BotReport::Outcome::Won) code = 6;
-    engine.Shutdown();
-    return code;
+        int code = 0;
+        if (benchRoute && !benchRoute->Done()) {
+            std::cerr << "gruth: the benchmark route did not reach its end\n";
+            code = 7;
+        }
+        if (!options.dumpState.empty() && !WriteState(options.dumpState, engine.GetWorld())) {
+            std::cerr << "gruth: could not write the state to " << options.dumpState << "\n";
+            code = 4;
+        }
+        std::string audioError;
+        if (AudioSystem* audio = AudioSystem::Current(); audio && !options.recordAudio.empty() && !audio->Finish(audioError)) {
+            std::cerr << "gruth: " << audioError << "\n";
+            code = 4;
+        }
+        if (renderer && !options.screenshot.empty() && renderer->LastScreenshot() != options.screenshot) {
+            std::cerr << "gruth: no screenshot was saved to " << options.screenshot << "\n";
+            code = 4;
+        }
+        // Read before the shutdown, which takes the services (the bot among them) down.
+        if (code == 0 && bot && bot->Report().outcome != BotReport::Outcome::Won) code = 6;
+        engine.Shutdown();
+        return code;
+    };
+#ifdef __EMSCRIPTEN__
+    engine.Run(frames, [finish]() { emscripten_force_exit(finish()); });
+    return 0;  // not reached: the browser runs the frames
+#else
+    engine.Run(frames);
+    return finish();
+#endif
 }

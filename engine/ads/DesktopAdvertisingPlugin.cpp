@@ -5,12 +5,26 @@
 
 #include "engine/core/MainThreadDispatcher.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/eventloop.h>
+
+#include <set>
+#endif
+
 namespace engine::ads {
 namespace {
 double Now() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
+#ifdef __EMSCRIPTEN__
+// The browser build has no threads: the page's timeouts run the timers on the
+// main thread instead, and one that fires after its plugin is gone does nothing.
+std::set<const void*>& LivePlugins() {
+    static std::set<const void*> live;
+    return live;
+}
+#endif
 }  // namespace
 
 // Main thread only: set by the game, called by the posted deliveries.
@@ -21,7 +35,11 @@ struct DesktopAdvertisingPlugin::Listeners {
 
 DesktopAdvertisingPlugin::DesktopAdvertisingPlugin(Options options_)
     : options(options_), listeners(std::make_shared<Listeners>()) {
+#ifdef __EMSCRIPTEN__
+    LivePlugins().insert(this);
+#else
     thread = std::thread([this] { Loop(); });
+#endif
 }
 
 DesktopAdvertisingPlugin::~DesktopAdvertisingPlugin() {
@@ -29,8 +47,12 @@ DesktopAdvertisingPlugin::~DesktopAdvertisingPlugin() {
         std::lock_guard lock(mutex);
         stopping = true;
     }
+#ifdef __EMSCRIPTEN__
+    LivePlugins().erase(this);
+#else
     wake.notify_all();
     thread.join();
+#endif
 }
 
 void DesktopAdvertisingPlugin::Initialize(const std::string&, const AdProperties&) {
@@ -136,9 +158,38 @@ void DesktopAdvertisingPlugin::Emit(bool isRewarded, AdEvent event, std::string 
 
 void DesktopAdvertisingPlugin::After(double seconds, Task task) {
     timers.push_back({Now() + seconds, timerOrder++, std::move(task)});
+#ifdef __EMSCRIPTEN__
+    auto fire = [](void* plugin) {
+        if (LivePlugins().count(plugin)) static_cast<DesktopAdvertisingPlugin*>(plugin)->Loop();
+    };
+    emscripten_set_timeout(fire, std::max(0.0, seconds * 1000), this);
+#else
     wake.notify_all();
+#endif
 }
 
+#ifdef __EMSCRIPTEN__
+// Runs the timers that are due and returns; the timeout set for each timer comes back for it.
+void DesktopAdvertisingPlugin::Loop() {
+    std::unique_lock lock(mutex);
+    while (!stopping && !timers.empty()) {
+        auto first = std::min_element(timers.begin(), timers.end(), [](const Timed& a, const Timed& b) {
+            return a.due != b.due ? a.due < b.due : a.order < b.order;
+        });
+        if (double wait = first->due - Now(); wait > 0) {
+            // Woken a little early (the page's clock is not ours): come back when it is due.
+            auto fire = [](void* plugin) {
+                if (LivePlugins().count(plugin)) static_cast<DesktopAdvertisingPlugin*>(plugin)->Loop();
+            };
+            emscripten_set_timeout(fire, wait * 1000, this);
+            return;
+        }
+        Task task = std::move(first->task);
+        timers.erase(first);
+        task();
+    }
+}
+#else
 void DesktopAdvertisingPlugin::Loop() {
     std::unique_lock lock(mutex);
     while (!stopping) {
@@ -159,5 +210,7 @@ void DesktopAdvertisingPlugin::Loop() {
         task();
     }
 }
+
+#endif
 
 }  // namespace engine::ads

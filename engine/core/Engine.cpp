@@ -9,6 +9,12 @@
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/Time.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/core/FramePacer.h"
+#endif
+
 namespace engine {
 namespace {
 Engine* current = nullptr;
@@ -111,6 +117,40 @@ void Engine::Run(unsigned long maxFrames) {
         ++n;
     }
 }
+
+#ifdef __EMSCRIPTEN__
+namespace {
+struct BrowserLoop {
+    Engine* engine = nullptr;
+    unsigned long maxFrames = 0, frames = 0;
+    std::function<void()> finished;
+    FramePacer pacer = FramePacer::RealTime();
+};
+
+void BrowserFrame(void* arg) {
+    auto& loop = *static_cast<BrowserLoop*>(arg);
+    if (Application::QuitRequested() || (loop.maxFrames && loop.frames >= loop.maxFrames)) {
+        emscripten_cancel_main_loop();
+        if (loop.finished) loop.finished();
+        return;
+    }
+    // The display's refresh offers frames; the cap decides which are drawn.
+    if (!loop.pacer.FrameDue(Application::TargetFrameRate())) return;
+    loop.engine->Frame();
+    ++loop.frames;
+}
+}  // namespace
+
+void Engine::Run(unsigned long maxFrames, std::function<void()> finished) {
+    static BrowserLoop loop;
+    loop.engine = this;
+    loop.maxFrames = maxFrames;
+    loop.finished = std::move(finished);
+    // Returns to the browser at once, leaving the caller's frames behind
+    // without running their destructors: what the frames use must be on the heap.
+    emscripten_set_main_loop_arg(BrowserFrame, &loop, 0, true);
+}
+#endif
 
 void Engine::Shutdown() {
     if (shutDown) return;

@@ -6,6 +6,7 @@
 //   6 Update  7 delayed calls and routines  8 navigation and animators
 //   9 LateUpdate  10 render  11 end-of-frame routines  12 destruction
 //   13 pacing.
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -64,6 +65,12 @@ public:
     void Frame();
     // Frames until Application::Quit or `maxFrames` (0: no limit).
     void Run(unsigned long maxFrames = 0);
+#ifdef __EMSCRIPTEN__
+    // In the browser the page's animation frames drive the frames (at most the
+    // target frame rate): this hands them over and never returns to its
+    // caller; `finished` runs after the last of them.
+    void Run(unsigned long maxFrames, std::function<void()> finished);
+#endif
     // Destroys every object (OnDisable, OnDestroy), stops the services and saves the preferences.
     void Shutdown();
 

@@ -32,4 +32,20 @@ void FramePacer::Pace(int fps) {
     deadline += period;
 }
 
+bool FramePacer::FrameDue(int fps) {
+    double now = clock->Now();
+    if (fps <= 0) {
+        rate = 0;
+        return true;
+    }
+    if (fps != rate || now > deadline + MaxLag) {
+        rate = fps;
+        deadline = now;
+    } else if (now + Slack < deadline) {
+        return false;
+    }
+    deadline += 1.0 / fps;
+    return true;
+}
+
 }  // namespace engine

@@ -25,6 +25,13 @@ public:
     // Called once at the end of each frame: waits for this frame's deadline at
     // `fps` frames a second. No cap (0 or less) never waits.
     void Pace(int fps);
+    // The same schedule for a loop that cannot wait (the browser's animation
+    // frames): true when a frame is due now at `fps` (then counted as run),
+    // false when this chance to draw should be skipped. A frame less than
+    // Slack early counts as due, since the next chance may come a whole
+    // display refresh later.
+    bool FrameDue(int fps);
+    static constexpr double Slack = 0.004;
 
 private:
     IClock* clock;

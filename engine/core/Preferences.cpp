@@ -18,6 +18,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/ReadAtMost.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/BrowserStorage.h"
+#endif
+
 namespace engine {
 namespace {
 Preferences* current = nullptr;
@@ -50,6 +54,25 @@ void SyncFolder(const std::string& file) {
         ::fsync(fd);
         ::close(fd);
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's files live in memory until written through to its storage.
+    BrowserStorage::Persist();
+#endif
+}
+
+// rename() that fails with EEXIST instead of replacing `to`.
+int RenameNoReplace(const char* from, const char* to) {
+#ifdef __EMSCRIPTEN__
+    // No renameat2 here; only the tab holding the storage lock renames, so the check cannot race.
+    struct stat st {};
+    if (::lstat(to, &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from, to);
+#else
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#endif
 }
 
 const char* KindOf(mode_t mode) { return KindOfFile(mode); }
@@ -70,6 +93,13 @@ Preferences* Preferences::Current() { return current; }
 void Preferences::SetSaveHookForTests(std::function<bool(SaveStage)> hook) { Hook() = std::move(hook); }
 
 bool Preferences::TakeLock(std::string& why) {
+#ifdef __EMSCRIPTEN__
+    // Tabs share the browser's storage but not file locks: the page holds a browser lock for that.
+    if (!BrowserStorage::HoldsSaveLock()) {
+        why = "another tab of the game holds the saves";
+        return false;
+    }
+#endif
     std::error_code ec;
     std::filesystem::create_directories(FolderOf(path), ec);
     std::string lock = path + ".lock";
@@ -196,7 +226,7 @@ void Preferences::SetAside(const std::string& problem) {
         std::string aside = path + ".corrupt";
         if (n > 1) aside.append(".").append(std::to_string(n));
         // No-replace: an earlier file set aside is never overwritten.
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+        if (RenameNoReplace(path.c_str(), aside.c_str()) == 0) {
             SyncFolder(path);
             Log::Error("Preferences file " + path + " " + problem + "; set aside as " + aside + ", using defaults");
             return;

@@ -1,7 +1,11 @@
 #include "engine/platform/Browser.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cctype>
 #include <cerrno>
@@ -11,9 +15,16 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace engine {
+#ifdef __EMSCRIPTEN__
+namespace {
+EM_JS(void, OpenInNewTab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
+}  // namespace
+#endif
 
 bool Browser::IsOpenable(std::string_view url) {
     auto starts = [&](std::string_view p) {
@@ -40,6 +51,11 @@ bool Browser::OpenUrl(const std::string& url) {
         Log::Info("Headless: not opening " + url);
         return true;
     }
+#ifdef __EMSCRIPTEN__
+    // In a new tab of the browser the game runs in (checked above: an http or https address only).
+    OpenInNewTab(url.c_str());
+    return true;
+#else
     char prog[] = "xdg-open";
     std::string arg = url;
     char* argv[] = {prog, arg.data(), nullptr};
@@ -56,6 +72,7 @@ bool Browser::OpenUrl(const std::string& url) {
         }
     }).detach();
     return true;
+#endif
 }
 
 }  // namespace engine

@@ -105,7 +105,14 @@ void GlRenderer::DrawScene(int w, int h) {
 
     if (offscreen) {
         GLuint src = q.msaa > 0 ? msaaTarget.fbo : resolveTarget.fbo;
-        if (q.msaa > 0 && scaled) {  // a multisampled picture resolves at its own size, then scales
+#ifdef __EMSCRIPTEN__
+        // WebGL2 blits a multisampled picture only into a target of its exact format, which the
+        // page's canvas need not have: it always resolves into a target of its own first.
+        constexpr bool resolveAlways = true;
+#else
+        constexpr bool resolveAlways = false;
+#endif
+        if (q.msaa > 0 && (scaled || resolveAlways)) {  // a multisampled picture resolves at its own size, then scales
             EnsureTarget(resolveTarget, sw, sh, 0);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaTarget.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTarget.fbo);
@@ -176,6 +183,10 @@ void GlRenderer::Render() {
     }
 }
 
-void GlRenderer::Pace() { pacer.Pace(Application::TargetFrameRate()); }
+void GlRenderer::Pace() {
+#ifndef __EMSCRIPTEN__
+    pacer.Pace(Application::TargetFrameRate());
+#endif  // the browser's loop holds the cap itself (Engine::Run)
+}
 
 }  // namespace engine

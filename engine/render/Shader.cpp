@@ -4,8 +4,14 @@
 
 namespace engine {
 namespace {
+#ifdef __EMSCRIPTEN__
+constexpr bool Gles = true;  // WebGL2
+#else
+constexpr bool Gles = false;
+#endif
+
 GLuint Compile(GLenum kind, const std::string& body, std::string& error) {
-    std::string source = std::string(Shader::VersionLine(false)) + body;
+    std::string source = std::string(Shader::VersionLine(Gles)) + body;
     GLuint s = glCreateShader(kind);
     const char* text = source.c_str();
     glShaderSource(s, 1, &text, nullptr);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -17,8 +19,17 @@ namespace {
 // A float in its shortest exact decimal form ("12.53", "57.692307").
 std::string Decimal(float v) {
     char buf[32];
+#ifdef __EMSCRIPTEN__
+    // Emscripten's C++ library has no floating-point to_chars: the fewest digits that read back the same.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+    return buf;
+#else
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
+#endif
 }
 }  // namespace
 

@@ -71,4 +71,47 @@ TEST(FramePacer, FollowsARateChangeAndNeverWaitsUncapped) {
     EXPECT_EQ(loop.sleeps, 0);
 }
 
+// The browser's loop: the display offers frames at its refresh and the pacer
+// picks those that keep the cap, with a little slack for a refresh's jitter.
+TEST(FramePacer, PicksTheDisplaysFramesThatKeepTheCap) {
+    struct Case {
+        const char* name;
+        double refresh;  // seconds between offered frames
+        int fps;
+        int expectDrawn;  // of 120 offers
+    } cases[] = {
+        {"60 Hz display, cap 30", 1.0 / 60, 30, 60},
+        {"120 Hz display, cap 60", 1.0 / 120, 60, 60},
+        {"60 Hz display, cap 60", 1.0 / 60, 60, 120},
+        {"60 Hz display, no cap", 1.0 / 60, 0, 120},
+        {"60 Hz display, cap above it", 1.0 / 60, 90, 120},
+    };
+    for (const Case& c : cases) {
+        ManualClock clock;
+        FramePacer pacer(clock, [](double) { FAIL() << "the browser's loop never sleeps"; });
+        int drawn = 0;
+        for (int i = 0; i < 120; ++i) {
+            // Offers arrive a little early or late, as animation frames do.
+            clock.Advance(c.refresh + (i % 2 ? 0.0008 : -0.0008));
+            if (pacer.FrameDue(c.fps)) ++drawn;
+        }
+        EXPECT_NEAR(drawn, c.expectDrawn, 1) << c.name;
+    }
+}
+
+TEST(FramePacer, ABrowserStallDrawsTheNextOfferInsteadOfBursting) {
+    ManualClock clock;
+    FramePacer pacer(clock, [](double) {});
+    for (int i = 0; i < 10; ++i) {
+        clock.Advance(1.0 / 60);
+        pacer.FrameDue(30);
+    }
+    clock.Advance(2.0);  // a hidden tab
+    EXPECT_TRUE(pacer.FrameDue(30));
+    clock.Advance(1.0 / 60);
+    EXPECT_FALSE(pacer.FrameDue(30)) << "no catch-up burst after a stall";
+    clock.Advance(1.0 / 60);
+    EXPECT_TRUE(pacer.FrameDue(30));
+}
+
 }  // namespace

@@ -1,0 +1,145 @@
+// The browser build in headless Chromium: boot, touch, the lit hall, saves
+// kept across a reload, a second tab that does not save, the page without
+// WebGL2. Run by scripts/test-web.sh (which builds and serves build-web/).
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert");
+const b = require("./browser.js");
+
+// Where the controls are on a 1280x720 landscape screen.
+const StartButton = [292, 242];
+const SkipButton = [1129, 634];
+const Joystick = [166, 561];
+
+let server, browser;
+test.before(async () => {
+  server = await b.serve();
+  browser = await b.launch();
+});
+test.after(async () => {
+  if (browser) await browser.close();
+  if (server) server.stop();
+});
+
+const has = (lines, text) => lines.some((l) => l.includes(text));
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Opens the game and waits until the main menu takes presses.
+async function toMainMenu(context, query = "") {
+  const page = await b.openPage(context, server.url + query);
+  await b.waitForLog(page, "Scene MainGameScene loaded");
+  return page;
+}
+
+async function startRun(page) {
+  const started = await b.tapUntil(page, ...StartButton, async () => has(await b.log(page), "IntroVideo") ||
+                                                                    await introShowing(page));
+  assert.ok(started, "Start took no touch");
+  const skipped = await b.tapUntil(page, ...SkipButton, async () => has(await b.log(page), "Run started"));
+  assert.ok(skipped, "Skip took no touch");
+}
+
+// The intro's screen is black but for its Skip button.
+async function introShowing(page) {
+  const screen = await b.pixels(page);
+  return b.brightness(screen, 100, 100, 900, 500) < 3 && b.brightness(screen, 1030, 600, 1230, 670) > 20;
+}
+
+test("the first launch boots to the main menu, starts and skips by touch, and walks into the lit hall", async () => {
+  const context = await browser.createBrowserContext();  // a browser with empty storage
+  const page = await toMainMenu(context);
+  const lines = await b.log(page);
+  assert.ok(has(lines, "Scene TestGraphicScene loaded"), "a first launch runs the graphics benchmark");
+  assert.ok(!has(lines, "[error]") || lines.filter((l) => l.includes("[error]")).every((l) => l.includes("Video")),
+            "errors while booting:\n" + lines.filter((l) => l.includes("[error]")).join("\n"));
+  // A phone's browser keeps the sound off until a touch (headless Chromium may allow it at once):
+  // while it is off the page says so.
+  const soundBefore = await page.evaluate(() => [window.gruthSound, getComputedStyle(document.getElementById("sound")).display]);
+  assert.ok(soundBefore[0] === "on" ? soundBefore[1] === "none" : soundBefore[1] !== "none", "sound " + soundBefore);
+
+  await startRun(page);
+  assert.strictEqual(await page.evaluate(() => window.gruthSound), "on", "the first touch started the sound");
+  await sleep(500);
+  const before = await b.pixels(page);
+
+  // Push the joystick up with one finger for two seconds.
+  const client = await page.target().createCDPSession();
+  const [jx, jy] = Joystick;
+  await client.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: jx, y: jy, id: 1 }] });
+  for (let i = 1; i <= 5; ++i) {
+    await client.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [{ x: jx, y: jy - 16 * i, id: 1 }] });
+    await sleep(30);
+  }
+  await sleep(2000);
+  await client.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await client.detach();
+  await sleep(300);
+  const after = await b.pixels(page);
+  await page.screenshot({ path: process.env.GRUTH_WEB_SHOTS ? process.env.GRUTH_WEB_SHOTS + "/web-hall.png" : "/dev/null" })
+    .catch(() => {});
+
+  assert.ok(b.difference(before, after) > 4, "the view did not change: the joystick did not walk");
+  // The torch lights the hall ahead: the middle of the screen is well lit, the corners dark.
+  const middle = b.brightness(after, 480, 250, 800, 500);
+  const corner = b.brightness(after, 0, 300, 100, 420);
+  assert.ok(middle > 25 && middle > 2 * corner, `the hall is not lit (middle ${middle.toFixed(1)}, edge ${corner.toFixed(1)})`);
+  assert.deepStrictEqual(page.errors, []);
+  await context.close();
+});
+
+test("the stored settings come back after a reload, and a second tab plays without saving", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await toMainMenu(context);
+  const level = (lines) => lines.filter((l) => l.includes("SetQualityLevel")).pop();
+  const chosen = level(await b.log(page));
+  assert.ok(chosen, "the benchmark chose a preset");
+  await page.waitForFunction(() => (Module.gruthSyncs || 0) > 0, { timeout: 20000 });  // written through to IndexedDB
+
+  const second = await toMainMenu(context);
+  assert.ok(has(await b.log(second), "will not save"), "a second tab would save over the first one's files");
+  await second.close();
+
+  await page.reload({ waitUntil: "load" });
+  await b.waitForLog(page, "Scene MainGameScene loaded");
+  const lines = await b.log(page);
+  assert.ok(!has(lines, "Scene TestGraphicScene loaded"), "the stored preset was lost: the benchmark ran again");
+  assert.ok(!has(lines, "will not save"), "after a reload the tab saves again");
+  assert.strictEqual(level(lines), chosen);
+  const prefs = await page.evaluate(() => FS.readFile("/data/prefs.json", { encoding: "utf8" }));
+  assert.match(prefs, /LastQualityPresetKey/);
+  await context.close();
+});
+
+test("without WebGL2 the page says so instead of starting", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(() => {
+    const real = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === "webgl2" ? null : real.call(this, kind, ...rest);
+    };
+  });
+  await page.goto(server.url, { waitUntil: "load" });
+  const text = await page.$eval("#nowebgl", (e) => (getComputedStyle(e).display !== "none" ? e.textContent : ""));
+  assert.match(text, /needs WebGL 2/);
+  assert.strictEqual(await page.evaluate(() => typeof Module), "undefined", "the game started anyway");
+  await context.close();
+});
+
+test("held upright, a phone shows the turn-your-phone screen", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await b.openPage(context, server.url, { width: 405, height: 720 });
+  const shown = await page.$eval("#turn", (e) => getComputedStyle(e).display !== "none" && e.textContent);
+  assert.match(shown, /Turn your phone/);
+  await page.setViewport({ width: 720, height: 405, hasTouch: true, isMobile: true });
+  assert.strictEqual(await page.$eval("#turn", (e) => getComputedStyle(e).display), "none");
+  await context.close();
+});
+
+test("the bot wins a peaceful run (?autoplay&peaceful&layout=417)", { skip: "the browser build has no navigation mesh yet: the bot cannot plan its route (it ends with code 6)" }, async () => {
+  const context = await browser.createBrowserContext();
+  const page = await b.openPage(context, server.url + "?autoplay&peaceful&layout=417");
+  await page.waitForFunction(() => window.gruthExitCode !== undefined, { timeout: 600000, polling: 1000 });
+  assert.strictEqual(await page.evaluate(() => window.gruthExitCode), 0);
+  await context.close();
+});
