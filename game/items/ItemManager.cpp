@@ -30,10 +30,6 @@ int ClockMillisecond() {
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000);
 }
 
-template <typename T>
-T* At(const std::vector<Handle<T>>& list, int i) {
-    return list[static_cast<size_t>(i)].Get();
-}
 
 }  // namespace
 
@@ -58,7 +54,7 @@ void ItemManager::Awake() {
                 if (Door* door = object->GetComponent<Door>()) Enrol(door);
                 if (LootChest* chest = object->GetComponent<LootChest>()) Enrol(chest);
             }
-    pool.reserve(lockedHidePoints.size());
+    placement.Reserve(lockedHidePoints.size());
 }
 
 void ItemManager::Start() { inventory = Inventory::Instance(); }
@@ -138,7 +134,7 @@ void ItemManager::RemoveTempItem(Item* item) {
 void ItemManager::RefreshItems() {
     lastLayout = ChooseLayout();
     // A stream of its own: the same layout lays the same items out, whatever drew before.
-    placement.Seed(static_cast<uint32_t>(lastLayout));
+    placement.Stream().Seed(static_cast<uint32_t>(lastLayout));
     RefreshHideItems();
     RefreshChestsItems();
     for (Handle<Door>& d : doors)
@@ -157,61 +153,10 @@ int ItemManager::ChooseLayout() {
 }
 
 void ItemManager::RefreshHideItems() {
-    // Selection sampling: each point is chosen with the chance (items left) /
-    // (points left), which keeps the items in list order along the chosen points.
-    int left = static_cast<int>(itemsForHide.size());
-    int next = 0;
-    int a = static_cast<int>(hidePoints.size()) + 1;
-    for (Handle<Transform>& p : hidePoints) {
-        int r = placement.Range(1, a);
-        if (r <= left) {
-            Transform* point = p.Get();
-            if (Item* item = At(itemsForHide, next); item && point) item->PlaceOnPosition(point->Position());
-            ++next;
-            --left;
-        }
-        --a;
-    }
-
-    // Drawing without replacement; one draw per locked point, also once every item is placed.
-    pool.assign(lockedHidePoints.begin(), lockedHidePoints.end());
-    int k = 0;
-    for (size_t pass = 0; pass < lockedHidePoints.size(); ++pass) {
-        int x = placement.Range(0, static_cast<int>(pool.size()));
-        if (k < static_cast<int>(itemsForLockedHide.size())) {
-            Transform* point = pool[static_cast<size_t>(x)].Get();
-            if (Item* item = At(itemsForLockedHide, k); item && point) item->PlaceOnPosition(point->Position());
-            pool.erase(pool.begin() + x);
-            ++k;
-        }
-    }
+    placement.SpreadOverPoints(itemsForHide, hidePoints);
+    placement.SpreadOverFreePoints(itemsForLockedHide, lockedHidePoints);
 }
 
-void ItemManager::RefreshChestsItems() {
-    int p = static_cast<int>(itemsForChests.size());
-    int q = static_cast<int>(itemsForLockedChests.size());
-    int m = static_cast<int>(chests.size()) + 1;
-    int k = 0, j = 0;
-    for (Handle<LootChest>& c : chests) {
-        LootChest* chest = c.Get();
-        if (chest) chest->ResetChest();
-        int draw = placement.Range(1, m);
-        if (draw <= p) {
-            if (chest) chest->SetLoot(At(itemsForChests, k));
-            ++k;
-            --p;
-        } else if (draw <= p + q) {
-            // The scene keeps at least as many locks as locked items; a missing one leaves the chest open.
-            Lock* lock = j < static_cast<int>(locks.size()) ? At(locks, j) : nullptr;
-            if (chest) {
-                chest->SetLoot(At(itemsForLockedChests, j));
-                if (lock) chest->Lock(lock);
-            }
-            ++j;
-            --q;
-        }
-        --m;
-    }
-}
+void ItemManager::RefreshChestsItems() { placement.FillChests(chests, itemsForChests, itemsForLockedChests, locks); }
 
 GRUTH_COMPONENT(ItemManager);

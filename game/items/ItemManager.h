@@ -1,6 +1,7 @@
 #pragma once
-// Decides where the items lie at the start of every run and is the front door
-// through which items enter and leave the inventory. Each run it scatters one
+// Keeps the level's item lists and decides where the items lie at the start of
+// every run (the spreading itself is ItemPlacement's), and is the one front
+// door through which items enter and leave the inventory. Each run it scatters one
 // list over the open hide points, a second over the locked hide points and two
 // lists into the chests (one of them under lock), resets every door and hides
 // what the player had put down. It keeps the registries of doors and chests so
@@ -8,10 +9,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneInstance.h"
 #include "game/items/ItemKinds.h"
+#include "game/items/ItemPlacement.h"
 
 class Item;
 class Door;
@@ -72,7 +73,7 @@ public:
     int LastLayout() const { return lastLayout; }
     static constexpr int LayoutCount = 1000;
     // The placement's own stream, seeded with the layout at each placement.
-    engine::RandomStream& Placement() { return placement; }
+    engine::RandomStream& Placement() { return placement.Stream(); }
 
     void Awake() override;
     void Start() override;
@@ -83,10 +84,9 @@ private:
     std::vector<engine::Handle<Door>> doors;
     engine::Handle<Inventory> inventory;
     std::vector<engine::Handle<Item>> tempItems;
-    std::vector<engine::Handle<engine::Transform>> pool;  // scratch for the locked hide points
     int ChooseLayout();
 
-    engine::RandomStream placement;
+    ItemPlacement placement;
     int lastLayout = -1;
 };
 

@@ -84,6 +84,27 @@ TEST_F(TimeScale, AStallRunsAtMostTheCapOfFixedStepsPerFrame) {
     EXPECT_EQ(c->fixed, 8);
 }
 
+// A hold stops time over the scale asked for and never brings back an old one: the scale asked for
+// while held applies when the last hold goes.
+TEST_F(TimeScale, HoldsStopTimeOverTheScaleAskedForUntilTheLastOneGoes) {
+    constexpr unsigned A = 1, B = 2;
+    Counter* c = W().CreateGameObject("c")->AddComponent<Counter>();
+    Time::SetHold(A, true);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0);
+    Time::SetTimeScale(2);  // asked for while held
+    Time::SetHold(B, true);
+    env.Frames(10);
+    EXPECT_EQ(c->fixed, 0) << "no fixed step while held";
+    EXPECT_FLOAT_EQ(Time::GameTime(), 0);
+    Time::SetHold(A, false);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0) << "the other hold is still on";
+    EXPECT_TRUE(Time::Held(B));
+    Time::SetHold(B, false);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 2);
+    env.Frames(1);
+    EXPECT_EQ(c->fixed, 5);
+}
+
 TEST_F(TimeScale, AtZeroGameTimeStopsAndRealTimeGoesOn) {
     Time::SetTimeScale(0);
     Waiter* w = W().CreateGameObject("w")->AddComponent<Waiter>();
