@@ -221,14 +221,6 @@ void Gruth::SetRandomSearchPoint() {
     SendAgentTo(currentTargetPos);
 }
 
-void Gruth::RefreshSearchPoint() {
-    ::Player* p = player.Get();
-    if (!p) return;
-    Vector3 found = NearestMeshPoint(p->GetTransform().Position());
-    currentTargetPos = Vector3::Lerp(currentTargetPos, found, 0.5f);
-    SendAgentTo(currentTargetPos);
-}
-
 bool Gruth::AmIStuck() {
     Vector3 here = GetTransform().Position();
     if (Vector3::Distance(lastPos, here) > StuckDistance) {

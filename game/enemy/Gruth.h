@@ -68,7 +68,6 @@ private:
     void StunProcess();
     void SetNewSearchPoint();
     void SetRandomSearchPoint();
-    void RefreshSearchPoint();
     bool AmIStuck();
     engine::Vector3 NearestMeshPoint(engine::Vector3 source) const;
     void SendAgentTo(engine::Vector3 target);

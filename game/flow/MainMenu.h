@@ -33,7 +33,6 @@ public:
     void OnRateAs();
 
     int CamPose() const { return camPose; }
-    const StorePages& Pages() const { return pages; }
 
     void Awake() override;
     void Update() override;

@@ -27,8 +27,6 @@ public:
     void SetIndex(int value) { index = value; }
 
     Item* CurrentItem() const { return currentItem.Get(); }
-    int ItemCount() const { return itemCount; }
-    int ItemMaxCount() const { return itemMaxCount; }
     std::string CountText() const;
     bool IconShown() const;
 

@@ -32,7 +32,7 @@ public:
     std::vector<engine::Handle<Item>> itemsForLockedHide;
     std::vector<engine::Handle<Item>> itemsForChests;
     std::vector<engine::Handle<Item>> itemsForLockedChests;
-    std::vector<engine::Handle<Item>> itemsForRocks;  // listed by the level, placed by nobody
+    std::vector<engine::Handle<Item>> itemsForRocks;  // kept for the scene format: listed, placed by nobody
     std::vector<engine::Handle<engine::Transform>> hidePoints;
     std::vector<engine::Handle<engine::Transform>> lockedHidePoints;
 
@@ -49,7 +49,6 @@ public:
     void RefreshItems();
     void RefreshHideItems();
     void RefreshChestsItems();
-    void RefreshRocksItems() {}
 
     void RegisterDoor(Door* door);
     void RegisterChest(LootChest* chest);

@@ -1,7 +1,5 @@
 #include "game/loader/SceneNamesUtility.h"
 
-#include "engine/core/Reflection.h"
-
 namespace Studio::Loader {
 
 std::string SceneNamesUtility::NameOf(Scenes scene) {
@@ -13,7 +11,5 @@ std::string SceneNamesUtility::NameOf(Scenes scene) {
     }
     return "FirstScene";
 }
-
-GRUTH_COMPONENT(SceneNamesUtility);
 
 }  // namespace Studio::Loader

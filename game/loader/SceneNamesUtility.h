@@ -2,11 +2,10 @@
 // The game's scenes; each enumerator's name is its scene's name.
 #include <string>
 
-#include "engine/core/Component.h"
-
 namespace Studio::Loader {
 
-class SceneNamesUtility : public engine::Component {
+// Only a holder of the enumeration: no scene carries it, so it is no component.
+class SceneNamesUtility {
 public:
     enum class Scenes { FirstScene = 0, MainGameScene = 1, MainLocation = 2, TestGraphicScene = 3 };
     static std::string NameOf(Scenes scene);

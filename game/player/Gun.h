@@ -1,5 +1,6 @@
 #pragma once
-// A marker the player's weapon objects carry; it does nothing.
+// Kept for the scene format (docs/architecture.md): the player's weapon object carries it and
+// it does nothing.
 #include "engine/core/Reflection.h"
 
 class Gun : public engine::Component {

@@ -39,7 +39,6 @@ public:
     float Rotation() const { return rotation; }
     bool IsRealDead() const { return isRealDead; }
     bool WeaponReady() const { return weapReady; }
-    bool ProjectileIsCube() const { return isPorjectileCube; }
     engine::CharacterController* Controller() const { return controller.Get(); }
 
     void Awake() override;
@@ -54,7 +53,6 @@ private:
     void PreDeadEffect();
     void TakeMainCamera();
 
-    bool binded = false;
     engine::Handle<engine::Transform> myTransform;
     engine::Handle<engine::Transform> cameraTransform;
     engine::Handle<engine::CharacterController> controller;

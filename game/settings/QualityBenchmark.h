@@ -20,9 +20,6 @@ public:
     int warmUpFrames = 5;  // untimed frames after each preset is applied
 
     void BeginTest() override;
-    bool TestStarted() const { return testStarted; }
-    int BestPreset() const { return bestPreset; }
-    int CurrentPresetInTest() const { return currentPresetInTest; }
 
     void Awake() override;
     void Update() override;

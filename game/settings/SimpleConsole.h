@@ -15,7 +15,6 @@ class Text;
 class SimpleConsole : public engine::Component {
 public:
     static void Log(const std::string& str);
-    static const std::string& CurrentText() { return currentString; }
     // Tests start from an empty log.
     static void ClearForTests() { currentString.clear(); }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The fuel quest's flags. The quest's real progress lives in the inventory
-// (which of the empty can, the hose and the full can is held); these flags
-// are kept for the level's own use and nothing in the game sets or reads them.
+// The fuel quest's flags, kept for the scene format (docs/architecture.md): the
+// game scene carries them, but the quest's real progress lives in the inventory
+// (which of the empty can, the hose and the full can is held), and nothing in
+// the game sets or reads them.
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneInstance.h"
 
