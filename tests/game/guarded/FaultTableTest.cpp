@@ -304,7 +304,7 @@ std::string RunIsolated(const Check& check) {
     pid_t pid = ::fork();
     if (pid == 0) {
         ::close(out[0]);
-        ::alarm(20);  // a hang fails the case
+        ::alarm(60);  // a hang fails the case (the slowest sanitizer build takes seconds)
         Log::SetEcho(false);
         std::string problem;
         try {
@@ -325,7 +325,7 @@ std::string RunIsolated(const Check& check) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     if (WIFSIGNALED(status))
-        return WTERMSIG(status) == SIGALRM ? "hung (no answer in 20 s)" : std::string("killed by ") + ::strsignal(WTERMSIG(status));
+        return WTERMSIG(status) == SIGALRM ? "hung (no answer in 60 s)" : std::string("killed by ") + ::strsignal(WTERMSIG(status));
     if (WEXITSTATUS(status) != 0) return said.empty() ? "exit " + std::to_string(WEXITSTATUS(status)) : said;
     return {};
 }
