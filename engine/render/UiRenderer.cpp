@@ -104,8 +104,10 @@ UiRenderer::Atlas* UiRenderer::AtlasFor(const std::string& file, int px) {
         it->second.lastUsed = drawCount;
         return it->second.atlas ? &it->second : nullptr;
     }
-    auto& face = faces[file];
-    if (!face) {
+    // A font that does not load is tried, and reported, once, not once for each size.
+    auto [faceAt, firstTime] = faces.try_emplace(file);
+    auto& face = faceAt->second;
+    if (firstTime) {
         std::string err;
         face = FontFace::Load(file, err);
         if (!face) Log::Error(err);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -29,6 +30,7 @@
 #include "engine/render/FontAtlas.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/video/VideoDecoder.h"
 #include "game/ads/ConfigStrings.h"
 #include "game/flow/StorePages.h"
 #include "game/settings/QualityLevel.h"
@@ -86,6 +88,8 @@ std::vector<Reader> AssetReaders() {
          }},
         {"meshes/box.json", [](const std::string& f) { std::string e; Mesh::Load(f, e); return e; }},
         {"fonts/DejaVuSans.ttf", [](const std::string& f) { std::string e; FontFace::Load(f, e); return e; }},
+        {"sounds/buy.wav", [](const std::string& f) { std::string e; AudioClip::LoadFile(f, &e); return e; }},
+        {"videos/intro.mp4", [](const std::string& f) { VideoDecoder d; return d.Open(f); }},
     };
 }
 
@@ -300,7 +304,7 @@ std::string RunIsolated(const Check& check) {
     pid_t pid = ::fork();
     if (pid == 0) {
         ::close(out[0]);
-        ::alarm(20);  // a hang fails the case
+        ::alarm(60);  // a hang fails the case (the slowest sanitizer build takes seconds)
         Log::SetEcho(false);
         std::string problem;
         try {
@@ -321,7 +325,7 @@ std::string RunIsolated(const Check& check) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     if (WIFSIGNALED(status))
-        return WTERMSIG(status) == SIGALRM ? "hung (no answer in 20 s)" : std::string("killed by ") + ::strsignal(WTERMSIG(status));
+        return WTERMSIG(status) == SIGALRM ? "hung (no answer in 60 s)" : std::string("killed by ") + ::strsignal(WTERMSIG(status));
     if (WEXITSTATUS(status) != 0) return said.empty() ? "exit " + std::to_string(WEXITSTATUS(status)) : said;
     return {};
 }
