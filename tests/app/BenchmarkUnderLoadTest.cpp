@@ -1,6 +1,8 @@
 // The first launch's graphics benchmark chooses by the machine, not by a moment's noise: a busy
-// process on each of half the cores leaves its choice where it was. Skipped when the machine is
-// already that busy before the test starts (there is no quiet run to compare with then).
+// process on each of half the cores leaves its choice where it was. Run where the machine allows
+// it: at least MinCores cores (with fewer, half of them busy really is a slower machine for the
+// software renderer), not already that busy before the test starts (there is no quiet run to
+// compare with then), and not in a sanitizer build (whose timings say nothing of the game's).
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -37,9 +39,15 @@ int FirstLaunchPreset() {
     return prefs.is_object() && prefs.contains("LastQualityPresetKey") ? prefs["LastQualityPresetKey"].get<int>() : -1;
 }
 
+constexpr unsigned MinCores = 8;
+
 TEST(FirstLaunchBenchmark, AStoredChoiceStaysWithHalfTheCoresBusy) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer build";
+#endif
     if (!testing_support::OnPath("xvfb-run")) GTEST_SKIP() << "no xvfb-run";
-    unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    unsigned cores = std::thread::hardware_concurrency();
+    if (cores < MinCores) GTEST_SKIP() << cores << " cores";
     if (LoadAverage() > cores / 2.0) GTEST_SKIP() << "the machine is already busy (load " << LoadAverage() << ")";
     int quiet = FirstLaunchPreset();
     ASSERT_GE(quiet, 0);
