@@ -3,13 +3,27 @@
 # a window under Xvfb, and prints what the graphics benchmark measured for each
 # preset and which preset it stored: scripts/first-launches.sh [N] [extra gruth options]
 # For a 2-core figure: LP_NUM_THREADS=2 taskset -c 0,1 scripts/first-launches.sh
+# BUSY=N keeps N busy processes running through all the launches (BUSY=half: nproc / 2), the steady
+# load under which five launches should still store one preset.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-5}"
 shift || true
 [ -x build/gruth ] || scripts/build.sh build
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+busy_pids=()
+cleanup() {
+  for p in "${busy_pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+busy="${BUSY:-0}"
+[ "$busy" = half ] && busy=$(( $(nproc) / 2 ))
+for _ in $(seq 1 "$busy"); do
+  ( while :; do :; done ) &
+  busy_pids+=("$!")
+done
+[ "$busy" -gt 0 ] && echo "busy processes: $busy"
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for i in $(seq 1 "$runs"); do
   data="$work/launch$i"

@@ -31,7 +31,7 @@ Mix Record(const std::string& args, const std::string& script) {
     data.Write("prefs.json", R"({"LastQualityPresetKey": 2})");
     data.Write("input.txt", script);
     std::string wav = data.File("mix.wav");
-    std::string cmd = std::string(GRUTH_BINARY) + " --headless --dt 0.02 --seed 3 --data-dir " + data.Path() +
+    std::string cmd = std::string(GRUTH_BINARY) + " --headless --dt 0.02 --seed 3 --layout 417 --data-dir " + data.Path() +
                       " --input " + data.File("input.txt") + " --record-audio " + wav + " " + args + " 2>&1";
     FILE* pipe = ::popen(cmd.c_str(), "r");
     if (!pipe) return {};

@@ -68,7 +68,7 @@ TEST(Boot, LaterLaunchesGoStraightToTheGameWithTheStoredPreset) {
     LogCapture log;
     ExpectSteps(BootProgress(env, 200), {0.1f, 0.55f, 1.0f});
     EXPECT_TRUE(log.Contains("SetQualityLevel 1"));
-    EXPECT_EQ(Application::TargetFrameRate(), 30);
+    EXPECT_EQ(Application::TargetFrameRate(), 60);
     EXPECT_EQ(log.Count("16/"), 0) << "no benchmark";
     EXPECT_NE(env.World().FindScene("MainGameScene"), nullptr);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];

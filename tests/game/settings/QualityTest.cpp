@@ -161,7 +161,7 @@ TEST(QualityManager, UnknownAndMissingPresetsAreRefusedWithTheirLines) {
     EXPECT_EQ(log.Count("Try set null QualityLevel!"), 1);
     q->SetQualityPreset(0);
     EXPECT_EQ(log.Count("SetQualityLevel 0"), 1);
-    EXPECT_EQ(Application::TargetFrameRate(), 30);
+    EXPECT_EQ(Application::TargetFrameRate(), 60);
     EXPECT_FLOAT_EQ(QualityManager::GetViewDistance(), 25);
 }
 
