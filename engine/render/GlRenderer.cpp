@@ -165,6 +165,15 @@ void GlRenderer::Render() {
     window.DrawableSize(w, h);
     if (w <= 0 || h <= 0) return;  // minimised
     window.SetVSync(QualitySettings::Current().vSync);
+    if (programsFor != QualitySettings::GetQualityLevel()) {
+        // A scene came in (the loading bar is up) or the level changed: every
+        // program it may want now, rather than one by one in the middle of a walk.
+        programsFor = QualitySettings::GetQualityLevel();
+        const double start = SystemClock().Now();
+        if (size_t built = sceneRenderer->BuildPrograms())
+            Log::Info("Built " + std::to_string(built) + " scene programs for " + QualitySettings::Current().name + " in " +
+                      std::to_string(static_cast<int>((SystemClock().Now() - start) * 1000)) + " ms");
+    }
     DrawScene(w, h);
     if (ui) {
         if (ui->ScreenWidth() != w || ui->ScreenHeight() != h) {

@@ -39,6 +39,7 @@ public:
     // When the last frame's buffer swap returned (steady clock seconds), where frame times are taken.
     double LastSwapTime() const { return lastSwap; }
 
+    void OnSceneLoaded(::engine::Scene&) override { programsFor = -1; }
     void Render() override;
     void Pace() override;
     void Shutdown() override;
@@ -65,6 +66,7 @@ private:
     std::string lastShot;
     unsigned long frames = 0;
     double lastSwap = 0;
+    int programsFor = -1;  // the quality level whose programs are all built; -1 after a scene load
     FramePacer pacer = FramePacer::RealTime();
 };
 

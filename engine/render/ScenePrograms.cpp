@@ -39,6 +39,7 @@ ScenePrograms::Program* ScenePrograms::Get(Key key) {
     std::unique_ptr<Program>& slot = programs[Slot(key)];
     if (slot) return slot->shader.Id() ? slot.get() : nullptr;
     slot = std::make_unique<Program>();
+    ++builds;
     std::string defines = Defines(key);
     if (!slot->shader.Build(defines + vertexSource, defines + fragmentSource, error)) {
         Log::Error("Scene program (" + std::to_string(key.lights) + " lights) refused: " + error);
@@ -57,6 +58,24 @@ ScenePrograms::Program* ScenePrograms::Get(Key key) {
     if (p.texture >= 0) glUniform1i(p.texture, 0);
     if (p.shadowMap >= 0) glUniform1i(p.shadowMap, 1);
     return slot.get();
+}
+
+// What DrawGroup can ask for: up to the level's point and spot lights plus the
+// directional ones per pixel (a directional light beyond the fill slots goes per
+// pixel), the shadow only with a cone light among them, textured or not.
+size_t ScenePrograms::BuildAll(int maxLights, int specular, ShadowMode shadow, int directional, int spots) {
+    const unsigned long before = builds;
+    const int most = std::clamp(maxLights + directional, 0, MaxLights);
+    const int fills = std::clamp(directional, 0, MaxFillLights);
+    for (int lights = 0; lights <= most; ++lights)
+        for (int cones = 0; cones <= std::min(lights, spots); ++cones)
+            for (int fill = 0; fill <= fills; ++fill)
+                for (ShadowMode mode : {ShadowMode::None, shadow}) {
+                    if (mode != ShadowMode::None && cones == 0 && directional == 0) continue;
+                    for (bool textured : {false, true}) Get({lights, mode, textured, specular, fill, cones});
+                    if (shadow == ShadowMode::None) break;
+                }
+    return builds - before;
 }
 
 }  // namespace engine

@@ -41,12 +41,21 @@ public:
 
     // The program for `key`, built on first use; null (with Error() set) if the driver refuses it.
     Program* Get(Key key);
+    // Builds now every program a frame at this level can ask for, given how
+    // many directional lights without shadows (fill) and spot lights (cones)
+    // the scenes hold and whether a light throws a shadow; returns how many
+    // were built. Done behind the loading bar, so that no program is built in
+    // the middle of a walk.
+    size_t BuildAll(int maxLights, int specular, ShadowMode shadow, int directional, int spots);
+    // Programs built since the start, for the benchmarks.
+    static unsigned long Builds() { return builds; }
     // The #define lines that select `key`'s variant of the sources.
     static std::string Defines(Key key);
 
 private:
     static size_t Slot(Key key);
 
+    static inline unsigned long builds = 0;
     std::string vertexSource, fragmentSource;
     bool ready = false;
     std::string error;

@@ -44,6 +44,23 @@ void SceneRenderer::Release() {
     samplerFilter = samplerAnisotropy = -1;
 }
 
+size_t SceneRenderer::BuildPrograms() {
+    const RenderQualityLevel& q = QualitySettings::Current();
+    int directional = 0, spots = 0;
+    bool shadows = false;
+    for (const Light* l : Light::All()) {
+        directional += l->LightType == Light::Type::Directional;
+        spots += l->LightType == Light::Type::Spot;
+        shadows = shadows || (l->Shadows && l->LightType != Light::Type::Point);
+    }
+    ScenePrograms::ShadowMode mode = ScenePrograms::ShadowMode::None;
+    if (q.shadows && q.shadowMapSize > 0 && shadows) mode = q.shadowFilter ? ScenePrograms::ShadowMode::Filtered : ScenePrograms::ShadowMode::Hard;
+    // A texture is read and its mipmaps made the first time it is asked for: now, not when it first comes into view.
+    for (MeshRenderer* r : MeshRenderer::All())
+        if (!r->Texture.Empty()) textures.File(Assets::File(r->Texture));
+    return programs.BuildAll(q.maxLights, q.specularLights, mode, directional, spots);
+}
+
 void SceneRenderer::Prune() {
     std::erase_if(meshes, [](const auto& kv) { return kv.second.mesh.use_count() == 1; });
 }

@@ -46,6 +46,10 @@ public:
     Color Background() const { return background; }
     // Draws what Prepare gathered into the bound, cleared framebuffer.
     void Draw();
+    // Builds every lit program the current quality level can ask for with the
+    // scenes' lights (on or off) and reads every mesh's texture; returns how
+    // many programs were new.
+    size_t BuildPrograms();
     // Frees the buffers of meshes nobody holds any more.
     void Prune();
     void Release();

@@ -21,6 +21,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/ScenePrograms.h"
 #include "game/enemy/Gruth.h"
 #include "game/flow/GameplayManager.h"
 #include "game/player/Player.h"
@@ -204,6 +205,7 @@ void BenchRoute::Begin() {
     started = true;
     startedAt = lastEnd;
     loadAtStart = LoadAverage();
+    programsAtStart = ScenePrograms::Builds();
     Log::Info("Benchmark route '" + route.name + "' started at quality level " + QualitySettings::Current().name);
 }
 
@@ -266,7 +268,16 @@ void BenchRoute::Pace() {
     lastEnd = end;
 }
 
+void BenchRoute::Shutdown() {
+    if (started && !done) {
+        options.quitWhenDone = false;
+        Finish();
+        done = false;
+    }
+}
+
 void BenchRoute::Finish() {
+    const bool complete = routeTime >= route.stretches.back().end;
     done = true;
     const RenderQualityLevel& q = QualitySettings::Current();
     std::vector<double> all;
@@ -277,7 +288,8 @@ void BenchRoute::Finish() {
     const char* lp = std::getenv("LP_NUM_THREADS");
     if (lp) out << ", LP_NUM_THREADS=" << lp;
     const std::string loadAtEnd = LoadAverage();
-    out << "; load average " << loadAtStart << " at the start, " << loadAtEnd << " at the end\n";
+    out << "; load average " << loadAtStart << " at the start, " << loadAtEnd << " at the end"
+        << (complete ? "" : "; cut short") << "\n";
     out << "stretch       frames  median ms    p90 ms    p99 ms  worst ms      fps\n";
     for (size_t i = 0; i < route.stretches.size(); ++i) {
         const Figures f = Summarise(frameMs[i]);
@@ -295,6 +307,8 @@ void BenchRoute::Finish() {
     else
         std::snprintf(worst, sizeof worst, "worst frame after the first second: %.2f ms (%s)\n", worstAfterFirstSecond, worstWhere.c_str());
     out << worst;
+    const unsigned long programs = ScenePrograms::Builds() - programsAtStart;
+    out << "programs built on the way: " << programs << "\n";
     text = out.str();
     std::cout << text << std::flush;
     Log::Info("Benchmark route '" + route.name + "' done");
@@ -302,6 +316,7 @@ void BenchRoute::Finish() {
     if (!options.reportFile.empty()) {
         nlohmann::json report = {
             {"route", route.name},
+            {"complete", complete},
             {"qualityLevel", QualitySettings::GetQualityLevel()},
             {"qualityName", q.name},
             {"measured", options.what},
@@ -312,6 +327,7 @@ void BenchRoute::Finish() {
             {"stretches", stretches},
             {"whole", ToJson(whole)},
             {"worstAfterFirstSecondMs", Round(worstAfterFirstSecond, 3)},
+            {"programsBuiltOnTheWay", programs},
         };
         std::ofstream file(options.reportFile, std::ios::binary | std::ios::trunc);
         file << report.dump(2) << "\n";

@@ -62,6 +62,8 @@ public:
 
     void ProcessInput() override;
     void Pace() override;
+    // A route cut short (--frames) still reports the frames it timed, marked incomplete.
+    void Shutdown() override;
 
     bool Done() const { return done; }
     // The report as printed at the end.
@@ -81,6 +83,7 @@ private:
     bool frameOnRoute = false;  // this frame's pose was set by the route
     std::vector<std::vector<double>> frameMs;  // per stretch
     double worstAfterFirstSecond = 0;
+    unsigned long programsAtStart = 0;
     std::string worstWhere;
     std::string loadAtStart;
     std::string text;

@@ -55,6 +55,7 @@ TEST(BenchRoute, AHeadlessWalkOfTheHouseReportsEachStretchAndKeepsTheStoredPrese
     std::ifstream in(report);
     nlohmann::json j = nlohmann::json::parse(in);
     EXPECT_EQ(j["route"], "house");
+    EXPECT_EQ(j["complete"], true);
     EXPECT_EQ(j["qualityName"], "Low");
     EXPECT_EQ(j["measured"], "headless");
     ASSERT_EQ(j["stretches"].size(), 5u);
