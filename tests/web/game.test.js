@@ -130,13 +130,17 @@ test("without WebGL2 the page says so instead of starting", async () => {
   await context.close();
 });
 
-test("held upright, a phone shows the turn-your-phone screen", async () => {
+test("held upright, a phone shows the turn-your-phone screen; turned, the game fills the screen", async () => {
   const context = await browser.createBrowserContext();
   const page = await b.openPage(context, server.url, { width: 405, height: 720 });
   const shown = await page.$eval("#turn", (e) => getComputedStyle(e).display !== "none" && e.textContent);
   assert.match(shown, /Turn your phone/);
+  await b.waitForLog(page, "Scene MainGameScene loaded");
   await page.setViewport({ width: 720, height: 405, hasTouch: true, isMobile: true });
   assert.strictEqual(await page.$eval("#turn", (e) => getComputedStyle(e).display), "none");
+  // The game's canvas (and with it the layout) follows the screen's new size.
+  await page.waitForFunction(() => document.getElementById("canvas").width === 720 &&
+                                   document.getElementById("canvas").height === 405, { timeout: 10000 });
   await context.close();
 });
 
