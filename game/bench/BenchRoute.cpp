@@ -131,9 +131,13 @@ std::string LoadAverage() {
 }
 
 int CpusAllowed() {
+#ifdef __EMSCRIPTEN__
+    return 1;  // the browser runs the game on its one main thread
+#else
     cpu_set_t set;
     CPU_ZERO(&set);
     return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+#endif
 }
 
 double Round(double v, int digits) {

@@ -57,6 +57,11 @@ test("the first launch boots to the main menu, starts and skips by touch, and wa
   const soundBefore = await page.evaluate(() => [window.gruthSound, getComputedStyle(document.getElementById("sound")).display]);
   assert.ok(soundBefore[0] === "on" ? soundBefore[1] === "none" : soundBefore[1] !== "none", "sound " + soundBefore);
 
+  const shots = process.env.GRUTH_WEB_SHOTS;  // a folder for the screenshots in docs/
+  if (shots) {
+    await sleep(3000);  // the loading screen fades out
+    await page.screenshot({ path: shots + "/web-menu.png" });
+  }
   await startRun(page);
   assert.strictEqual(await page.evaluate(() => window.gruthSound), "on", "the first touch started the sound");
   await sleep(500);
@@ -75,8 +80,7 @@ test("the first launch boots to the main menu, starts and skips by touch, and wa
   await client.detach();
   await sleep(300);
   const after = await b.pixels(page);
-  await page.screenshot({ path: process.env.GRUTH_WEB_SHOTS ? process.env.GRUTH_WEB_SHOTS + "/web-hall.png" : "/dev/null" })
-    .catch(() => {});
+  if (shots) await page.screenshot({ path: shots + "/web-hall.png" });
 
   assert.ok(b.difference(before, after) > 4, "the view did not change: the joystick did not walk");
   // The torch lights the hall ahead: the middle of the screen is well lit, the corners dark.
@@ -126,13 +130,17 @@ test("without WebGL2 the page says so instead of starting", async () => {
   await context.close();
 });
 
-test("held upright, a phone shows the turn-your-phone screen", async () => {
+test("held upright, a phone shows the turn-your-phone screen; turned, the game fills the screen", async () => {
   const context = await browser.createBrowserContext();
   const page = await b.openPage(context, server.url, { width: 405, height: 720 });
   const shown = await page.$eval("#turn", (e) => getComputedStyle(e).display !== "none" && e.textContent);
   assert.match(shown, /Turn your phone/);
+  await b.waitForLog(page, "Scene MainGameScene loaded");
   await page.setViewport({ width: 720, height: 405, hasTouch: true, isMobile: true });
   assert.strictEqual(await page.$eval("#turn", (e) => getComputedStyle(e).display), "none");
+  // The game's canvas (and with it the layout) follows the screen's new size.
+  await page.waitForFunction(() => document.getElementById("canvas").width === 720 &&
+                                   document.getElementById("canvas").height === 405, { timeout: 10000 });
   await context.close();
 });
 
