@@ -2,7 +2,7 @@
 # configures it with emcmake and GRUTH_WEB_DEPS, the folder where it built
 # SDL2 and Bullet from Debian's sources. Everything else comes from the same
 # source tree as the desktop game; the browser's own pieces (fetch for HTTP,
-# the page's storage, the animation-frame loop) are in engine/platform/web.
+# the page's storage, its video decoding) are in engine/platform/web.
 if(NOT GRUTH_WEB_DEPS)
   message(FATAL_ERROR "the browser build needs GRUTH_WEB_DEPS (run scripts/build-web.sh)")
 endif()
@@ -13,7 +13,8 @@ set(web_flags "SHELL:-sUSE_SDL=0")
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
 # What the browser has no library for, or does itself: curl (fetch does the
-# requests) and Recast/Detour, whose sources Debian's archive does not serve here.
+# requests), FFmpeg (the page decodes the videos) and Recast/Detour, whose
+# sources Debian's archive does not serve here.
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX ".*/engine/net/HttpClient\\.cpp$")
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX ".*/engine/nav/.*\\.cpp$")
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX ".*/engine/video/VideoDecoder\\.cpp$")

@@ -31,18 +31,14 @@ async function toMainMenu(context, query = "") {
   return page;
 }
 
+// The intro plays on the page's own video decoding, drawn into the game's screen.
+const introPlaying = (page) => page.evaluate(() => (Module.gruthVideos || []).some((v) => v && v.video.currentTime > 0.5));
+
 async function startRun(page) {
-  const started = await b.tapUntil(page, ...StartButton, async () => has(await b.log(page), "IntroVideo") ||
-                                                                    await introShowing(page));
-  assert.ok(started, "Start took no touch");
+  const started = await b.tapUntil(page, ...StartButton, () => introPlaying(page));
+  assert.ok(started, "Start took no touch, or the intro did not play");
   const skipped = await b.tapUntil(page, ...SkipButton, async () => has(await b.log(page), "Run started"));
   assert.ok(skipped, "Skip took no touch");
-}
-
-// The intro's screen is black but for its Skip button.
-async function introShowing(page) {
-  const screen = await b.pixels(page);
-  return b.brightness(screen, 100, 100, 900, 500) < 3 && b.brightness(screen, 1030, 600, 1230, 670) > 20;
 }
 
 test("the first launch boots to the main menu, starts and skips by touch, and walks into the lit hall", async () => {
@@ -50,8 +46,7 @@ test("the first launch boots to the main menu, starts and skips by touch, and wa
   const page = await toMainMenu(context);
   const lines = await b.log(page);
   assert.ok(has(lines, "Scene TestGraphicScene loaded"), "a first launch runs the graphics benchmark");
-  assert.ok(!has(lines, "[error]") || lines.filter((l) => l.includes("[error]")).every((l) => l.includes("Video")),
-            "errors while booting:\n" + lines.filter((l) => l.includes("[error]")).join("\n"));
+  assert.deepStrictEqual(lines.filter((l) => l.includes("[error]")), [], "errors while booting");
   // A phone's browser keeps the sound off until a touch (headless Chromium may allow it at once):
   // while it is off the page says so.
   const soundBefore = await page.evaluate(() => [window.gruthSound, getComputedStyle(document.getElementById("sound")).display]);
@@ -63,6 +58,7 @@ test("the first launch boots to the main menu, starts and skips by touch, and wa
     await page.screenshot({ path: shots + "/web-menu.png" });
   }
   await startRun(page);
+  if (shots) await page.screenshot({ path: shots + "/web-intro.png" });
   assert.strictEqual(await page.evaluate(() => window.gruthSound), "on", "the first touch started the sound");
   await sleep(500);
   const before = await b.pixels(page);

@@ -1,26 +1,167 @@
-// VideoDecoder in the browser build. FFmpeg is not built for the browser yet
-// (nor the page's own video decoding wired in), so a clip cannot be opened:
-// the player logs that once and stays stopped, as it does on the desktop with
-// a file it cannot play, and the game goes on (the intro's Skip starts the run).
+// VideoDecoder in the browser build: the page's own video decoding. The clip's
+// length and size are read from its MP4 header here (the page reports them
+// only later, and the player needs them at once); its pictures come from a
+// muted <video> element that plays along and is drawn into a canvas, whose
+// pixels are copied into the frame. FFmpeg is not built for the browser, so
+// the sound track is not decoded: the videos play without their sound.
 #include "engine/video/VideoDecoder.h"
 
-namespace engine {
+#include <emscripten.h>
 
-struct VideoDecoder::Impl {};
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+namespace {
+
+EM_JS(int, JsOpenVideo, (const char* path, int width, int height), {
+    const bytes = FS.readFile(UTF8ToString(path));
+    const video = document.createElement("video");
+    video.muted = true;
+    video.playsInline = true;
+    video.preload = "auto";
+    video.src = URL.createObjectURL(new Blob([bytes], { type: "video/mp4" }));
+    const canvas = document.createElement("canvas");
+    canvas.width = width;
+    canvas.height = height;
+    Module.gruthVideos = Module.gruthVideos || [null];
+    Module.gruthVideos.push({ video, canvas, g: canvas.getContext("2d", { willReadFrequently: true }), drawn: -1 });
+    return Module.gruthVideos.length - 1;
+});
+
+// Draws the picture due at `seconds` into `out` (width x height x 4); 1 when a new picture was drawn.
+EM_JS(int, JsVideoFrame, (int id, double seconds, unsigned char* out, int width, int height), {
+    const v = Module.gruthVideos[id];
+    if (!v) return 0;
+    const video = v.video;
+    if (video.paused && !video.ended) video.play().catch(() => {});
+    if (Math.abs(video.currentTime - seconds) > 0.25) video.currentTime = seconds;
+    if (video.readyState < 2 || video.currentTime === v.drawn) return 0;
+    v.drawn = video.currentTime;
+    v.g.drawImage(video, 0, 0, width, height);
+    HEAPU8.set(v.g.getImageData(0, 0, width, height).data, out);
+    return 1;
+});
+
+EM_JS(void, JsRewindVideo, (int id), {
+    const v = Module.gruthVideos[id];
+    if (v) { v.video.currentTime = 0; v.drawn = -1; }
+});
+
+EM_JS(void, JsCloseVideo, (int id), {
+    const v = Module.gruthVideos[id];
+    if (!v) return;
+    v.video.pause();
+    URL.revokeObjectURL(v.video.src);
+    Module.gruthVideos[id] = null;
+});
+
+uint32_t Be32(const unsigned char* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
+uint64_t Be64(const unsigned char* p) { return (uint64_t(Be32(p)) << 32) | Be32(p + 4); }
+
+struct Header {
+    double duration = 0;
+    int width = 0, height = 0;
+    bool video = false;
+};
+
+// Walks the boxes of [begin, end): the movie's length from mvhd, the picture's size from the
+// tkhd of the track whose handler is "vide".
+void Walk(const unsigned char* begin, const unsigned char* end, Header& h, int depth) {
+    const unsigned char* p = begin;
+    while (end - p >= 8 && depth < 8) {
+        uint64_t size = Be32(p);
+        size_t head = 8;
+        if (size == 1 && end - p >= 16) {
+            size = Be64(p + 8);
+            head = 16;
+        } else if (size == 0) {
+            size = static_cast<uint64_t>(end - p);
+        }
+        if (size < head || size > static_cast<uint64_t>(end - p)) return;
+        const unsigned char* body = p + head;
+        const unsigned char* next = p + size;
+        std::string type(reinterpret_cast<const char*>(p + 4), 4);
+        if (type == "moov" || type == "mdia") {
+            Walk(body, next, h, depth + 1);
+        } else if (type == "trak") {
+            Header track;
+            Walk(body, next, track, depth + 1);
+            if (track.video && track.width > 0) {
+                h.width = track.width;
+                h.height = track.height;
+                h.video = true;
+            }
+        } else if (type == "mvhd" && next - body >= 32) {
+            bool v1 = body[0] == 1;
+            uint32_t scale = Be32(body + (v1 ? 20 : 12));
+            uint64_t length = v1 ? Be64(body + 24) : Be32(body + 16);
+            if (scale) h.duration = static_cast<double>(length) / scale;
+        } else if (type == "tkhd" && next - body >= 84) {
+            bool v1 = body[0] == 1;
+            const unsigned char* size = body + (v1 ? 88 : 76);
+            if (size + 8 <= next) {
+                h.width = static_cast<int>(Be32(size) >> 16);
+                h.height = static_cast<int>(Be32(size + 4) >> 16);
+            }
+        } else if (type == "hdlr" && next - body >= 12) {
+            h.video = std::memcmp(body + 8, "vide", 4) == 0;
+        }
+        p = next;
+    }
+}
+
+}  // namespace
+
+struct VideoDecoder::Impl {
+    int id = 0;
+    Header header;
+};
 
 VideoDecoder::VideoDecoder() = default;
-VideoDecoder::~VideoDecoder() = default;
+VideoDecoder::~VideoDecoder() {
+    if (impl && impl->id) JsCloseVideo(impl->id);
+}
 
-std::string VideoDecoder::Open(const std::string& file) { return file + ": videos do not play in the browser build yet"; }
-bool VideoDecoder::IsOpen() const { return false; }
-double VideoDecoder::Duration() const { return 0; }
-int VideoDecoder::Width() const { return 0; }
-int VideoDecoder::Height() const { return 0; }
+std::string VideoDecoder::Open(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return file + ": cannot be read";
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Header h;
+    Walk(bytes.data(), bytes.data() + bytes.size(), h, 0);
+    if (!h.video || h.width <= 0 || h.height <= 0 || h.width > 4096 || h.height > 4096)
+        return file + ": no video track the browser build can read (an MP4 file is needed)";
+    if (!(h.duration > 0)) return file + ": the file does not say how long it is";
+    auto opened = std::make_unique<Impl>();
+    opened->header = h;
+    opened->id = JsOpenVideo(file.c_str(), h.width, h.height);
+    impl = std::move(opened);
+    return {};
+}
+
+bool VideoDecoder::IsOpen() const { return impl != nullptr; }
+double VideoDecoder::Duration() const { return impl ? impl->header.duration : 0; }
+int VideoDecoder::Width() const { return impl ? impl->header.width : 0; }
+int VideoDecoder::Height() const { return impl ? impl->header.height : 0; }
 bool VideoDecoder::HasAudio() const { return false; }
-bool VideoDecoder::DecodeUntil(double, std::vector<uint8_t>&) { return false; }
-bool VideoDecoder::DecodeNext(std::vector<uint8_t>&) { return false; }
-void VideoDecoder::Rewind() {}
-std::string VideoDecoder::DecodeAudio(const std::string& file, PcmData&) { return file + ": no video sound in the browser build yet"; }
-std::string VideoDecoder::SoundInfo(PcmData&, size_t&) const { return "no video sound in the browser build yet"; }
+
+bool VideoDecoder::DecodeUntil(double seconds, std::vector<uint8_t>& rgba) {
+    if (!impl) return false;
+    rgba.resize(static_cast<size_t>(impl->header.width) * impl->header.height * 4);
+    return JsVideoFrame(impl->id, seconds, rgba.data(), impl->header.width, impl->header.height) != 0;
+}
+
+bool VideoDecoder::DecodeNext(std::vector<uint8_t>& rgba) { return DecodeUntil(0, rgba); }
+
+void VideoDecoder::Rewind() {
+    if (impl) JsRewindVideo(impl->id);
+}
+
+std::string VideoDecoder::DecodeAudio(const std::string& file, PcmData&) {
+    return file + ": the browser build plays videos without their sound";
+}
+std::string VideoDecoder::SoundInfo(PcmData&, size_t&) const { return "the browser build plays videos without their sound"; }
 
 }  // namespace engine
