@@ -10,6 +10,8 @@ PACKAGES=(
   libsdl2-dev libgl-dev libegl-dev libbullet-dev librecast-dev libopenal-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libcurl4-openssl-dev nlohmann-json3-dev libglm-dev libstb-dev libfreetype-dev
+  # glTF models (header only): Gruth's skinned body
+  libtinygltf-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # windowed smoke test, asset tools and measuring what we build

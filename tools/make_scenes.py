@@ -18,7 +18,7 @@ from house import level_objects, location, models, output  # noqa: E402
 from house.png import Canvas, circle, encode_rgba, segment, union  # noqa: E402
 from house.scene import obj, rect  # noqa: E402
 import menus_ui  # noqa: E402
-from gruth_model import gruth_figure, write_gruth_animator  # noqa: E402
+from gruth_model import GRUTH_RENDERER, RUN_CYCLE_SPEED, WALK_CYCLE_SPEED, gruth_figure, write_gruth_animator  # noqa: E402
 import dress_house  # noqa: E402
 
 OUT = os.path.join(TOOLS, "..", "assets", "scenes")
@@ -243,7 +243,9 @@ def main_game_scene():
         {"type": "Rigidbody", "fields": {"IsKinematic": True, "UseGravity": False, "FreezeRotation": True}},
         {"type": "CapsuleCollider", "fields": {"Radius": 0.35, "Height": GRUTH_HEIGHT}},
         {"type": "Animator", "fields": {"ControllerAsset": "anim/gruth.json"}},
-        {"type": "Gruth", "id": GRUTH_C, "fields": {"WalkSpeed": 2.5, "RunSpeed": 5.5, "LookPoint": LOOK, "RandomPoints": RANDOM_C}},
+        GRUTH_RENDERER,
+        {"type": "Gruth", "id": GRUTH_C, "fields": {"WalkSpeed": 2.5, "RunSpeed": 5.5, "LookPoint": LOOK, "RandomPoints": RANDOM_C,
+                                                    "WalkCycleSpeed": WALK_CYCLE_SPEED, "RunCycleSpeed": RUN_CYCLE_SPEED}},
         {"type": "RandomPoints", "id": RANDOM_C, "fields": {"points": points}}],
         children=gruth_figure(ids) + [obj(ids, "LookPoint", (0, 1.75 - half, 0), oid=LOOK)])
 

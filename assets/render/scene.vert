@@ -1,6 +1,8 @@
 // Lit meshes. The renderer puts the #version line in front of this body.
 // Meshes arrive already in world space, with their material's colours on every
-// vertex (see VertexStream).
+// vertex (see VertexStream). A skinned model (SKINNED 1) arrives in its rest
+// pose instead, each vertex with up to four joints and their weights, and is
+// bent into the world here by the joints' matrices.
 //
 // The ambient light and the fill lights (directional lights without a shadow,
 // such as the moon) are added up here, per corner: a directional light is the
@@ -11,12 +13,23 @@ precision highp float;
 #ifndef FILL_LIGHTS
 #define FILL_LIGHTS 0
 #endif
+#ifndef SKINNED
+#define SKINNED 0
+#endif
+// The most joints a skin may have: SkinnedModel::MaxJoints. 32 matrices are
+// 128 of the 256 uniform vectors every GLSL ES 3.00 vertex program is given.
+#define MAX_JOINTS 32
 
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec3 aEmission;
+#if SKINNED
+layout(location = 5) in vec4 aJoints;
+layout(location = 6) in vec4 aWeights;
+uniform mat4 uJoints[MAX_JOINTS];
+#endif
 
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
@@ -40,17 +53,26 @@ out vec3 vFill;  // ambient plus fill lights
 invariant gl_Position;
 
 void main() {
-    vec4 world = vec4(aPosition, 1.0);
-    vWorldPos = aPosition;
-    vNormal = aNormal;
+#if SKINNED
+    mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
+                aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+    vec3 position = (skin * vec4(aPosition, 1.0)).xyz;
+    vec3 normal = mat3(skin) * aNormal;  // the joints turn and move, never stretch
+#else
+    vec3 position = aPosition;
+    vec3 normal = aNormal;
+#endif
+    vec4 world = vec4(position, 1.0);
+    vWorldPos = position;
+    vNormal = normal;
     // Pictures are uploaded top row first while a mesh's v runs upwards: turn v over so that
     // the top of a picture (a map, a label) is at the top of the surface.
     vUv = vec2(aUv.x, 1.0 - aUv.y);
     vShadowPos = uShadowMatrix * world;
     vColor = aColor;
     vEmission = aEmission;
-    vec3 n = normalize(aNormal);  // the stream keeps the model's scale in it
-    n = dot(n, uCameraPos - aPosition) < 0.0 ? -n : n;  // faces are two-sided
+    vec3 n = normalize(normal);  // the stream keeps the model's scale in it
+    n = dot(n, uCameraPos - position) < 0.0 ? -n : n;  // faces are two-sided
     vFill = uAmbient;
 #if FILL_LIGHTS > 0
     for (int i = 0; i < FILL_LIGHTS; ++i) vFill += uFillColor[i] * max(dot(n, uFillDir[i]), 0.0);
