@@ -244,7 +244,7 @@ def build_head(mats):
 
 def build_coat(mats):
     """A tube from the chest to below the knees, open at the front below the waist, in folds."""
-    rings, segments = 22, 48
+    rings, segments = 16, 40
     top, hem = 0.66, -0.62
     verts, faces = [], []
     for r in range(rings):
@@ -277,8 +277,6 @@ def build_coat(mats):
     bpy.context.scene.collection.objects.link(obj)
     sol = obj.modifiers.new("Cloth", "SOLIDIFY")
     sol.thickness = 0.01
-    sub = obj.modifiers.new("Smooth", "SUBSURF")
-    sub.levels = 1
     obj = evaluated_copy(obj, "Coat")
     for poly in obj.data.polygons:
         poly.use_smooth = True

@@ -16,8 +16,8 @@ precision highp float;
 #ifndef SKINNED
 #define SKINNED 0
 #endif
-// The most joints a skin may have: SkinnedModel::MaxJoints. 32 matrices are
-// 128 of the 256 uniform vectors every GLSL ES 3.00 vertex program is given.
+// The most joints a skin may have: SkinnedModel::MaxJoints. 32 joints take 96
+// of the 256 uniform vectors every GLSL ES 3.00 vertex program is given.
 #define MAX_JOINTS 32
 
 layout(location = 0) in vec3 aPosition;
@@ -28,7 +28,9 @@ layout(location = 4) in vec3 aEmission;
 #if SKINNED
 layout(location = 5) in vec4 aJoints;
 layout(location = 6) in vec4 aWeights;
-uniform mat4 uJoints[MAX_JOINTS];
+// Each joint's matrix as its top three rows (the fourth is always 0 0 0 1):
+// a quarter less to blend per vertex, and 96 uniform vectors instead of 128.
+uniform vec4 uJoints[MAX_JOINTS * 3];
 #endif
 
 uniform mat4 uViewProj;
@@ -54,10 +56,13 @@ invariant gl_Position;
 
 void main() {
 #if SKINNED
-    mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
-                aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
-    vec3 position = (skin * vec4(aPosition, 1.0)).xyz;
-    vec3 normal = mat3(skin) * aNormal;  // the joints turn and move, never stretch
+    ivec4 j = ivec4(aJoints) * 3;
+    vec4 r0 = aWeights.x * uJoints[j.x] + aWeights.y * uJoints[j.y] + aWeights.z * uJoints[j.z] + aWeights.w * uJoints[j.w];
+    vec4 r1 = aWeights.x * uJoints[j.x + 1] + aWeights.y * uJoints[j.y + 1] + aWeights.z * uJoints[j.z + 1] + aWeights.w * uJoints[j.w + 1];
+    vec4 r2 = aWeights.x * uJoints[j.x + 2] + aWeights.y * uJoints[j.y + 2] + aWeights.z * uJoints[j.z + 2] + aWeights.w * uJoints[j.w + 2];
+    vec4 rest = vec4(aPosition, 1.0);
+    vec3 position = vec3(dot(r0, rest), dot(r1, rest), dot(r2, rest));
+    vec3 normal = vec3(dot(r0.xyz, aNormal), dot(r1.xyz, aNormal), dot(r2.xyz, aNormal));  // the joints turn and move, never stretch
 #else
     vec3 position = aPosition;
     vec3 normal = aNormal;

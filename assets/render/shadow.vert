@@ -11,16 +11,21 @@ layout(location = 0) in vec3 aPosition;
 #if SKINNED
 layout(location = 5) in vec4 aJoints;
 layout(location = 6) in vec4 aWeights;
-uniform mat4 uJoints[MAX_JOINTS];
+// Each joint's matrix as its top three rows (the fourth is always 0 0 0 1):
+// a quarter less to blend per vertex, and 96 uniform vectors instead of 128.
+uniform vec4 uJoints[MAX_JOINTS * 3];
 #endif
 
 uniform mat4 uLightMatrix;
 
 void main() {
 #if SKINNED
-    mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
-                aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
-    gl_Position = uLightMatrix * (skin * vec4(aPosition, 1.0));
+    ivec4 j = ivec4(aJoints) * 3;
+    vec4 r0 = aWeights.x * uJoints[j.x] + aWeights.y * uJoints[j.y] + aWeights.z * uJoints[j.z] + aWeights.w * uJoints[j.w];
+    vec4 r1 = aWeights.x * uJoints[j.x + 1] + aWeights.y * uJoints[j.y + 1] + aWeights.z * uJoints[j.z + 1] + aWeights.w * uJoints[j.w + 1];
+    vec4 r2 = aWeights.x * uJoints[j.x + 2] + aWeights.y * uJoints[j.y + 2] + aWeights.z * uJoints[j.z + 2] + aWeights.w * uJoints[j.w + 2];
+    vec4 rest = vec4(aPosition, 1.0);
+    gl_Position = uLightMatrix * vec4(dot(r0, rest), dot(r1, rest), dot(r2, rest), 1.0);
 #else
     gl_Position = uLightMatrix * vec4(aPosition, 1.0);
 #endif

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <glm/geometric.hpp>
-#include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Transform.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -77,8 +76,15 @@ SkinnedMeshes::Buffers& SkinnedMeshes::BuffersOf(const std::shared_ptr<const Ski
 void SkinnedMeshes::Draw(const Item& item, GLint jointsUniform) {
     auto it = buffers.find(item.model);
     if (it == buffers.end()) return;
-    if (jointsUniform >= 0)
-        glUniformMatrix4fv(jointsUniform, static_cast<GLsizei>(item.joints.size()), GL_FALSE, glm::value_ptr(item.joints[0]));
+    if (jointsUniform >= 0) {
+        // The top three rows of each matrix (see uJoints in scene.vert).
+        float rows[SkinnedModel::MaxJoints * 12];
+        const size_t n = std::min<size_t>(item.joints.size(), SkinnedModel::MaxJoints);
+        for (size_t j = 0; j < n; ++j)
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 4; ++c) rows[j * 12 + static_cast<size_t>(r * 4 + c)] = item.joints[j][c][r];
+        glUniform4fv(jointsUniform, static_cast<GLsizei>(n * 3), rows);
+    }
     glBindVertexArray(it->second.vao);
     glVertexAttrib2f(2, 0, 0);  // no texture coordinates: the skin's colours are its materials'
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.model->indices.size()), GL_UNSIGNED_INT, nullptr);

@@ -23,7 +23,7 @@ public:
     struct Item {
         SkinnedMeshRenderer* renderer;
         const SkinnedModel* model;
-        std::vector<glm::mat4> joints;  // the uJoints of scene.vert
+        std::vector<glm::mat4> joints;  // each joint's matrix, rest pose to world
         glm::vec3 center;               // a sphere round every pose, in the world
         float radius;
     };
