@@ -108,15 +108,28 @@ def ui_rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
     return rect(anchor_min, anchor_max, pos, size, pivot)
 
 
-def button(ids, name, label, target, method, anchor, size=(140, 140), active=True, oid=None, image_id=None):
-    img = {"type": "Image", "fields": {"Color": [0.15, 0.12, 0.12, 0.7]}}
-    if image_id is not None:
-        img["id"] = image_id
+PLATE = "ui/hud/plate.png"  # the HUD buttons' iron plate (tools/make_icons.py)
+
+
+def button(ids, name, label, target, method, anchor, size=(140, 140), active=True, oid=None, image_id=None, icon=None):
+    """A HUD button. With `icon` it is a sign on the iron plate (`image_id` then names the sign's
+    Image, which the game may change); without, a dark tile with the text `label`."""
+    if icon is None:
+        img = {"type": "Image", "fields": {"Color": [0.15, 0.12, 0.12, 0.7]}}
+        if image_id is not None:
+            img["id"] = image_id
+        child = obj(ids, name + " label", comps=[ui_rect((0, 0), (1, 1)), {"type": "Text", "fields": {
+            "Text": label, "FontSize": 34, "Alignment": "MiddleCenter", "Color": [0.85, 0.8, 0.75, 1]}}])
+    else:
+        img = {"type": "Image", "fields": {"Sprite": PLATE, "Color": [1, 1, 1, 0.95], "PreserveAspect": True}}
+        sign = {"type": "Image", "fields": {"Sprite": icon, "PreserveAspect": True, "RaycastTarget": False}}
+        if image_id is not None:
+            sign["id"] = image_id
+        child = obj(ids, name + " sign", comps=[ui_rect((0.14, 0.14), (0.86, 0.86)), sign])
     return obj(ids, name, oid=oid, active=active, comps=[
         ui_rect(anchor, anchor, size=size), img,
         {"type": "Button", "id": ids(), "fields": {"OnClick": [{"target": target, "method": method}]}}],
-        children=[obj(ids, name + " label", comps=[ui_rect((0, 0), (1, 1)), {"type": "Text", "fields": {
-            "Text": label, "FontSize": 34, "Alignment": "MiddleCenter", "Color": [0.85, 0.8, 0.75, 1]}}])])
+        children=[child])
 
 
 SOUNDS = [("ItemSimple", "item_simple"), ("ItemComplex", "item_complex"), ("HeIsNear", "he_is_near"),
@@ -269,8 +282,9 @@ def main_game_scene():
                                                                            "RaycastTarget": False}},
                                               {"type": "JoystickKnob"}])]),
         obj(ids, "Touchpad", comps=[ui_rect((0.5, 0), (1, 1)), {"type": "Touchpad", "id": TOUCHPAD_C, "fields": {"ControlName": "Touchpad"}}]),
-        button(ids, "CrouchButton", "C", PLAYER_C, "ChangePose", (0.9, 0.2)),
-        button(ids, "InteractButton", "E", INTERACT_M, "Interact", (0.9, 0.42), active=False, oid=ids(), image_id=INT_IMG),
+        button(ids, "CrouchButton", "", PLAYER_C, "ChangePose", (0.9, 0.2), icon="ui/hud/crouch.png"),
+        button(ids, "InteractButton", "", INTERACT_M, "Interact", (0.9, 0.42), size=(160, 160), active=False, oid=ids(),
+               image_id=INT_IMG, icon="ui/take.png"),
         slot_row(ids, SLOT_VIEW, INVENTORY_C),
     ])
     # The interaction button's component id is the one just made inside button().

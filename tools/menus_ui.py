@@ -84,6 +84,15 @@ def _button(ids, name, label, clicks, rect, color=BUTTON, size=36, active=True, 
         children=[_text(ids, name + " label", label, _rect((0, 0), (1, 1)), size=size)])
 
 
+def _icon_button(ids, name, icon, clicks, rect):
+    """A sign on the HUD's iron plate (tools/make_icons.py), no letters."""
+    return _obj(ids, name, comps=[
+        rect, {"type": "Image", "fields": {"Sprite": "ui/hud/plate.png", "Color": [1, 1, 1, 0.95], "PreserveAspect": True}},
+        {"type": "Button", "fields": {"OnClick": clicks}}],
+        children=[_obj(ids, name + " sign", comps=[_rect((0.14, 0.14), (0.86, 0.86)), {"type": "Image", "fields": {
+            "Sprite": icon, "PreserveAspect": True, "RaycastTarget": False}}])])
+
+
 def _call(target, method, argument=None):
     c = {"target": target, "method": method}
     if argument is not None:
@@ -182,10 +191,10 @@ def build(ids, refs):
         {"type": "GameplayPanel", "id": hud_c, "fields": {
             "PausePanel": pause_c, "gasButton": gas_button, "mainText": main_text, "mainMenu": main_menu_c}}]
     m.hud_children = [
-        _button(ids, "PauseButton", "II", [_call(hud_c, "Pause")],
-                _rect((1, 1), (1, 1), (-30, -30), (110, 110), (1, 1)), size=40),
-        _button(ids, "HudShopButton", "Shop", [_call(hud_c, "OnShop")],
-                _rect((1, 1), (1, 1), (-30, -160), (170, 100), (1, 1))),
+        _icon_button(ids, "PauseButton", "ui/hud/pause.png", [_call(hud_c, "Pause")],
+                     _rect((1, 1), (1, 1), (-30, -30), (120, 120), (1, 1))),
+        _icon_button(ids, "HudShopButton", "ui/hud/shop.png", [_call(hud_c, "OnShop")],
+                     _rect((1, 1), (1, 1), (-30, -170), (120, 120), (1, 1))),
         _text(ids, "MainText", MAIN_TEXT, _rect((0.5, 0.72), (0.5, 0.72), (0, 0), (760, 110)), size=34,
               active=False, oid=main_text),
     ]

@@ -213,7 +213,8 @@ def shop_screen(ids, s, panel_id):
                 color=ACCENT, size=44, active=False, cid=buy),
         dialog,
     ]
-    return _panel(ids, "ShopScreen", panel_id, comps=[
+    # Opaque: opened from the main menu, nothing of the menu may show through.
+    return _panel(ids, "ShopScreen", panel_id, color=[0.035, 0.03, 0.03, 1], comps=[
         {"type": "ShopPanel", "id": s.shop_c, "fields": {
             "plusCoinsButton": plus, "buyButton": buy, "questionPanel": question, "thisPanel": panel_id,
             "coinCounter": counter, "description": desc, "costText": cost, "shopItemExample": entry}}],
