@@ -5,6 +5,7 @@
 #   corridor.png   the corridor at the start of a run
 #   room.png       the living room, walked into by scripts/screenshots/room.input
 #   gruth.png      Gruth close, running at the player just before his blow
+#   blow.png       Gruth's blow: the view bleeding red as it falls, before the dead window
 #   dead.png       the dead window
 #   menu.png       the main menu, before a run
 #   shop.png       the shop, opened from the main menu by scripts/screenshots/shop.input
@@ -70,6 +71,8 @@ shoot corridor $((start + 60))
 # The walk into the living room takes about 4.5 s of the run (see the input script); Gruth is kept idle.
 shoot room $((start + 326)) --peaceful --input "$ROOT/scripts/screenshots/room.input"
 shoot gruth $((attack - 8))
+# The blow lands a second after the attack (50 frames); the fall is 0.4 s in.
+shoot blow $((attack + 70))
 shoot dead $((dead + 10))
 menu_options=(--dt 0.02 --seed 1 --width 1280 --height 720)
 shoot_with menu 90 "${menu_options[@]}"

@@ -158,6 +158,30 @@ def plate():
     return c
 
 
+def vignette():
+    """Gruth's blow: the edges of the view bleeding red, darker into the corners, with a few
+    runs of blood down from the top; clear in the middle. Laid over the whole screen."""
+    w, h = 256, 144
+    c = Canvas(w, h)
+    seed = 11
+    runs = []
+    for i in range(9):
+        seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
+        x = 8 + seed % (w - 16)
+        seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
+        runs.append((x, 20 + seed % 60, 1.2 + (seed % 5) * 0.5))
+    for y in range(h):
+        for x in range(w):
+            dx, dy = (x + 0.5) / w * 2 - 1, (y + 0.5) / h * 2 - 1
+            r = math.sqrt(dx * dx * 0.8 + dy * dy)
+            a = max(0.0, min(1.0, (r - 0.45) / 0.75)) ** 1.6
+            for rx, length, width in runs:
+                if abs(x - rx) < width and y < length:
+                    a = max(a, 0.85 * (1 - y / length) ** 0.5)
+            c.px[y * w + x] = [0.45 - 0.25 * a, 0.0, 0.0, min(1.0, a)]
+    return c
+
+
 def draw(layers):
     c = Canvas(SIZE, SIZE)
     for sdf, colour in layers:
@@ -175,6 +199,7 @@ def main():
     for name, layers in HUD.items():
         draw(layers if layers is not None else crouch_figure()).write(os.path.join(ROOT, "hud", name + ".png"))
     plate().write(os.path.join(ROOT, "hud", "plate.png"))
+    vignette().write(os.path.join(ROOT, "hud", "vignette.png"))
     print(f"{len(ICONS)} item icons and {len(OTHER)} interaction icons written to {os.path.normpath(ROOT)}")
 
 

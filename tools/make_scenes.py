@@ -108,6 +108,7 @@ def ui_rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
     return rect(anchor_min, anchor_max, pos, size, pivot)
 
 
+TITLE_FONT = "fonts/GNUTypewriter.ttf"  # titles and the dead window's words (assets/fonts/README.md)
 PLATE = "ui/hud/plate.png"  # the HUD buttons' iron plate (tools/make_icons.py)
 
 
@@ -290,12 +291,19 @@ def main_game_scene():
     # The interaction button's component id is the one just made inside button().
     int_button = hud["children"][3]
     INT_BTN = int_button["components"][2]["id"]
+    # The dead window comes up over the black the blow fades to: the red of the blow still at its
+    # edges, the words in the title's typewriter face.
     dead = obj(ids, "DeadPanel", oid=DEAD, active=False, comps=[ui_rect((0, 0), (1, 1))], children=[
-        obj(ids, "DeadText", comps=[ui_rect((0.5, 0.62), (0.5, 0.62), size=(900, 160)), {"type": "Text", "fields": {
-            "Text": "YOU DIED", "FontSize": 110, "Alignment": "MiddleCenter", "Color": [0.6, 0.03, 0.02, 1]}}]),
+        obj(ids, "DeadVignette", comps=[ui_rect((0, 0), (1, 1)), {"type": "Image", "fields": {
+            "Sprite": "ui/hud/vignette.png", "Color": [0.8, 0.1, 0.08, 0.9], "RaycastTarget": False}}]),
+        obj(ids, "DeadText", comps=[ui_rect((0.5, 0.62), (0.5, 0.62), size=(1000, 170)), {"type": "Text", "fields": {
+            "Text": "YOU DIED", "FontSize": 120, "Alignment": "MiddleCenter", "Color": [0.62, 0.04, 0.03, 1],
+            "Font": TITLE_FONT}}]),
         button(ids, "RestartButton", "Try again", GM, "Restart", (0.5, 0.35), size=(360, 110))])
+    # The blow itself: the view bleeds red from its edges while the camera falls.
     damage = obj(ids, "DamagePanel", active=False, comps=[ui_rect((0, 0), (1, 1)),
-        {"type": "Image", "id": DAMAGE_IMG, "fields": {"Color": [0.5, 0.0, 0.0, 0.45], "RaycastTarget": False}}])
+        {"type": "Image", "id": DAMAGE_IMG, "fields": {"Sprite": "ui/hud/vignette.png", "Color": [1, 0.15, 0.1, 1],
+                                                       "RaycastTarget": False}}])
     dark = obj(ids, "DarkPanel", active=False, comps=[ui_rect((0, 0), (1, 1)),
         {"type": "Image", "id": DARK_IMG, "fields": {"Color": [0, 0, 0, 0], "RaycastTarget": False}}])
     menus = menus_ui.build(ids, {"gm": GM, "gameplay_ui": GAMEPLAY_UI, "dead_panel": DEAD, "end_zones": level.end_zones,
@@ -303,7 +311,7 @@ def main_game_scene():
     hud["components"] += menus.hud_components
     hud["children"] += menus.hud_children
     player["children"] += menus.player_children
-    dead["children"][1]["components"][2]["fields"]["OnClick"] = menus.try_again_clicks
+    next(c for c in dead["children"] if c["name"] == "RestartButton")["components"][2]["fields"]["OnClick"] = menus.try_again_clicks
     canvas = obj(ids, "GameCanvas", comps=[{"type": "Canvas", "fields": {"SortOrder": 10}}],
                  children=[hud, damage, dark, dead] + menus.canvas_children)
 

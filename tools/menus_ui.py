@@ -70,8 +70,13 @@ def _rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
     return scene.rect(amin, amax, pos, size, pivot)
 
 
-def _text(ids, name, text, rect, size=34, align="MiddleCenter", color=TEXT, cid=None, active=True, oid=None):
+TITLE_FONT = "fonts/GNUTypewriter.ttf"
+
+
+def _text(ids, name, text, rect, size=34, align="MiddleCenter", color=TEXT, cid=None, active=True, oid=None, font=None):
     comp = {"type": "Text", "fields": {"Text": text, "FontSize": size, "Alignment": align, "Color": color}}
+    if font:
+        comp["fields"]["Font"] = font
     if cid is not None:
         comp["id"] = cid
     return _obj(ids, name, comps=[rect, comp], active=active, oid=oid)
@@ -164,8 +169,8 @@ def build(ids, refs):
         ("ShopButton", "Shop", [_call(main_menu_c, "OpenShop")]),
         ("ExitButton", "Exit", [_call(main_menu_c, "Exit")])], top=200))
     main_menu = _panel(ids, "MainMenu", main_panel, color=[0, 0, 0, 0.3], children=[
-        _text(ids, "Title", "GRUTH", _rect((0.08, 1), (0.08, 1), (0, -40), (700, 140), (0, 1)), size=110,
-              align="MiddleLeft", color=[0.7, 0.05, 0.03, 1]),
+        _text(ids, "Title", "GRUTH", _rect((0.08, 1), (0.08, 1), (0, -40), (700, 140), (0, 1)), size=120,
+              align="MiddleLeft", color=[0.7, 0.05, 0.03, 1], font=TITLE_FONT),
         group, more, rate])
 
     # --- the pause menu: its screen carries the PausePanel the HUD's pause shows
@@ -177,7 +182,7 @@ def build(ids, refs):
         {"type": "PausePanel", "id": pause_c, "fields": {
             "GameplayUI": hud_panel, "MainMenuPanel": main_panel, "settingsPanel": settings_panel,
             "buttons": pause_buttons, "thisUiPanel": pause_panel}}], children=[
-        _text(ids, "PauseTitle", "PAUSED", _rect((0.08, 1), (0.08, 1), (0, -60), (700, 130), (0, 1)), size=96,
+        _text(ids, "PauseTitle", "PAUSED", _rect((0.08, 1), (0.08, 1), (0, -60), (700, 130), (0, 1)), size=96, font=TITLE_FONT,
               align="MiddleLeft"),
         pause_group])
 

@@ -130,7 +130,8 @@ def _panel(ids, name, cid, comps=(), children=(), active=False, color=PANEL, rec
 
 
 def _title(ids, name, title):
-    return _text(ids, name, title, _at((0.08, 1), (0, -40), (700, 110), (0, 1)), size=64, align="MiddleLeft")
+    return _text(ids, name, title, _at((0.08, 1), (0, -40), (700, 110), (0, 1)), size=64, align="MiddleLeft",
+                 font=menus_ui.TITLE_FONT)
 
 
 def _close(ids, name, panel_id):
