@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <map>
 
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat4x4.hpp>
+
+#include "engine/core/GuardedFile.h"
 
 #define TINYGLTF_IMPLEMENTATION
 #define TINYGLTF_NO_STB_IMAGE
@@ -203,9 +204,9 @@ std::shared_ptr<const SkinnedModel> SkinnedModel::FromGlb(const std::vector<unsi
 }
 
 std::shared_ptr<const SkinnedModel> SkinnedModel::Load(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return error = "cannot open model file " + file, nullptr;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!ReadGuarded(file, FileKind::Model, text, error)) return nullptr;
+    const std::vector<unsigned char> bytes(text.begin(), text.end());
     auto m = FromGlb(bytes, error);
     if (!m) error = file + ": " + error;
     return m;
