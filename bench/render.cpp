@@ -22,6 +22,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/ScenePrograms.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SkinnedMeshes.h"
+#include "engine/core/Assets.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -196,6 +200,81 @@ void BM_HudOnlyFrame(benchmark::State& state) {
     for (MeshRenderer* m : meshes) m->SetEnabled(true);
 }
 BENCHMARK(BM_HudOnlyFrame)->Arg(2)->Arg(5)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// Gruth as the game draws it: the skinned body with its joints under it,
+// standing 3 m ahead in the flashlight, an arm raised.
+SkinnedMeshRenderer* TheFigure() {
+    static SkinnedMeshRenderer* figure = [] {
+        GameObject* g = Make("gruth", {0.3f, 0.95f, -3.0f});
+        g->GetTransform().SetLocalEulerAngles({0, 180, 0});
+        auto* r = g->AddComponent<SkinnedMeshRenderer>();
+        r->Model = {"models/gruth.glb"};
+        auto model = r->GetModel();
+        if (!model) {
+            std::fprintf(stderr, "bench_render: no model/gruth.glb\n");
+            std::exit(1);
+        }
+        // The joints, parents first (as the model lists them), each resting where the model's does.
+        for (size_t j = 0; j < model->jointPaths.size(); ++j) {
+            const std::string& path = model->jointPaths[j];
+            const size_t slash = path.rfind('/');
+            Transform* parent = &g->GetTransform();
+            Vector3 local = model->jointRest[j];
+            if (slash != std::string::npos) {
+                const std::string up = path.substr(0, slash);
+                parent = g->GetTransform().Find(up);
+                for (size_t k = 0; k < j; ++k)
+                    if (model->jointPaths[k] == up) local = model->jointRest[j] - model->jointRest[k];
+            }
+            GameObject* joint = Make(path.substr(slash + 1).c_str(), local, parent);
+            if (path.ends_with("ShoulderR")) joint->GetTransform().SetLocalEulerAngles({-120, 0, 0});
+        }
+        return r;
+    }();
+    return figure;
+}
+
+// Arg: 0 without Gruth, 1 with him in view: the whole frame at Medium, as BM_LitSceneFrame/2.
+void BM_GruthFrame(benchmark::State& state) {
+    Stage& s = TheStage();
+    BuildScene();
+    TheFigure()->SetEnabled(state.range(0) != 0);
+    QualitySettings::SetQualityLevel(2);
+    TimeSceneFrames(state, s);
+    TheFigure()->SetEnabled(false);
+}
+BENCHMARK(BM_GruthFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// What skinning alone costs: the figure's vertices run through the lit program
+// (six lights, as Medium) with its triangles thrown away before they are drawn,
+// 10 times a round. Arg 1 bends them by the joints, arg 0 takes the same
+// vertices as they rest (the plain program): the difference is the skinning.
+void BM_GruthSkinning(benchmark::State& state) {
+    Stage& s = TheStage();
+    BuildScene();
+    SkinnedMeshRenderer* figure = TheFigure();
+    figure->SetEnabled(true);
+    s.engine->Frame();
+    ScenePrograms programs(Assets::Root() + "/render");
+    ScenePrograms::Key key{6, ScenePrograms::ShadowMode::None, false, 2, 1, 1, state.range(0) != 0};
+    ScenePrograms::Program* p = programs.Get(key);
+    SkinnedMeshes meshes;
+    meshes.Gather();
+    if (!p || meshes.Items().empty()) {
+        state.SkipWithError("no program or no figure");
+        return;
+    }
+    p->shader.Use();
+    glEnable(GL_RASTERIZER_DISCARD);
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i) meshes.Draw(meshes.Items()[0], p->joints);
+        glFinish();
+    }
+    glDisable(GL_RASTERIZER_DISCARD);
+    state.counters["vertices"] = static_cast<double>(meshes.Items()[0].model->vertices.size());
+    figure->SetEnabled(false);
+}
+BENCHMARK(BM_GruthSkinning)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
 

@@ -10,12 +10,16 @@ PACKAGES=(
   libsdl2-dev libgl-dev libegl-dev libbullet-dev librecast-dev libopenal-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libcurl4-openssl-dev nlohmann-json3-dev libglm-dev libstb-dev libfreetype-dev
+  # glTF models (header only): Gruth's skinned body
+  libtinygltf-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # windowed smoke test, asset tools and measuring what we build
   xvfb xauth libgl1-mesa-dri mesa-utils ffmpeg sox fonts-dejavu-core python3
   # the shop's money font is cut from WenQuanYi Micro Hei (tools/make_coin_font.py)
   fonts-wqy-microhei python3-fonttools
+  # the titles' typewriter face is copied from GNU Typewriter (assets/fonts/README.md)
+  fonts-gnutypewriter
   # checks that the shaders are valid GLSL ES 3.00 as well as desktop GLSL
   glslang-tools
   # building the Debian package (cpack, dpkg-shlibdeps) and checking it

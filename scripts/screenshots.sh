@@ -5,7 +5,10 @@
 #   corridor.png   the corridor at the start of a run
 #   room.png       the living room, walked into by scripts/screenshots/room.input
 #   gruth.png      Gruth close, running at the player just before his blow
+#   blow.png       Gruth's blow: the view bleeding red as it falls, before the dead window
 #   dead.png       the dead window
+#   menu.png       the main menu, before a run
+#   shop.png       the shop, opened from the main menu by scripts/screenshots/shop.input
 # The frames of Gruth's blow and of the dead window are found first by quick
 # headless runs (the game plays the same with and without a window), so the
 # script keeps working when the house or Gruth's search changes.
@@ -48,7 +51,14 @@ first_frame_with() {
 shoot() {
     local name="$1" frames="$2"
     shift 2
-    xvfb-run -a -s "-screen 0 1280x720x24" "$BIN" "${common[@]}" --data-dir "$(data)" --frames "$frames" \
+    shoot_with "$name" "$frames" "${common[@]}" "$@"
+}
+
+# As shoot, with the given options in place of the common ones (the menus: no --autostart).
+shoot_with() {
+    local name="$1" frames="$2"
+    shift 2
+    xvfb-run -a -s "-screen 0 1280x720x24" "$BIN" --data-dir "$(data)" --frames "$frames" \
         --screenshot "$OUT/$name.png" "$@" > "$WORK/$name.log" 2>&1 ||
         { cat "$WORK/$name.log" >&2; echo "screenshots: $name failed" >&2; exit 1; }
     echo "screenshots: $OUT/$name.png (frame $frames)"
@@ -61,4 +71,9 @@ shoot corridor $((start + 60))
 # The walk into the living room takes about 4.5 s of the run (see the input script); Gruth is kept idle.
 shoot room $((start + 326)) --peaceful --input "$ROOT/scripts/screenshots/room.input"
 shoot gruth $((attack - 8))
+# The blow lands a second after the attack (50 frames); the fall is 0.4 s in.
+shoot blow $((attack + 70))
 shoot dead $((dead + 10))
+menu_options=(--dt 0.02 --seed 1 --width 1280 --height 720)
+shoot_with menu 90 "${menu_options[@]}"
+shoot_with shop 90 "${menu_options[@]}" --input "$ROOT/scripts/screenshots/shop.input"

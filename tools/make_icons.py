@@ -7,6 +7,7 @@ Every icon is a few flat shapes with a dark outline on a transparent ground,
 128 pixels square, in the colours the items have in the house (the keys'
 colours match their padlocks). Run from anywhere: python3 tools/make_icons.py
 """
+import math
 import os
 import sys
 
@@ -106,6 +107,81 @@ OTHER = {
 }
 
 
+# The HUD's buttons: a plate of rusted iron, and on it a pale, outlined sign
+# (no letters: the game is played in any language and on any wall).
+BONE = (0.86, 0.82, 0.74, 1)
+
+
+def crouch_figure():
+    """A figure down on one knee, head low."""
+    return [(union(circle(58, 34, 11),
+                   segment(60, 48, 74, 74, 9),       # the back, bent forward
+                   segment(74, 74, 50, 84, 7.5),     # thigh of the kneeling leg
+                   segment(50, 84, 58, 104, 6.5),    # its shin down to the floor
+                   segment(74, 76, 94, 92, 7.5),     # the other thigh forward
+                   segment(94, 92, 92, 108, 6.5),    # its shin
+                   segment(62, 54, 84, 66, 5.5)), BONE),  # an arm hanging
+            (polygon([(98, 30), (118, 30), (108, 44)]), ACCENT_HUD)]  # down
+
+
+ACCENT_HUD = (0.72, 0.12, 0.08, 1)
+
+HUD = {
+    "pause": [(box(50, 64, 9, 28, 0, 2), BONE), (box(78, 64, 9, 28, 0, 2), BONE)],
+    "crouch": None,  # drawn by crouch_figure()
+    # A shop: a sack of coins with its neck tied.
+    "shop": [(union(circle(64, 80, 30), polygon([(48, 56), (80, 56), (72, 40), (56, 40)])), BONE),
+             (box(64, 40, 14, 4, 0, 2), ACCENT_HUD),
+             (ring(64, 82, 13, 5), (0.62, 0.48, 0.2, 1)), (box(64, 82, 2.5, 8), (0.62, 0.48, 0.2, 1))],
+}
+
+
+def plate():
+    """The buttons' plate: a disc of dark iron, rust blotched over it, four rivets."""
+    c = Canvas(SIZE, SIZE)
+    c.shape(circle(64, 64, 60), (0.13, 0.11, 0.1, 0.92), outline=2.0, outline_colour=(0.02, 0.02, 0.02, 0.9))
+    c.shape(ring(64, 64, 55, 3), (0.3, 0.22, 0.16, 0.9))
+    # Rust: seeded blotches, so the picture is the same every time it is drawn.
+    seed = 7
+    for i in range(22):
+        seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
+        a = (seed % 628) / 100.0
+        seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
+        r = 10 + seed % 44
+        seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
+        size = 3 + seed % 7
+        x, y = 64 + r * math.cos(a), 64 + r * math.sin(a)
+        c.shape(circle(x, y, size), (0.36, 0.17, 0.08, 0.35))
+    for a in (45, 135, 225, 315):
+        x, y = 64 + 48 * math.cos(math.radians(a)), 64 + 48 * math.sin(math.radians(a))
+        c.shape(circle(x, y, 3.2), (0.42, 0.36, 0.3, 1), outline=1.0)
+    return c
+
+
+def vignette():
+    """Gruth's blow: the edges of the view bleeding red, darker into the corners, with a few
+    runs of blood down from the top; clear in the middle. Laid over the whole screen."""
+    w, h = 256, 144
+    c = Canvas(w, h)
+    seed = 11
+    runs = []
+    for i in range(9):
+        seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
+        x = 8 + seed % (w - 16)
+        seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
+        runs.append((x, 20 + seed % 60, 1.2 + (seed % 5) * 0.5))
+    for y in range(h):
+        for x in range(w):
+            dx, dy = (x + 0.5) / w * 2 - 1, (y + 0.5) / h * 2 - 1
+            r = math.sqrt(dx * dx * 0.8 + dy * dy)
+            a = max(0.0, min(1.0, (r - 0.45) / 0.75)) ** 1.6
+            for rx, length, width in runs:
+                if abs(x - rx) < width and y < length:
+                    a = max(a, 0.85 * (1 - y / length) ** 0.5)
+            c.px[y * w + x] = [0.45 - 0.25 * a, 0.0, 0.0, min(1.0, a)]
+    return c
+
+
 def draw(layers):
     c = Canvas(SIZE, SIZE)
     for sdf, colour in layers:
@@ -119,6 +195,11 @@ def main():
         draw(layers).write(os.path.join(ROOT, "items", kind + ".png"))
     for name, layers in OTHER.items():
         draw(layers).write(os.path.join(ROOT, name + ".png"))
+    os.makedirs(os.path.join(ROOT, "hud"), exist_ok=True)
+    for name, layers in HUD.items():
+        draw(layers if layers is not None else crouch_figure()).write(os.path.join(ROOT, "hud", name + ".png"))
+    plate().write(os.path.join(ROOT, "hud", "plate.png"))
+    vignette().write(os.path.join(ROOT, "hud", "vignette.png"))
     print(f"{len(ICONS)} item icons and {len(OTHER)} interaction icons written to {os.path.normpath(ROOT)}")
 
 

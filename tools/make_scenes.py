@@ -18,7 +18,7 @@ from house import level_objects, location, models, output  # noqa: E402
 from house.png import Canvas, circle, encode_rgba, segment, union  # noqa: E402
 from house.scene import obj, rect  # noqa: E402
 import menus_ui  # noqa: E402
-from gruth_model import gruth_figure, write_gruth_animator  # noqa: E402
+from gruth_model import GRUTH_RENDERER, RUN_CYCLE_SPEED, WALK_CYCLE_SPEED, gruth_figure, write_gruth_animator  # noqa: E402
 import dress_house  # noqa: E402
 
 OUT = os.path.join(TOOLS, "..", "assets", "scenes")
@@ -108,15 +108,29 @@ def ui_rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
     return rect(anchor_min, anchor_max, pos, size, pivot)
 
 
-def button(ids, name, label, target, method, anchor, size=(140, 140), active=True, oid=None, image_id=None):
-    img = {"type": "Image", "fields": {"Color": [0.15, 0.12, 0.12, 0.7]}}
-    if image_id is not None:
-        img["id"] = image_id
+TITLE_FONT = "fonts/GNUTypewriter.ttf"  # titles and the dead window's words (assets/fonts/README.md)
+PLATE = "ui/hud/plate.png"  # the HUD buttons' iron plate (tools/make_icons.py)
+
+
+def button(ids, name, label, target, method, anchor, size=(140, 140), active=True, oid=None, image_id=None, icon=None):
+    """A HUD button. With `icon` it is a sign on the iron plate (`image_id` then names the sign's
+    Image, which the game may change); without, a dark tile with the text `label`."""
+    if icon is None:
+        img = {"type": "Image", "fields": {"Color": [0.15, 0.12, 0.12, 0.7]}}
+        if image_id is not None:
+            img["id"] = image_id
+        child = obj(ids, name + " label", comps=[ui_rect((0, 0), (1, 1)), {"type": "Text", "fields": {
+            "Text": label, "FontSize": 34, "Alignment": "MiddleCenter", "Color": [0.85, 0.8, 0.75, 1]}}])
+    else:
+        img = {"type": "Image", "fields": {"Sprite": PLATE, "Color": [1, 1, 1, 0.95], "PreserveAspect": True}}
+        sign = {"type": "Image", "fields": {"Sprite": icon, "PreserveAspect": True, "RaycastTarget": False}}
+        if image_id is not None:
+            sign["id"] = image_id
+        child = obj(ids, name + " sign", comps=[ui_rect((0.14, 0.14), (0.86, 0.86)), sign])
     return obj(ids, name, oid=oid, active=active, comps=[
         ui_rect(anchor, anchor, size=size), img,
         {"type": "Button", "id": ids(), "fields": {"OnClick": [{"target": target, "method": method}]}}],
-        children=[obj(ids, name + " label", comps=[ui_rect((0, 0), (1, 1)), {"type": "Text", "fields": {
-            "Text": label, "FontSize": 34, "Alignment": "MiddleCenter", "Color": [0.85, 0.8, 0.75, 1]}}])])
+        children=[child])
 
 
 SOUNDS = [("ItemSimple", "item_simple"), ("ItemComplex", "item_complex"), ("HeIsNear", "he_is_near"),
@@ -243,7 +257,9 @@ def main_game_scene():
         {"type": "Rigidbody", "fields": {"IsKinematic": True, "UseGravity": False, "FreezeRotation": True}},
         {"type": "CapsuleCollider", "fields": {"Radius": 0.35, "Height": GRUTH_HEIGHT}},
         {"type": "Animator", "fields": {"ControllerAsset": "anim/gruth.json"}},
-        {"type": "Gruth", "id": GRUTH_C, "fields": {"WalkSpeed": 2.5, "RunSpeed": 5.5, "LookPoint": LOOK, "RandomPoints": RANDOM_C}},
+        GRUTH_RENDERER,
+        {"type": "Gruth", "id": GRUTH_C, "fields": {"WalkSpeed": 2.5, "RunSpeed": 5.5, "LookPoint": LOOK, "RandomPoints": RANDOM_C,
+                                                    "WalkCycleSpeed": WALK_CYCLE_SPEED, "RunCycleSpeed": RUN_CYCLE_SPEED}},
         {"type": "RandomPoints", "id": RANDOM_C, "fields": {"points": points}}],
         children=gruth_figure(ids) + [obj(ids, "LookPoint", (0, 1.75 - half, 0), oid=LOOK)])
 
@@ -267,19 +283,27 @@ def main_game_scene():
                                                                            "RaycastTarget": False}},
                                               {"type": "JoystickKnob"}])]),
         obj(ids, "Touchpad", comps=[ui_rect((0.5, 0), (1, 1)), {"type": "Touchpad", "id": TOUCHPAD_C, "fields": {"ControlName": "Touchpad"}}]),
-        button(ids, "CrouchButton", "C", PLAYER_C, "ChangePose", (0.9, 0.2)),
-        button(ids, "InteractButton", "E", INTERACT_M, "Interact", (0.9, 0.42), active=False, oid=ids(), image_id=INT_IMG),
+        button(ids, "CrouchButton", "", PLAYER_C, "ChangePose", (0.9, 0.2), icon="ui/hud/crouch.png"),
+        button(ids, "InteractButton", "", INTERACT_M, "Interact", (0.9, 0.42), size=(160, 160), active=False, oid=ids(),
+               image_id=INT_IMG, icon="ui/take.png"),
         slot_row(ids, SLOT_VIEW, INVENTORY_C),
     ])
     # The interaction button's component id is the one just made inside button().
     int_button = hud["children"][3]
     INT_BTN = int_button["components"][2]["id"]
+    # The dead window comes up over the black the blow fades to: the red of the blow still at its
+    # edges, the words in the title's typewriter face.
     dead = obj(ids, "DeadPanel", oid=DEAD, active=False, comps=[ui_rect((0, 0), (1, 1))], children=[
-        obj(ids, "DeadText", comps=[ui_rect((0.5, 0.62), (0.5, 0.62), size=(900, 160)), {"type": "Text", "fields": {
-            "Text": "YOU DIED", "FontSize": 110, "Alignment": "MiddleCenter", "Color": [0.6, 0.03, 0.02, 1]}}]),
+        obj(ids, "DeadVignette", comps=[ui_rect((0, 0), (1, 1)), {"type": "Image", "fields": {
+            "Sprite": "ui/hud/vignette.png", "Color": [0.8, 0.1, 0.08, 0.9], "RaycastTarget": False}}]),
+        obj(ids, "DeadText", comps=[ui_rect((0.5, 0.62), (0.5, 0.62), size=(1000, 170)), {"type": "Text", "fields": {
+            "Text": "YOU DIED", "FontSize": 120, "Alignment": "MiddleCenter", "Color": [0.62, 0.04, 0.03, 1],
+            "Font": TITLE_FONT}}]),
         button(ids, "RestartButton", "Try again", GM, "Restart", (0.5, 0.35), size=(360, 110))])
+    # The blow itself: the view bleeds red from its edges while the camera falls.
     damage = obj(ids, "DamagePanel", active=False, comps=[ui_rect((0, 0), (1, 1)),
-        {"type": "Image", "id": DAMAGE_IMG, "fields": {"Color": [0.5, 0.0, 0.0, 0.45], "RaycastTarget": False}}])
+        {"type": "Image", "id": DAMAGE_IMG, "fields": {"Sprite": "ui/hud/vignette.png", "Color": [1, 0.15, 0.1, 1],
+                                                       "RaycastTarget": False}}])
     dark = obj(ids, "DarkPanel", active=False, comps=[ui_rect((0, 0), (1, 1)),
         {"type": "Image", "id": DARK_IMG, "fields": {"Color": [0, 0, 0, 0], "RaycastTarget": False}}])
     menus = menus_ui.build(ids, {"gm": GM, "gameplay_ui": GAMEPLAY_UI, "dead_panel": DEAD, "end_zones": level.end_zones,
@@ -287,7 +311,7 @@ def main_game_scene():
     hud["components"] += menus.hud_components
     hud["children"] += menus.hud_children
     player["children"] += menus.player_children
-    dead["children"][1]["components"][2]["fields"]["OnClick"] = menus.try_again_clicks
+    next(c for c in dead["children"] if c["name"] == "RestartButton")["components"][2]["fields"]["OnClick"] = menus.try_again_clicks
     canvas = obj(ids, "GameCanvas", comps=[{"type": "Canvas", "fields": {"SortOrder": 10}}],
                  children=[hud, damage, dark, dead] + menus.canvas_children)
 

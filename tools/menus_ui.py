@@ -70,8 +70,13 @@ def _rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
     return scene.rect(amin, amax, pos, size, pivot)
 
 
-def _text(ids, name, text, rect, size=34, align="MiddleCenter", color=TEXT, cid=None, active=True, oid=None):
+TITLE_FONT = "fonts/GNUTypewriter.ttf"
+
+
+def _text(ids, name, text, rect, size=34, align="MiddleCenter", color=TEXT, cid=None, active=True, oid=None, font=None):
     comp = {"type": "Text", "fields": {"Text": text, "FontSize": size, "Alignment": align, "Color": color}}
+    if font:
+        comp["fields"]["Font"] = font
     if cid is not None:
         comp["id"] = cid
     return _obj(ids, name, comps=[rect, comp], active=active, oid=oid)
@@ -82,6 +87,15 @@ def _button(ids, name, label, clicks, rect, color=BUTTON, size=36, active=True, 
         rect, {"type": "Image", "fields": {"Color": color}},
         {"type": "Button", "fields": {"OnClick": clicks}}],
         children=[_text(ids, name + " label", label, _rect((0, 0), (1, 1)), size=size)])
+
+
+def _icon_button(ids, name, icon, clicks, rect):
+    """A sign on the HUD's iron plate (tools/make_icons.py), no letters."""
+    return _obj(ids, name, comps=[
+        rect, {"type": "Image", "fields": {"Sprite": "ui/hud/plate.png", "Color": [1, 1, 1, 0.95], "PreserveAspect": True}},
+        {"type": "Button", "fields": {"OnClick": clicks}}],
+        children=[_obj(ids, name + " sign", comps=[_rect((0.14, 0.14), (0.86, 0.86)), {"type": "Image", "fields": {
+            "Sprite": icon, "PreserveAspect": True, "RaycastTarget": False}}])])
 
 
 def _call(target, method, argument=None):
@@ -155,8 +169,8 @@ def build(ids, refs):
         ("ShopButton", "Shop", [_call(main_menu_c, "OpenShop")]),
         ("ExitButton", "Exit", [_call(main_menu_c, "Exit")])], top=200))
     main_menu = _panel(ids, "MainMenu", main_panel, color=[0, 0, 0, 0.3], children=[
-        _text(ids, "Title", "GRUTH", _rect((0.08, 1), (0.08, 1), (0, -40), (700, 140), (0, 1)), size=110,
-              align="MiddleLeft", color=[0.7, 0.05, 0.03, 1]),
+        _text(ids, "Title", "GRUTH", _rect((0.08, 1), (0.08, 1), (0, -40), (700, 140), (0, 1)), size=120,
+              align="MiddleLeft", color=[0.7, 0.05, 0.03, 1], font=TITLE_FONT),
         group, more, rate])
 
     # --- the pause menu: its screen carries the PausePanel the HUD's pause shows
@@ -168,7 +182,7 @@ def build(ids, refs):
         {"type": "PausePanel", "id": pause_c, "fields": {
             "GameplayUI": hud_panel, "MainMenuPanel": main_panel, "settingsPanel": settings_panel,
             "buttons": pause_buttons, "thisUiPanel": pause_panel}}], children=[
-        _text(ids, "PauseTitle", "PAUSED", _rect((0.08, 1), (0.08, 1), (0, -60), (700, 130), (0, 1)), size=96,
+        _text(ids, "PauseTitle", "PAUSED", _rect((0.08, 1), (0.08, 1), (0, -60), (700, 130), (0, 1)), size=96, font=TITLE_FONT,
               align="MiddleLeft"),
         pause_group])
 
@@ -182,10 +196,10 @@ def build(ids, refs):
         {"type": "GameplayPanel", "id": hud_c, "fields": {
             "PausePanel": pause_c, "gasButton": gas_button, "mainText": main_text, "mainMenu": main_menu_c}}]
     m.hud_children = [
-        _button(ids, "PauseButton", "II", [_call(hud_c, "Pause")],
-                _rect((1, 1), (1, 1), (-30, -30), (110, 110), (1, 1)), size=40),
-        _button(ids, "HudShopButton", "Shop", [_call(hud_c, "OnShop")],
-                _rect((1, 1), (1, 1), (-30, -160), (170, 100), (1, 1))),
+        _icon_button(ids, "PauseButton", "ui/hud/pause.png", [_call(hud_c, "Pause")],
+                     _rect((1, 1), (1, 1), (-30, -30), (120, 120), (1, 1))),
+        _icon_button(ids, "HudShopButton", "ui/hud/shop.png", [_call(hud_c, "OnShop")],
+                     _rect((1, 1), (1, 1), (-30, -170), (120, 120), (1, 1))),
         _text(ids, "MainText", MAIN_TEXT, _rect((0.5, 0.72), (0.5, 0.72), (0, 0), (760, 110)), size=34,
               active=False, oid=main_text),
     ]

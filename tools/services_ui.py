@@ -130,7 +130,8 @@ def _panel(ids, name, cid, comps=(), children=(), active=False, color=PANEL, rec
 
 
 def _title(ids, name, title):
-    return _text(ids, name, title, _at((0.08, 1), (0, -40), (700, 110), (0, 1)), size=64, align="MiddleLeft")
+    return _text(ids, name, title, _at((0.08, 1), (0, -40), (700, 110), (0, 1)), size=64, align="MiddleLeft",
+                 font=menus_ui.TITLE_FONT)
 
 
 def _close(ids, name, panel_id):
@@ -213,7 +214,8 @@ def shop_screen(ids, s, panel_id):
                 color=ACCENT, size=44, active=False, cid=buy),
         dialog,
     ]
-    return _panel(ids, "ShopScreen", panel_id, comps=[
+    # Opaque: opened from the main menu, nothing of the menu may show through.
+    return _panel(ids, "ShopScreen", panel_id, color=[0.035, 0.03, 0.03, 1], comps=[
         {"type": "ShopPanel", "id": s.shop_c, "fields": {
             "plusCoinsButton": plus, "buyButton": buy, "questionPanel": question, "thisPanel": panel_id,
             "coinCounter": counter, "description": desc, "costText": cost, "shopItemExample": entry}}],

@@ -24,7 +24,7 @@ std::string ScenePrograms::Defines(Key key) {
            "\n#define TEXTURED " + (key.textured ? "1" : "0") + "\n#define SPECULAR " +
            std::to_string(std::clamp(key.specular, 0, lights)) + "\n#define FILL_LIGHTS " +
            std::to_string(std::clamp(key.fill, 0, MaxFillLights)) + "\n#define CONES " + std::to_string(std::clamp(key.cones, 0, lights)) +
-           "\n";
+           "\n#define SKINNED " + (key.skinned ? "1" : "0") + "\n";
 }
 
 size_t ScenePrograms::Slot(Key key) {
@@ -32,7 +32,8 @@ size_t ScenePrograms::Slot(Key key) {
     const size_t base = (static_cast<size_t>(lights) * 3 + static_cast<size_t>(key.shadow)) * 2 + (key.textured ? 1 : 0);
     const size_t specular = base * (MaxLights + 1) + static_cast<size_t>(std::clamp(key.specular, 0, lights));
     const size_t fill = specular * (MaxFillLights + 1) + static_cast<size_t>(std::clamp(key.fill, 0, MaxFillLights));
-    return fill * (MaxLights + 1) + static_cast<size_t>(std::clamp(key.cones, 0, lights));
+    const size_t cones = fill * (MaxLights + 1) + static_cast<size_t>(std::clamp(key.cones, 0, lights));
+    return cones * 2 + (key.skinned ? 1 : 0);
 }
 
 ScenePrograms::Program* ScenePrograms::Get(Key key) {
@@ -52,7 +53,8 @@ ScenePrograms::Program* ScenePrograms::Get(Key key) {
         {&Program::ambient, "uAmbient"},       {&Program::fogColor, "uFogColor"},         {&Program::fogDensity, "uFogDensity"},
         {&Program::texture, "uTexture"},       {&Program::shadowMap, "uShadowMap"},       {&Program::shadowTexel, "uShadowTexel"},
         {&Program::lightPos, "uLightPos"},     {&Program::lightDir, "uLightDir"},         {&Program::lightColor, "uLightColor"},
-        {&Program::lightConeBias, "uLightConeBias"}, {&Program::fillDir, "uFillDir"},   {&Program::fillColor, "uFillColor"}};
+        {&Program::lightConeBias, "uLightConeBias"}, {&Program::fillDir, "uFillDir"},   {&Program::fillColor, "uFillColor"},
+        {&Program::joints, "uJoints"}};
     for (const auto& [member, name] : uniforms) p.*member = s.Uniform(name);
     s.Use();
     if (p.texture >= 0) glUniform1i(p.texture, 0);
@@ -62,8 +64,9 @@ ScenePrograms::Program* ScenePrograms::Get(Key key) {
 
 // What DrawGroup can ask for: up to the level's point and spot lights plus the
 // directional ones per pixel (a directional light beyond the fill slots goes per
-// pixel), the shadow only with a cone light among them, textured or not.
-size_t ScenePrograms::BuildAll(int maxLights, int specular, ShadowMode shadow, int directional, int spots) {
+// pixel), the shadow only with a cone light among them, textured or not; and
+// with `skinned` the untextured variants that bend a skinned figure.
+size_t ScenePrograms::BuildAll(int maxLights, int specular, ShadowMode shadow, int directional, int spots, bool skinned) {
     const unsigned long before = builds;
     const int most = std::clamp(maxLights + directional, 0, MaxLights);
     const int fills = std::clamp(directional, 0, MaxFillLights);
@@ -73,6 +76,7 @@ size_t ScenePrograms::BuildAll(int maxLights, int specular, ShadowMode shadow, i
                 for (ShadowMode mode : {ShadowMode::None, shadow}) {
                     if (mode != ShadowMode::None && cones == 0 && directional == 0) continue;
                     for (bool textured : {false, true}) Get({lights, mode, textured, specular, fill, cones});
+                    if (skinned) Get({lights, mode, false, specular, fill, cones, true});
                     if (shadow == ShadowMode::None) break;
                 }
     return builds - before;

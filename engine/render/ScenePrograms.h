@@ -1,8 +1,8 @@
 #pragma once
 // The lit programs, one per light count, shadow mode, texturing, number of
-// lights with highlights, number of fill lights and number of lights shaped
-// by a cone, built the first time a frame needs each and kept with their
-// uniform locations.
+// lights with highlights, number of fill lights, number of lights shaped
+// by a cone and whether the mesh is skinned, built the first time a frame
+// needs each and kept with their uniform locations.
 #include <array>
 #include <memory>
 #include <string>
@@ -24,13 +24,14 @@ public:
         int specular = 0;  // the first this many lights add a highlight (clamped to `lights`)
         int fill = 0;      // 0 to MaxFillLights
         int cones = MaxLights;  // the first this many lights are shaped by a cone (clamped to `lights`)
+        bool skinned = false;   // a skinned model's rest pose, bent by uJoints (see scene.vert)
     };
     struct Program {
         Shader shader;
         GLint viewProj = -1, shadowMatrix = -1, cameraPos = -1, ambient = -1;
         GLint fogColor = -1, fogDensity = -1, texture = -1, shadowMap = -1, shadowTexel = -1;
         GLint lightPos = -1, lightDir = -1, lightColor = -1, lightConeBias = -1;
-        GLint fillDir = -1, fillColor = -1;
+        GLint fillDir = -1, fillColor = -1, joints = -1;
         unsigned long frameSet = 0;  // the frame whose shared uniforms it holds
     };
 
@@ -46,7 +47,7 @@ public:
     // the scenes hold and whether a light throws a shadow; returns how many
     // were built. Done behind the loading bar, so that no program is built in
     // the middle of a walk.
-    size_t BuildAll(int maxLights, int specular, ShadowMode shadow, int directional, int spots);
+    size_t BuildAll(int maxLights, int specular, ShadowMode shadow, int directional, int spots, bool skinned = false);
     // Programs built since the start, for the benchmarks.
     static unsigned long Builds() { return builds; }
     // The #define lines that select `key`'s variant of the sources.
@@ -59,7 +60,7 @@ private:
     std::string vertexSource, fragmentSource;
     bool ready = false;
     std::string error;
-    std::array<std::unique_ptr<Program>, (MaxLights + 1) * 3 * 2 * (MaxLights + 1) * (MaxFillLights + 1) * (MaxLights + 1)> programs;
+    std::array<std::unique_ptr<Program>, (MaxLights + 1) * 3 * 2 * (MaxLights + 1) * (MaxFillLights + 1) * (MaxLights + 1) * 2> programs;
 };
 
 }  // namespace engine

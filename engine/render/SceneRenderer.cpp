@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/ViewVolume.h"
 
@@ -38,6 +39,7 @@ SceneRenderer::~SceneRenderer() { Release(); }
 void SceneRenderer::Release() {
     meshes.clear();
     stream.Release();
+    skinned.Release();
     shadow.Release();
     if (sampler) glDeleteSamplers(1, &sampler);
     sampler = 0;
@@ -58,7 +60,7 @@ size_t SceneRenderer::BuildPrograms() {
     // A texture is read and its mipmaps made the first time it is asked for: now, not when it first comes into view.
     for (MeshRenderer* r : MeshRenderer::All())
         if (!r->Texture.Empty()) textures.File(Assets::File(r->Texture));
-    return programs.BuildAll(q.maxLights, q.specularLights, mode, directional, spots);
+    return programs.BuildAll(q.maxLights, q.specularLights, mode, directional, spots, !SkinnedMeshRenderer::All().empty());
 }
 
 void SceneRenderer::Prune() {
@@ -174,6 +176,7 @@ void SceneRenderer::Prepare(int width, int height) {
 
     faceLights.Clear();
     if (!flat) faceLights.Pick(at);
+    skinned.Gather();
     const RenderQualityLevel& q = QualitySettings::Current();
     shadowLight = -1;
     shadowMode = ScenePrograms::ShadowMode::None;
@@ -185,7 +188,7 @@ void SceneRenderer::Prepare(int width, int height) {
             shadow.Render(*lights[i], at, q.shadowMapSize, q.shadowFilter, [this](const std::shared_ptr<const Mesh>& mesh) {
                 const MeshData& data = Data(mesh);
                 return std::pair{data.center, data.radius};
-            });
+            }, &skinned);
             shadowMatrix = shadow.Matrix();
             shadowLight = static_cast<int>(i);
             shadowMode = q.shadowFilter ? ScenePrograms::ShadowMode::Filtered : ScenePrograms::ShadowMode::Hard;
@@ -198,7 +201,24 @@ void SceneRenderer::Prepare(int width, int height) {
     cam->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(std::max(height, 1)), projection);
     viewProj = glm::make_mat4(projection) * glm::make_mat4(view);
     Gather(viewProj, at);
+    GatherSkinned(viewProj, at);
     BuildGroups();
+}
+
+// The skinned figures in view, each with the lights that reach its sphere.
+void SceneRenderer::GatherSkinned(const glm::mat4& vp, const Vector3& at) {
+    const Frustum frustum(vp);
+    const float fogEnd = fogDensity > 0 ? 2.5f / fogDensity : 1e30f;
+    skinnedInView.clear();
+    const auto& items = skinned.Items();
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        const SkinnedMeshes::Item& item = items[i];
+        const Vector3 c{item.center.x, item.center.y, item.center.z};
+        if (Vector3::Distance(c, at) - item.radius > fogEnd || frustum.Outside(c, item.radius)) continue;
+        Patch whole;
+        whole.radius = item.radius;
+        skinnedInView.push_back({i, faceLights.Reaching(whole, item.center, glm::mat4(1.0f), glm::mat3(1.0f), 1.0f)});
+    }
 }
 
 void SceneRenderer::SetFrameUniforms(ScenePrograms::Program& p) {
@@ -212,14 +232,14 @@ void SceneRenderer::SetFrameUniforms(ScenePrograms::Program& p) {
     if (p.shadowTexel >= 0) glUniform2f(p.shadowTexel, 1.0f / static_cast<float>(shadow.Size()), 1.0f / static_cast<float>(shadow.Size()));
 }
 
-void SceneRenderer::DrawGroup(const Group& g, ScenePrograms::Program*& current) {
+ScenePrograms::Program* SceneRenderer::UseLights(uint32_t lightMask, bool textured, bool skinnedMesh, ScenePrograms::Program*& current) {
     // The group's lights: the shadow-casting one first (the programs expect it
     // there), then those with a cone, so that the lights past the last cone
     // skip its sums; directional lights without the shadow go to the vertices as fill.
     float pos[ScenePrograms::MaxLights * 4], dir[ScenePrograms::MaxLights * 4], col[ScenePrograms::MaxLights * 4], inner[ScenePrograms::MaxLights];
     float fillDir[ScenePrograms::MaxFillLights * 3], fillColor[ScenePrograms::MaxFillLights * 3];
     int count = 0, fills = 0, cones = 0;
-    const bool shadowed = shadowLight >= 0 && (g.lightMask & (1u << shadowLight));
+    const bool shadowed = shadowLight >= 0 && (lightMask & (1u << shadowLight));
     const FaceLights& fl = faceLights;
     auto perPixel = [&](size_t i) {
         std::copy_n(fl.Position(i), 4, pos + count * 4);
@@ -237,12 +257,12 @@ void SceneRenderer::DrawGroup(const Group& g, ScenePrograms::Program*& current) 
     if (shadowed) perPixel(static_cast<size_t>(shadowLight));  // never fill: its shadow is looked up per pixel
     for (bool withCone : {true, false})
         for (size_t i = 0; i < fl.Count(); ++i)
-            if ((g.lightMask & (1u << i)) && static_cast<int>(i) != shadowLight && fl.HasCone(i) == withCone) take(i);
+            if ((lightMask & (1u << i)) && static_cast<int>(i) != shadowLight && fl.HasCone(i) == withCone) take(i);
 
-    ScenePrograms::Key key{count, shadowed ? shadowMode : ScenePrograms::ShadowMode::None, g.texture != 0,
-                           QualitySettings::Current().specularLights, fills, cones};
+    ScenePrograms::Key key{count, shadowed ? shadowMode : ScenePrograms::ShadowMode::None, textured,
+                           QualitySettings::Current().specularLights, fills, cones, skinnedMesh};
     ScenePrograms::Program* p = programs.Get(key);
-    if (!p) return;
+    if (!p) return nullptr;
     if (p != current) {
         p->shader.Use();
         current = p;
@@ -258,6 +278,11 @@ void SceneRenderer::DrawGroup(const Group& g, ScenePrograms::Program*& current) 
         glUniform3fv(p->fillDir, fills, fillDir);
         glUniform3fv(p->fillColor, fills, fillColor);
     }
+    return p;
+}
+
+void SceneRenderer::DrawGroup(const Group& g, ScenePrograms::Program*& current) {
+    if (!UseLights(g.lightMask, g.texture != 0, false, current)) return;
     if (g.texture) glBindTexture(GL_TEXTURE_2D, g.texture);
     stream.Draw(g.firstIndex, g.indexCount);
 }
@@ -301,6 +326,8 @@ void SceneRenderer::Draw() {
     ScenePrograms::Program* current = nullptr;
     glBindSampler(0, sampler);
     for (const Group& g : groups) DrawGroup(g, current);
+    for (const auto& [item, lightMask] : skinnedInView)
+        if (ScenePrograms::Program* p = UseLights(lightMask, false, true, current)) skinned.Draw(skinned.Items()[item], p->joints);
     glBindSampler(0, 0);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);

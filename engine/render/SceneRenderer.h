@@ -20,6 +20,7 @@
 #include "engine/core/Color.h"
 #include "engine/render/Gl.h"
 #include "engine/render/FaceLights.h"
+#include "engine/render/SkinnedMeshes.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ScenePrograms.h"
 #include "engine/render/ShadowPass.h"
@@ -95,6 +96,9 @@ private:
     void Gather(const glm::mat4& viewProj, const Vector3& eye);
     void BuildGroups();
     void DrawGroup(const Group& group, ScenePrograms::Program*& current);
+    // Binds the program for a set of the frame's lights with their uniforms; null if the driver refused it.
+    ScenePrograms::Program* UseLights(uint32_t lightMask, bool textured, bool skinned, ScenePrograms::Program*& current);
+    void GatherSkinned(const glm::mat4& viewProj, const Vector3& eye);
     void SetFrameUniforms(ScenePrograms::Program& program);
     void UpdateSampler();
 
@@ -105,6 +109,8 @@ private:
     ShadowPass shadow;
     std::unordered_map<const Mesh*, MeshData> meshes;
     VertexStream stream;
+    SkinnedMeshes skinned;
+    std::vector<std::pair<uint32_t, uint32_t>> skinnedInView;  // item of `skinned`, the lights that reach it
 
     // This frame.
     unsigned long frame = 0;

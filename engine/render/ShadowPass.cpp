@@ -9,6 +9,8 @@
 #include "engine/core/GuardedFile.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SkinnedMeshes.h"
 #include "engine/render/ViewVolume.h"
 
 namespace engine {
@@ -20,7 +22,7 @@ bool ShadowPass::Build(const std::string& folder, std::string& error) {
         error = "shaders missing in " + folder + " (" + error + ")";
         return false;
     }
-    return shader.Build(vertex, fragment, error);
+    return shader.Build(vertex, fragment, error) && skinnedShader.Build("#define SKINNED 1\n" + vertex, fragment, error);
 }
 
 void ShadowPass::Release() {
@@ -60,7 +62,7 @@ void ShadowPass::EnsureMap(int size, bool filtered) {
     }
 }
 
-void ShadowPass::Render(const Light& light, const Vector3& at, int mapSize, bool filter, const Bounds& bounds) {
+void ShadowPass::Render(const Light& light, const Vector3& at, int mapSize, bool filter, const Bounds& bounds, SkinnedMeshes* skinned) {
     EnsureMap(mapSize, filter);
     glm::mat4 view, proj;
     const Vector3 lp = light.GetTransform().Position();
@@ -111,6 +113,16 @@ void ShadowPass::Render(const Light& light, const Vector3& at, int mapSize, bool
     shader.Use();
     glUniformMatrix4fv(shader.Uniform("uLightMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
     casterStream.Draw(0, casterStream.IndexCount());
+    bool skinnedShaderUsed = false;
+    for (const SkinnedMeshes::Item& item : skinned ? skinned->Items() : std::vector<SkinnedMeshes::Item>{}) {
+        if (!item.renderer->CastShadows || frustum.Outside({item.center.x, item.center.y, item.center.z}, item.radius)) continue;
+        if (!skinnedShaderUsed) {
+            skinnedShader.Use();
+            glUniformMatrix4fv(skinnedShader.Uniform("uLightMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
+            skinnedShaderUsed = true;
+        }
+        skinned->Draw(item, skinnedShader.Uniform("uJoints"));
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);

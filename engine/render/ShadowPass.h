@@ -20,6 +20,7 @@ namespace engine {
 
 class Light;
 class MeshRenderer;
+class SkinnedMeshes;
 
 class ShadowPass {
 public:
@@ -28,8 +29,10 @@ public:
     // A mesh's bounding sphere in its own space.
     using Bounds = std::function<std::pair<Vector3, float>(const std::shared_ptr<const Mesh>&)>;
     // Draws the depth of every caster `light` sees into a `mapSize` map
-    // (blended four texels at a time when `filter`). The framebuffer binding is left changed.
-    void Render(const Light& light, const Vector3& eye, int mapSize, bool filter, const Bounds& bounds);
+    // (blended four texels at a time when `filter`), with the frame's skinned figures
+    // when given. The framebuffer binding is left changed.
+    void Render(const Light& light, const Vector3& eye, int mapSize, bool filter, const Bounds& bounds,
+                SkinnedMeshes* skinned = nullptr);
     // World to the map's clip space, as the last Render drew it.
     const glm::mat4& Matrix() const { return matrix; }
     GLuint Texture() const { return tex; }
@@ -44,7 +47,7 @@ private:
     };
     void EnsureMap(int size, bool filtered);
 
-    Shader shader;
+    Shader shader, skinnedShader;  // the second bends a skinned figure's rest pose (SKINNED 1)
     VertexStream casterStream;
     std::vector<Caster> casters;
     glm::mat4 matrix{1.0f};

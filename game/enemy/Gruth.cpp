@@ -1,5 +1,7 @@
 #include "game/enemy/Gruth.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -14,6 +16,8 @@ using namespace engine;
 void Gruth::Reflect(TypeBuilder<Gruth>& t) {
     t.Field("WalkSpeed", &Gruth::WalkSpeed).Range(1, 10);
     t.Field("RunSpeed", &Gruth::RunSpeed).Range(1, 10);
+    t.Field("WalkCycleSpeed", &Gruth::WalkCycleSpeed).Range(0, 10);
+    t.Field("RunCycleSpeed", &Gruth::RunCycleSpeed).Range(0, 20);
     t.Field("LookPoint", &Gruth::LookPoint);
     t.Field("RandomPoints", &Gruth::RandomPoints);
     t.Method("StartGame", &Gruth::StartGame);
@@ -36,6 +40,7 @@ void Gruth::TakeReferences() {
     agent = GetComponent<NavMeshAgent>();
     stateHash = Animator::StringToHash("CurrentState");
     attackFastHash = Animator::StringToHash("attack_fast");
+    stunnedHash = Animator::StringToHash("Stunned");
 }
 
 // ---------------------------------------------------------------- from outside
@@ -78,6 +83,7 @@ void Gruth::SwitchState(GruthState state) {
     }
     Animator* anim = animator.Get();
     if (!anim) return;
+    if (anim->HasParameter(stunnedHash)) anim->SetBool(stunnedHash, state == GruthState::Stun);
     switch (state) {
         case GruthState::Attack:
             if (Player::CarriesSpray()) anim->SetInteger(stateHash, SlowAttackState);
@@ -89,6 +95,7 @@ void Gruth::SwitchState(GruthState state) {
 }
 
 void Gruth::Update() {
+    MatchGaitToSpeed();
     // A peaceful run (the bot proving a layout) keeps Gruth idle where it stands.
     if (!gameRunning || run_options::Peaceful()) return;
     switch (currentState) {
@@ -185,6 +192,24 @@ void Gruth::AttackProcess() {
     gameRunning = false;
     // The run flow takes it from here: the player's death, and the spray button for one who carries the spray.
     if (p) EnemyRoster::ReportAttackLanded(*this);
+}
+
+// The walk and the run play as fast as the agent actually moves (slower round
+// a corner, faster as it speeds up), so the feet do not slide over the floor;
+// the other states keep their own pace.
+void Gruth::MatchGaitToSpeed() {
+    Animator* anim = animator.Get();
+    if (!anim) return;
+    const bool walking = currentState == GruthState::Walk, running = currentState == GruthState::Run;
+    const float cycle = walking ? WalkCycleSpeed : running ? RunCycleSpeed : 0;
+    const NavMeshAgent* a = agent.Get();
+    if (cycle <= 0 || !a || !gameRunning) {
+        anim->Speed = 1;
+        return;
+    }
+    const Vector3 v = a->Velocity();
+    const float ground = std::sqrt(v.x * v.x + v.z * v.z);
+    anim->Speed = std::clamp(ground / cycle, 0.25f, 2.5f);
 }
 
 void Gruth::StunProcess() {

@@ -37,6 +37,11 @@ public:
 
     float WalkSpeed = 3;
     float RunSpeed = 6;
+    // How fast the animator's walk and run carry the body played at speed 1
+    // (m/s): they are played at the agent's speed over these, so the feet hold
+    // the floor. 0 plays them at speed 1.
+    float WalkCycleSpeed = 0;
+    float RunCycleSpeed = 0;
     engine::Handle<engine::Transform> LookPoint;
     engine::Handle<::RandomPoints> RandomPoints;
 
@@ -66,6 +71,7 @@ private:
     void RunProcess();
     void AttackProcess();
     void StunProcess();
+    void MatchGaitToSpeed();
     void SetNewSearchPoint();
     void SetRandomSearchPoint();
     bool AmIStuck();
@@ -80,6 +86,7 @@ private:
     engine::Vector3 currentTargetPos;
     int stateHash = 0;
     int attackFastHash = 0;
+    int stunnedHash = 0;  // the bool "Stunned" of animators that show the stun with a pose of its own
     bool gameRunning = false;
     float timer = 0;
     engine::Vector3 lastPos;

@@ -183,6 +183,25 @@ void Player::PreDeadEffect() {
     // The spray button goes with the run flow's dying fade, which the damage panel starts.
     TouchControls::HideControl("Joystick");
     if (GameplayManager* gm = GameplayManager::Instance()) gm->ShowDamagePanel();
+    StartRoutine(FallDown());
+}
+
+// The camera falls with the body: down towards the floor, faster and faster,
+// rolling over onto its side, still turned up at Gruth. The next camera pose
+// (the menu's, the next run's) puts it back.
+Routine Player::FallDown() {
+    Transform* cam = cameraTransform.Get();
+    if (!cam) co_return;
+    const Vector3 start = cam->LocalPosition();
+    const Quaternion upright = cam->LocalRotation();
+    for (float t = 0; t < FallTime;) {
+        co_await NextFrame();
+        if (!dead || !(cam = cameraTransform.Get())) co_return;  // revived, or the camera is gone
+        t = std::min(FallTime, t + Time::DeltaTime());
+        const float k = t / FallTime, drop = k * k;  // falling: slow at first
+        cam->SetLocalPosition(start + Vector3{0, -FallDrop * drop, 0});
+        cam->SetLocalRotation(upright * Quaternion::Euler({-12 * k, 0, FallRoll * (1 - (1 - k) * (1 - k))}));
+    }
 }
 
 void Player::EnableDeadWindow() {

@@ -5,6 +5,7 @@
 // attack reaches it (a player with the spray can still be saved meanwhile).
 // The body carries the yaw; the camera, on a mount riding the body, the pitch.
 #include "engine/core/Reflection.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SceneInstance.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics/CharacterController.h"
@@ -18,6 +19,10 @@ public:
     static constexpr float CrouchedHeight = 1.0f;
     static constexpr float StandingHeight = 1.8f;
     static constexpr float HeightStep = 0.08f;
+    // Gruth's blow: the view drops towards the floor and rolls over, in this many seconds.
+    static constexpr float FallTime = 0.7f;
+    static constexpr float FallDrop = 1.3f;   // metres the eyes sink
+    static constexpr float FallRoll = 70;     // degrees the view rolls over
 
     bool dead = false;
     engine::Handle<engine::Joystick> Joystick;
@@ -51,6 +56,7 @@ private:
     void PlayerMovement(float horizontal, float vertical);
     void HitMachete();
     void PreDeadEffect();
+    engine::Routine FallDown();
     void TakeMainCamera();
 
     engine::Handle<engine::Transform> myTransform;

@@ -1,0 +1,215 @@
+#include "engine/render/SkinnedModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat4x4.hpp>
+
+#include "engine/core/GuardedFile.h"
+
+#define TINYGLTF_IMPLEMENTATION
+#define TINYGLTF_NO_STB_IMAGE
+#define TINYGLTF_NO_STB_IMAGE_WRITE
+#define TINYGLTF_NO_EXTERNAL_IMAGE
+#define TINYGLTF_NO_INCLUDE_JSON
+#include <nlohmann/json.hpp>
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <tiny_gltf.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+namespace {
+
+glm::mat4 LocalMatrix(const tinygltf::Node& n) {
+    if (n.matrix.size() == 16) {
+        glm::mat4 m;
+        for (int i = 0; i < 16; ++i) glm::value_ptr(m)[i] = static_cast<float>(n.matrix[static_cast<size_t>(i)]);
+        return m;
+    }
+    glm::mat4 t(1.0f), r(1.0f), s(1.0f);
+    if (n.translation.size() == 3) t[3] = glm::vec4(n.translation[0], n.translation[1], n.translation[2], 1);
+    if (n.rotation.size() == 4) {
+        const float x = static_cast<float>(n.rotation[0]), y = static_cast<float>(n.rotation[1]), z = static_cast<float>(n.rotation[2]),
+                    w = static_cast<float>(n.rotation[3]);
+        r = glm::mat4(1 - 2 * (y * y + z * z), 2 * (x * y + z * w), 2 * (x * z - y * w), 0,  //
+                      2 * (x * y - z * w), 1 - 2 * (x * x + z * z), 2 * (y * z + x * w), 0,  //
+                      2 * (x * z + y * w), 2 * (y * z - x * w), 1 - 2 * (x * x + y * y), 0,  //
+                      0, 0, 0, 1);
+    }
+    if (n.scale.size() == 3) s = glm::mat4(glm::vec4(n.scale[0], 0, 0, 0), glm::vec4(0, n.scale[1], 0, 0), glm::vec4(0, 0, n.scale[2], 0), glm::vec4(0, 0, 0, 1));
+    return t * r * s;
+}
+
+// An accessor's elements as floats (normalised integers scaled to 0..1, plain
+// integers as they are), `components` per element; false when it does not fit.
+bool ReadAccessor(const tinygltf::Model& m, int index, int components, std::vector<float>& out, std::string& error) {
+    if (index < 0 || static_cast<size_t>(index) >= m.accessors.size()) return error = "an accessor that does not exist", false;
+    const tinygltf::Accessor& a = m.accessors[static_cast<size_t>(index)];
+    if (tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type)) != components) return error = "an accessor of the wrong shape", false;
+    if (a.bufferView < 0 || static_cast<size_t>(a.bufferView) >= m.bufferViews.size()) return error = "a sparse or empty accessor", false;
+    const tinygltf::BufferView& v = m.bufferViews[static_cast<size_t>(a.bufferView)];
+    if (v.buffer < 0 || static_cast<size_t>(v.buffer) >= m.buffers.size()) return error = "a buffer view without a buffer", false;
+    const std::vector<unsigned char>& data = m.buffers[static_cast<size_t>(v.buffer)].data;
+    const int size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
+    if (size <= 0) return error = "an accessor of an unknown component type", false;
+    const size_t elementSize = static_cast<size_t>(size * components);
+    const size_t stride = v.byteStride ? v.byteStride : elementSize;
+    const size_t start = v.byteOffset + a.byteOffset;
+    if (a.count > 0 && (stride < elementSize || start + (a.count - 1) * stride + elementSize > data.size() ||
+                        a.byteOffset + (a.count - 1) * stride + elementSize > v.byteLength))
+        return error = "an accessor that runs past its buffer", false;
+    out.resize(a.count * static_cast<size_t>(components));
+    for (size_t i = 0; i < a.count; ++i)
+        for (int c = 0; c < components; ++c) {
+            const unsigned char* p = data.data() + start + i * stride + static_cast<size_t>(c * size);
+            float f = 0;
+            switch (a.componentType) {
+                case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&f, p, 4); break;
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: f = a.normalized ? *p / 255.0f : *p; break;
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                    uint16_t u;
+                    std::memcpy(&u, p, 2);
+                    f = a.normalized ? u / 65535.0f : u;
+                    break;
+                }
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
+                    uint32_t u;
+                    std::memcpy(&u, p, 4);
+                    f = static_cast<float>(u);
+                    break;
+                }
+                default: return error = "an accessor of a component type we do not read", false;
+            }
+            if (!std::isfinite(f)) return error = "a number that is not finite", false;
+            out[i * static_cast<size_t>(components) + static_cast<size_t>(c)] = f;
+        }
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<const SkinnedModel> SkinnedModel::FromGlb(const std::vector<unsigned char>& bytes, std::string& error) {
+    tinygltf::TinyGLTF loader;
+    tinygltf::Model m;
+    std::string warning;
+    if (bytes.size() > 0xFFFFFFFFu || !loader.LoadBinaryFromMemory(&m, &error, &warning, bytes.data(), static_cast<unsigned int>(bytes.size())))
+        return error = "not a glTF binary: " + error, nullptr;
+    if (m.skins.size() != 1) return error = "a model needs exactly one skin", nullptr;
+    const tinygltf::Skin& skin = m.skins[0];
+    if (skin.joints.empty() || skin.joints.size() > static_cast<size_t>(MaxJoints))
+        return error = "a skin needs 1 to " + std::to_string(MaxJoints) + " joints", nullptr;
+
+    // Where every node stands, walking down from the roots.
+    const size_t nodes = m.nodes.size();
+    std::vector<int> parent(nodes, -1);
+    for (size_t i = 0; i < nodes; ++i)
+        for (int c : m.nodes[i].children) {
+            if (c < 0 || static_cast<size_t>(c) >= nodes || parent[static_cast<size_t>(c)] >= 0) return error = "the node tree is not a tree", nullptr;
+            parent[static_cast<size_t>(c)] = static_cast<int>(i);
+        }
+    std::vector<glm::mat4> world(nodes, glm::mat4(1.0f));
+    std::vector<int> done(nodes, 0);
+    auto worldOf = [&](auto& self, size_t i, size_t depth) -> const glm::mat4& {
+        if (!done[i] && depth <= nodes) {
+            world[i] = (parent[i] >= 0 ? self(self, static_cast<size_t>(parent[i]), depth + 1) : glm::mat4(1.0f)) * LocalMatrix(m.nodes[i]);
+            done[i] = 1;
+        }
+        return world[i];
+    };
+
+    auto model = std::make_shared<SkinnedModel>();
+    std::map<int, int> jointIndex;
+    for (size_t j = 0; j < skin.joints.size(); ++j) {
+        const int node = skin.joints[j];
+        if (node < 0 || static_cast<size_t>(node) >= nodes) return error = "a joint that is not a node", nullptr;
+        jointIndex[node] = static_cast<int>(j);
+    }
+    std::vector<float> inverseBind;
+    if (skin.inverseBindMatrices >= 0 && !ReadAccessor(m, skin.inverseBindMatrices, 16, inverseBind, error)) return nullptr;
+    for (size_t j = 0; j < skin.joints.size(); ++j) {
+        const size_t node = static_cast<size_t>(skin.joints[j]);
+        std::string path = m.nodes[node].name;
+        if (path.empty() || path.find('/') != std::string::npos) return error = "a joint without a usable name", nullptr;
+        for (int p = parent[node]; p >= 0 && jointIndex.count(p); p = parent[static_cast<size_t>(p)]) path = m.nodes[static_cast<size_t>(p)].name + "/" + path;
+        const glm::mat4& w = worldOf(worldOf, node, 0);
+        if (inverseBind.size() == skin.joints.size() * 16) {
+            const glm::mat4 bind = w * glm::make_mat4(inverseBind.data() + j * 16);
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 4; ++r)
+                    if (std::abs(bind[c][r] - (c == r ? 1.0f : 0.0f)) > 1e-3f)
+                        return error = "joint '" + path + "' is not bound where it rests", nullptr;
+        }
+        model->jointPaths.push_back(path);
+        model->jointRest.push_back({-w[3].x, w[3].y, w[3].z});
+    }
+
+    // Every primitive of the skinned mesh, its material's colours on its corners.
+    const tinygltf::Node* meshNode = nullptr;
+    for (const tinygltf::Node& n : m.nodes)
+        if (n.skin == 0 && n.mesh >= 0 && static_cast<size_t>(n.mesh) < m.meshes.size()) meshNode = &n;
+    if (!meshNode) return error = "no mesh uses the skin", nullptr;
+    for (const tinygltf::Primitive& prim : m.meshes[static_cast<size_t>(meshNode->mesh)].primitives) {
+        if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) return error = "a primitive that is not triangles", nullptr;
+        auto attribute = [&](const char* name) { auto it = prim.attributes.find(name); return it == prim.attributes.end() ? -1 : it->second; };
+        std::vector<float> pos, nor, joints, weights, idx;
+        if (!ReadAccessor(m, attribute("POSITION"), 3, pos, error) || !ReadAccessor(m, attribute("NORMAL"), 3, nor, error) ||
+            !ReadAccessor(m, attribute("JOINTS_0"), 4, joints, error) || !ReadAccessor(m, attribute("WEIGHTS_0"), 4, weights, error) ||
+            !ReadAccessor(m, prim.indices, 1, idx, error))
+            return error = "a primitive's data: " + error, nullptr;
+        const size_t n = pos.size() / 3;
+        if (nor.size() != n * 3 || joints.size() != n * 4 || weights.size() != n * 4 || idx.size() % 3) return error = "a primitive's attributes differ in length", nullptr;
+        float color[4] = {1, 1, 1, 1}, glow[3] = {0, 0, 0};
+        if (prim.material >= 0 && static_cast<size_t>(prim.material) < m.materials.size()) {
+            const tinygltf::Material& mat = m.materials[static_cast<size_t>(prim.material)];
+            for (size_t c = 0; c < 4 && c < mat.pbrMetallicRoughness.baseColorFactor.size(); ++c) color[c] = static_cast<float>(mat.pbrMetallicRoughness.baseColorFactor[c]);
+            for (size_t c = 0; c < 3 && c < mat.emissiveFactor.size(); ++c) glow[c] = static_cast<float>(mat.emissiveFactor[c]);
+        }
+        const uint32_t base = static_cast<uint32_t>(model->vertices.size());
+        for (size_t i = 0; i < n; ++i) {
+            Vertex v{{-pos[i * 3], pos[i * 3 + 1], pos[i * 3 + 2]}, {-nor[i * 3], nor[i * 3 + 1], nor[i * 3 + 2]},
+                     {color[0], color[1], color[2], color[3]}, {glow[0], glow[1], glow[2]}, {}, {}};
+            float sum = 0;
+            for (int k = 0; k < 4; ++k) {
+                v.joints[k] = joints[i * 4 + static_cast<size_t>(k)];
+                v.weights[k] = weights[i * 4 + static_cast<size_t>(k)];
+                if (v.joints[k] >= static_cast<float>(skin.joints.size()) || v.weights[k] < 0) return error = "a vertex names a joint the skin lacks", nullptr;
+                sum += v.weights[k];
+            }
+            if (sum <= 1e-6f) return error = "a vertex no joint moves", nullptr;
+            for (float& w : v.weights) w /= sum;
+            model->vertices.push_back(v);
+        }
+        for (size_t t = 0; t < idx.size(); t += 3) {
+            for (size_t k : {0, 2, 1}) {  // the mirror turns the winding round
+                if (idx[t + k] >= static_cast<float>(n)) return error = "a triangle names a vertex that does not exist", nullptr;
+                model->indices.push_back(base + static_cast<uint32_t>(idx[t + k]));
+            }
+        }
+    }
+    if (model->indices.empty()) return error = "the model has no triangles", nullptr;
+    Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    for (const Vertex& v : model->vertices) {
+        lo = {std::min(lo.x, v.position[0]), std::min(lo.y, v.position[1]), std::min(lo.z, v.position[2])};
+        hi = {std::max(hi.x, v.position[0]), std::max(hi.y, v.position[1]), std::max(hi.z, v.position[2])};
+    }
+    model->center = (lo + hi) * 0.5f;
+    for (const Vertex& v : model->vertices)
+        model->radius = std::max(model->radius, Vector3::Distance(model->center, {v.position[0], v.position[1], v.position[2]}));
+    return model;
+}
+
+std::shared_ptr<const SkinnedModel> SkinnedModel::Load(const std::string& file, std::string& error) {
+    std::string text;
+    if (!ReadGuarded(file, FileKind::Model, text, error)) return nullptr;
+    const std::vector<unsigned char> bytes(text.begin(), text.end());
+    auto m = FromGlb(bytes, error);
+    if (!m) error = file + ": " + error;
+    return m;
+}
+
+}  // namespace engine
