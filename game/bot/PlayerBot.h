@@ -22,6 +22,7 @@
 #include "game/bot/BotReport.h"
 #include "game/bot/BotWorld.h"
 
+class Gruth;
 class InteractableObject;
 class Item;
 class Player;
@@ -78,6 +79,17 @@ private:
     bool GoalReached();
     void Progress();
 
+    // Keeping away from Gruth, from what a player can know: where Gruth is while it is on
+    // screen with nothing between, or while it can be heard (Gruth::AudibleDistance).
+    void Perceive();
+    bool GruthInView(const Gruth& g) const;
+    // True when keeping away from Gruth took this frame's controls.
+    bool Survive();
+    bool PathNearGruth(const std::vector<engine::Vector3>& p, size_t from, float within, float along) const;
+    bool ChooseRefuge();
+    void SetCrouch(bool on);
+    bool UseFromInventory(ItemManager::ItemType kind);
+
     // Acting.
     void Walk();
     void DealWithDoor();
@@ -119,4 +131,15 @@ private:
     const BotWorld::DoorLeaf* door = nullptr;
     std::vector<std::pair<engine::Handle<InteractableObject>, float>> setAside;  // gave up on until then
     unsigned long endingFrames = 0;
+
+    bool gruthKnown = false;
+    float gruthKnownAt = -100;
+    engine::Vector3 gruthAt, gruthFacing;
+    float gruthSpeed = 0;       // metres a second, from two sightings in a row
+    bool evading = false;
+    std::vector<engine::Vector3> refuge;
+    size_t refugeCorner = 0;
+    float refugeChosenAt = -100;
+    float lastCrouchPress = -100;
+    float lastTrapAt = -100;
 };

@@ -16,6 +16,7 @@
 #include "game/items/Item.h"
 #include "game/items/ItemManager.h"
 #include "game/player/Player.h"
+#include "game/settings/Difficulty.h"
 #include "game/world/Lock.h"
 #include "game/world/LootChest.h"
 #include "tests/support/GameServices.h"
@@ -40,6 +41,7 @@ protected:
         gm = GameplayManager::Instance();
         ASSERT_TRUE(gm && ItemManager::Instance() && Inventory::Instance());
     }
+    void TearDown() override { Difficulty::SetOverride(std::nullopt); }
     // Frames until the bot's run is over; `everyFrame` runs after each frame of the run.
     template <typename F>
     void PlayOut(F everyFrame) {
@@ -191,6 +193,7 @@ TEST_F(PlayerBotRun, GivesUpAsStuckWithinAMinuteWhenThePlayerCannotMove) {
 
 // With the spray in the pocket, Gruth's first blow is answered with the spray button.
 TEST_F(PlayerBotRun, SpraysGruthWhenItCarriesTheSprayAndIsAttacked) {
+    Difficulty::SetOverride(Difficulty::Level::Hard);  // the house holds a spray, and Gruth is quick to come
     Start(417, false);
     bool gave = false;
     PlayOut([&] {
@@ -202,5 +205,38 @@ TEST_F(PlayerBotRun, SpraysGruthWhenItCarriesTheSprayAndIsAttacked) {
     ASSERT_TRUE(gave);
     EXPECT_TRUE(Did("sprayed Gruth")) << bot->Report().reason;
 }
+
+
+// With Gruth hunting, a fixed layout per difficulty plays out as it did when this was written
+// (a run repeats for a layout and a frame time): an Easy win, a Normal win, and a Hard run in
+// which the bot hides from Gruth and is caught all the same.
+struct Hunted {
+    Difficulty::Level level;
+    int layout;
+    BotReport::Outcome outcome;
+    bool hid;
+};
+class HuntedLayout : public PlayerBotRun, public ::testing::WithParamInterface<Hunted> {};
+
+TEST_P(HuntedLayout, PlaysOutAsRecorded) {
+    Hunted c = GetParam();
+    Difficulty::SetOverride(c.level);
+    Start(c.layout, false);
+    PlayOut();
+    const BotReport& r = bot->Report();
+    EXPECT_EQ(r.outcome, c.outcome) << r.reason;
+    EXPECT_EQ(r.difficulty, Difficulty::LevelName(c.level));
+    if (c.hid) {
+        EXPECT_GE(r.hides, 1);
+        EXPECT_TRUE(Did("hid from Gruth"));
+    }
+    if (c.outcome == BotReport::Outcome::Caught) {
+        EXPECT_NE(r.reason.find("caught by Gruth at"), std::string::npos) << r.reason;
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Difficulties, HuntedLayout,
+                         ::testing::Values(Hunted{Difficulty::Level::Easy, 6, BotReport::Outcome::Won, false},
+                                           Hunted{Difficulty::Level::Normal, 12, BotReport::Outcome::Won, false},
+                                           Hunted{Difficulty::Level::Hard, 0, BotReport::Outcome::Caught, true}));
 
 }  // namespace
