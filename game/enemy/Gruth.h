@@ -58,6 +58,9 @@ public:
     // Seconds Gruth stands still after a run starts before it begins to hunt (the difficulty sets it).
     void SetGraceTime(float seconds) { graceTime = seconds; }
     float GraceTime() const { return graceTime; }
+    // Seconds of this run's grace still to pass; ending it lets Gruth hunt from the next frame.
+    float GraceLeft() const { return graceLeft; }
+    void EndGrace() { graceLeft = 0; }
     // Whether Gruth hears the player: nearer than the hearing distance (crouching or standing)
     // with nothing solid on the straight line between their heads.
     bool Hears(const ::Player& p) const;

@@ -193,12 +193,18 @@ TEST_F(PlayerBotRun, GivesUpAsStuckWithinAMinuteWhenThePlayerCannotMove) {
 
 // With the spray in the pocket, Gruth's first blow is answered with the spray button.
 TEST_F(PlayerBotRun, SpraysGruthWhenItCarriesTheSprayAndIsAttacked) {
-    Difficulty::SetOverride(Difficulty::Level::Hard);  // the house holds a spray, and Gruth is quick to come
+    Difficulty::SetOverride(Difficulty::Level::Hard);  // the house holds a spray
     Start(417, false);
     bool gave = false;
     PlayOut([&] {
         if (!gave) {
             ItemManager::Instance()->TryTakeItem(Shown(Kind::Spray));
+            // Gruth comes at once, two steps in front of the player: the bot cannot win first.
+            Transform& me = gm->Player->GetTransform();
+            Vector3 ahead = me.Forward();
+            ahead.y = 0;
+            gm->Gruth->GetTransform().SetPosition(me.Position() + ahead.Normalized() * 2 + Vector3{0, 0.05f, 0});
+            gm->Gruth->EndGrace();
             gave = true;
         }
     });
