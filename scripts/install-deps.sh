@@ -16,6 +16,8 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri mesa-utils ffmpeg sox fonts-dejavu-core python3
   # the shop's money font is cut from WenQuanYi Micro Hei (tools/make_coin_font.py)
   fonts-wqy-microhei python3-fonttools
+  # the difficulty sweeps' plot (tools/plot_sweeps.py)
+  python3-matplotlib
   # checks that the shaders are valid GLSL ES 3.00 as well as desktop GLSL
   glslang-tools
   # building the Debian package (cpack, dpkg-shlibdeps) and checking it

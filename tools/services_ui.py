@@ -170,7 +170,7 @@ def difficulty_label(ids, name, rect, size=40, align="MiddleCenter"):
 
 def difficulty_row(ids, manager_c, y):
     """The settings screen's difficulty: what is chosen, and a button for each level."""
-    row = [difficulty_label(ids, "DifficultyCaption", _at((0.5, 0.5), (-270, y), (500, 70)), align="MiddleRight")]
+    row = [difficulty_label(ids, "DifficultyCaption", _at((0.5, 0.5), (-310, y), (500, 70)), align="MiddleRight")]
     for i, name in enumerate(DIFFICULTIES):
         row.append(_button(ids, f"Difficulty{name}Button", name, [_call(manager_c, "SetDifficulty", i)],
                            _at((0.5, 0.5), (60 + i * 210, y), (190, 80))))

@@ -34,6 +34,7 @@ LAYOUTS = 1000
 FRAME_TIME = 0.05         # game seconds a frame: the bot and the game need no finer step
 FRAME_CAP = 40000         # frames, a backstop far above the bot's own limit of 1200 game seconds
 MAX_ROWS = 50             # rows of the table of layouts not won
+SEED = 1                  # the random stream's seed (Gruth's search points): a run repeats for its layout
 REAL_TIMEOUT = 300        # seconds of wall time one run may take before it counts as hung
 
 
@@ -60,18 +61,19 @@ def room_name(pos):
 
 
 class Runner:
-    """Runs one layout at a time per thread, each thread with its own data folder (the
-    preferences the game writes), so runs never share a file."""
+    """Runs each layout in a data folder of its own that starts with the same preferences (a
+    stored graphics preset, so no run measures the machine first): a run never depends on the
+    runs before it, and repeats for its layout."""
 
     def __init__(self, game, out_dir, active, difficulty="normal"):
         self.game, self.out_dir, self.active, self.difficulty = game, out_dir, active, difficulty
-        self.local = threading.local()
         self.scratch = tempfile.TemporaryDirectory(prefix="gruth-sweep-")
 
     def data_dir(self):
-        if not hasattr(self.local, "dir"):
-            self.local.dir = tempfile.mkdtemp(dir=self.scratch.name)
-        return self.local.dir
+        folder = tempfile.mkdtemp(dir=self.scratch.name)
+        with open(os.path.join(folder, "prefs.json"), "w") as f:
+            json.dump({"LastQualityPresetKey": 2}, f)
+        return folder
 
     def run(self, layout):
         report = os.path.join(self.out_dir, f"layout_{layout:03d}.json")
@@ -79,7 +81,7 @@ class Runner:
             os.remove(report)
         cmd = [self.game, "--headless", "--autoplay", "--layout", str(layout), "--dt", str(FRAME_TIME),
                "--frames", str(FRAME_CAP), "--bot-report", report, "--data-dir", self.data_dir(),
-               "--difficulty", self.difficulty]
+               "--difficulty", self.difficulty, "--seed", str(SEED)]
         if not self.active:
             cmd.append("--peaceful")
         try:

@@ -56,6 +56,11 @@ constexpr float RememberGruth = 3;        // game seconds a last sighting still 
 constexpr float SightMargin = 2;          // metres kept beyond Gruth's sight distances
 constexpr float KeepClearOfPath = 4.5f;   // a way that passes Gruth nearer than this is not taken
 constexpr float ChasedSpeed = 4;          // Gruth moving faster than this is running after someone
+constexpr float SeeFarthest = 12;         // metres within which a thing in view is noticed
+constexpr float NoticeAround = 1.8f;      // this near, a thing is noticed wherever the view points
+constexpr float LookEvery = 0.2f;         // game seconds between two looks for things in view
+constexpr float RoomPassed = 2.5f;        // metres from a room's point that count as having been there
+constexpr float TurnRoundFor = 2.4f;      // game seconds spent turning round on the spot in a room
 constexpr float RefugeEvery = 1;          // game seconds between two choices of where to hide
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
@@ -247,6 +252,8 @@ void PlayerBot::RunStep() {
     }
     if (!gm->GameRunning()) return;  // paused
     Perceive();
+    LookAround();
+    if (goal.kind == GoalKind::Explore && newSight) goal = Goal{};
     if (RunTime() > options.timeLimit) {
         Finish(BotReport::Outcome::OutOfTime, "no win within " + std::to_string(static_cast<int>(options.timeLimit)) + " game seconds");
         return;
@@ -297,6 +304,7 @@ void PlayerBot::SetGoal(Goal g, std::vector<Vector3> p) {
     bestRemaining = PathLength(path, Feet(), 0);
     aimingSince = -1;
     door = nullptr;
+    turnUntil = -1;
 }
 
 void PlayerBot::Progress() { lastProgress = RunTime(); }
@@ -331,12 +339,126 @@ void PlayerBot::ChooseGoal() {
             for (const Handle<Item>& h : world.Items()) {
                 Item* item = h.Get();
                 if (!item || !wanted(item->Type()) || Has(item->Type())) continue;
+                if (!Known(item) && !(item->IsHide() && Known(world.ChestHolding(item)))) continue;
                 ConsiderItem(item, consider);
             }
             if (chosen.kind != GoalKind::None) break;
         }
+        if (chosen.kind == GoalKind::None) {
+            // Nothing seen to fetch. A layout that puts the can or the hose where no one can get
+            // it cannot be won however long the bot looks: it ends the run at once with the reason.
+            for (Kind k : {Kind::FuelEmpty, Kind::Shlang}) {
+                if (Has(k)) continue;
+                std::string where = WhereIs(k, 0, std::nullopt);
+                for (const char* never : {"never placed", "with no path to it", "behind that same door", "under that same padlock"})
+                    if (where.find(never) != std::string::npos) return;
+            }
+        }
     }
     if (chosen.kind != GoalKind::None) SetGoal(std::move(chosen), std::move(best));
+    else if (!Has(Kind::FuelFull) && !(Has(Kind::FuelEmpty) && Has(Kind::Shlang)) && !ChooseRoom() && !searchedCorners) {
+        // Twice round every room in reach and still short: a thing lies where the view from a
+        // room's middle does not reach (a corner behind the furniture). Search the corners: walk
+        // to each place things may lie, which comes to going to what is still missing.
+        searchedCorners = true;
+        Note("searched the corners");
+        for (const Handle<Item>& h : world.Items())
+            if (Item* item = h.Get(); item && !Known(item)) seen.emplace_back(item);
+        newSight = false;
+        ChooseGoal();
+        return;
+    }
+    newSight = false;
+}
+
+// ---------------------------------------------------------------- exploring
+
+// In view within the view's cone (or right beside the player), with nothing solid between the
+// camera and the thing but the thing itself.
+bool PlayerBot::Sees(Vector3 at, const GameObject* owner, float within) const {
+    GameplayManager* gm = GameplayManager::Instance();
+    Camera* cam = gm ? gm->mainCamera.Get() : nullptr;
+    if (!cam) return false;
+    Vector3 eye = cam->GetTransform().Position();
+    Vector3 to = at - eye;
+    float length = to.Magnitude();
+    if (length > within) return false;
+    if (length < 0.05f) return true;
+    Vector3 dir = to / length;
+    if (length > NoticeAround && Vector3::Dot(dir, cam->GetTransform().Forward()) < std::cos(ViewHalfAngle * 3.14159265f / 180))
+        return false;
+    RaycastHit hit;
+    if (!Physics::Raycast(eye, dir, hit, length)) return true;
+    if (hit.distance > length - 0.3f) return true;
+    for (const Transform* t = hit.gameObject ? &hit.gameObject->GetTransform() : nullptr; t; t = t->Parent())
+        if (&t->Owner() == owner) return true;
+    return false;
+}
+
+bool PlayerBot::Known(const InteractableObject* thing) const {
+    if (!thing) return false;
+    for (const Handle<InteractableObject>& h : seen)
+        if (h.Get() == thing) return true;
+    return false;
+}
+
+// What is in view now is remembered; the rooms it has been in are crossed off.
+void PlayerBot::LookAround() {
+    GameplayManager* gm = GameplayManager::Instance();
+    if (rooms.empty() && gm && gm->Gruth && gm->Gruth->RandomPoints) {
+        for (const Handle<Transform>& t : gm->Gruth->RandomPoints->points)
+            if (t) rooms.push_back(t->Position());
+        roomLooked.assign(rooms.size(), false);
+    }
+    Vector3 feet = Feet();
+    for (size_t i = 0; i < rooms.size(); ++i)
+        if (!roomLooked[i] && FlatDistance(feet, rooms[i]) < RoomPassed && std::fabs(feet.y - rooms[i].y) < 1.5f) roomLooked[i] = true;
+    if (RunTime() - lookedAt < LookEvery) return;
+    lookedAt = RunTime();
+    Inventory* inventory = Inv();
+    for (const Handle<Item>& h : world.Items()) {
+        Item* item = h.Get();
+        if (!item) continue;
+        InteractableObject* thing = item;
+        Vector3 at;
+        if (!item->IsHide()) at = BotWorld::ColliderCentre(item->Owner());
+        else if (LootChest* chest = world.ChestHolding(item)) thing = chest, at = BotWorld::ColliderCentre(chest->Owner()) + Vector3{0, 0.15f, 0};
+        else continue;
+        if (Known(thing) || !Sees(at, &thing->Owner(), SeeFarthest)) continue;
+        seen.emplace_back(thing);
+        bool wanted = inventory && !Has(item->Type());
+        if (wanted) newSight = true;
+        Note(std::string("saw ") + (thing == item ? KindName(item->Type()) : "a chest"));
+    }
+}
+
+// The nearest room not yet looked round that a path leads to; when every room in reach has been
+// looked round without finding the rest, a second round, then whatever it saw.
+bool PlayerBot::ChooseRoom() {
+    Inventory* inventory = Inv();
+    if (!inventory || rooms.empty()) return false;
+    for (int round = 0; round < 2; ++round) {
+        std::vector<Vector3> best, p;
+        float bestCost = std::numeric_limits<float>::infinity();
+        int chosen = -1;
+        for (size_t i = 0; i < rooms.size(); ++i) {
+            if (roomLooked[i] || !PathTo(rooms[i], p) || world.BlockingDoor(p, *inventory)) continue;
+            float cost = PathLength(p, Feet(), 0);
+            if (cost < bestCost) bestCost = cost, best = p, chosen = static_cast<int>(i);
+        }
+        if (chosen >= 0) {
+            Goal g{GoalKind::Explore, nullptr, rooms[chosen], rooms[chosen], "a room not yet looked round"};
+            g.room = chosen;
+            SetGoal(std::move(g), std::move(best));
+            return true;
+        }
+        if (searches >= 2) break;
+        // Every room in reach looked round: look again, the next time more slowly.
+        ++searches;
+        Note("looked round every room in reach; looks again");
+        roomLooked.assign(rooms.size(), false);
+    }
+    return false;
 }
 
 // A shown item is walked to and taken; one in a chest that can be opened makes the chest the goal.
@@ -426,6 +548,7 @@ bool PlayerBot::GoalReached() {
                 return true;
             }
             return false;
+        case GoalKind::Explore: return newSight || (turnUntil >= 0 && RunTime() > turnUntil);
         case GoalKind::Exit:
         case GoalKind::None: return false;
     }
@@ -503,6 +626,17 @@ void PlayerBot::Walk() {
         case GoalKind::Exit:
             if (remaining < 0.3f) {
                 MoveTowards(goal.aim, 1);
+                return;
+            }
+            break;
+        case GoalKind::Explore:
+            if (turnUntil >= 0 || remaining < 0.6f) {
+                // In the room: turn round on the spot to see what it holds.
+                if (turnUntil < 0) turnUntil = RunTime() + TurnRoundFor;
+                if (goal.room >= 0) roomLooked[goal.room] = true;
+                Stand();
+                Turn(360 * Time::DeltaTime() / TurnRoundFor * 1.1f, 0);
+                Progress();
                 return;
             }
             break;
@@ -741,6 +875,20 @@ bool PlayerBot::ChooseRefuge() {
     return true;
 }
 
+// What it was after lies past Gruth: another errand first, and this one later (a room once the
+// others are looked round, a thing once it has been set aside for a while).
+void PlayerBot::PutOffGoal() {
+    switch (goal.kind) {
+        case GoalKind::Explore:
+            if (goal.room >= 0) roomLooked[goal.room] = true;
+            break;
+        case GoalKind::Take:
+        case GoalKind::OpenChest: setAside.emplace_back(goal.target, RunTime() + SetAsideFor); break;
+        default: return;  // the barrel and the way out have no other way round
+    }
+    goal = Goal{};
+}
+
 bool PlayerBot::Survive() {
     Player* p = Player::Instance();
     if (!p || options.peaceful) return false;
@@ -787,6 +935,7 @@ bool PlayerBot::Survive() {
         if (fresh) {
             ++report.hides;
             Note("hid from Gruth");
+            PutOffGoal();
         }
         evading = true;
     }

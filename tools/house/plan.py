@@ -149,9 +149,9 @@ PLAYER_START = ((9.3, 0.0, 1.6), 0.0)
 # lists below; the house holds two of each) and the grace in seconds after the start before
 # Gruth moves.
 DIFFICULTIES = [
-    ("Easy", dict(walk=2.0, run=4.5, start=((29.0, 0.0, -11.0), -45.0), traps=2, sprays=2, grace=55)),
-    ("Normal", dict(walk=3.0, run=6.5, start=((29.0, 0.0, -11.0), -45.0), traps=1, sprays=0, grace=25)),
-    ("Hard", dict(walk=3.0, run=6.5, start=((29.0, 0.0, -11.0), -45.0), traps=0, sprays=1, grace=10)),
+    ("Easy", dict(walk=1.0, run=2.0, start=((29.0, 0.0, -11.0), -45.0), traps=2, sprays=2, grace=120)),
+    ("Normal", dict(walk=2.5, run=5.0, start=((29.0, 0.0, -11.0), -45.0), traps=1, sprays=0, grace=32)),
+    ("Hard", dict(walk=3.0, run=4.6, start=((29.0, 0.0, -11.0), -45.0), traps=0, sprays=1, grace=18)),
 ]
 GRUTH_START = DIFFICULTIES[1][1]["start"]
 

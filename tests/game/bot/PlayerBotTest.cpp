@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/TouchControls.h"
 #include "game/bot/PlayerBot.h"
@@ -34,6 +35,7 @@ protected:
         testing_support::AddGameServices(env);
         testing_support::Options().layout = layout;
         testing_support::Options().peaceful = peaceful;
+        Random::InitState(1);  // as --seed 1: Gruth's search points repeat, whatever ran before in this process
         bot = &env.Get().AddSystem<PlayerBot>(PlayerBot::Options{peaceful, "", 1200, false});
         ASSERT_NE(env.Load("MainLocation"), nullptr);
         ASSERT_NE(env.Load("MainGameScene", LoadSceneMode::Additive), nullptr);
@@ -214,13 +216,14 @@ TEST_F(PlayerBotRun, SpraysGruthWhenItCarriesTheSprayAndIsAttacked) {
 
 
 // With Gruth hunting, a fixed layout per difficulty plays out as it did when this was written
-// (a run repeats for a layout and a frame time): an Easy win, a Normal win, and a Hard run in
-// which the bot hides from Gruth and is caught all the same.
+// (a run repeats for a layout, a seed and a frame time): an Easy win, a Normal win that needs the
+// bot to hide from Gruth, and a Hard run in which it hides and is caught all the same.
 struct Hunted {
     Difficulty::Level level;
     int layout;
     BotReport::Outcome outcome;
     bool hid;
+    const char* reason;  // how the report's reason starts
 };
 class HuntedLayout : public PlayerBotRun, public ::testing::WithParamInterface<Hunted> {};
 
@@ -235,14 +238,18 @@ TEST_P(HuntedLayout, PlaysOutAsRecorded) {
     if (c.hid) {
         EXPECT_GE(r.hides, 1);
         EXPECT_TRUE(Did("hid from Gruth"));
+    } else {
+        EXPECT_EQ(r.hides, 0);
     }
+    EXPECT_EQ(r.reason.rfind(c.reason, 0), 0u) << r.reason;
     if (c.outcome == BotReport::Outcome::Caught) {
         EXPECT_NE(r.reason.find("caught by Gruth at"), std::string::npos) << r.reason;
     }
 }
 INSTANTIATE_TEST_SUITE_P(Difficulties, HuntedLayout,
-                         ::testing::Values(Hunted{Difficulty::Level::Easy, 6, BotReport::Outcome::Won, false},
-                                           Hunted{Difficulty::Level::Normal, 12, BotReport::Outcome::Won, false},
-                                           Hunted{Difficulty::Level::Hard, 0, BotReport::Outcome::Caught, true}));
+                         ::testing::Values(Hunted{Difficulty::Level::Easy, 6, BotReport::Outcome::Won, false, ""},
+                                           Hunted{Difficulty::Level::Normal, 57, BotReport::Outcome::Won, true, ""},
+                                           Hunted{Difficulty::Level::Hard, 0, BotReport::Outcome::Caught, true,
+                                                  "caught by Gruth at (1.6, 0.0, 6.1)"}));
 
 }  // namespace
