@@ -103,6 +103,14 @@ const std::vector<Flag>& Flags() {
              e = "--layout needs a layout number from 0 to 999, got '" + v + "'";
              return false;
          }},
+        {"--difficulty", "LEVEL", "play this launch at easy, normal or hard (the stored choice stays as it is)",
+         [](CommandLine& c, const std::string& v, std::string& e) {
+             static const char* const names[] = {"easy", "normal", "hard"};
+             for (int i = 0; i < 3; ++i)
+                 if (v == names[i]) return c.difficulty = i, true;
+             e = "--difficulty needs easy, normal or hard, got '" + v + "'";
+             return false;
+         }},
         {"--width", "PX", "window width (160 to 16384, default 1280)",
          [](CommandLine& c, const std::string& v, std::string& e) { return ParseSize(v, "--width", c.width, e); }},
         {"--height", "PX", "window height (120 to 16384, default 720)",

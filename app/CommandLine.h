@@ -22,6 +22,7 @@ struct CommandLine {
     std::string botReport;           // JSON report of the bot's run
     std::optional<uint32_t> seed;    // the random stream's seed; default: from the system
     std::optional<int> layout;       // the item layout 0..999; default: the clock's millisecond
+    std::optional<int> difficulty;   // 0 easy, 1 normal, 2 hard for this launch; default: the stored choice
     int width = 1280;                // window size in points
     int height = 720;
     bool fullscreen = false;

@@ -159,6 +159,7 @@ int InstallServices(Engine& engine, const CommandLine& options, std::vector<std:
     run.autoPlay = options.autoplay;
     run.peaceful = options.peaceful;
     run.layout = options.layout;
+    run.difficulty = options.difficulty;
     run.seed = options.seed;
     for (Service s : ServiceOrder(presentation != nullptr, options.autoplay))
         Add(engine, s, options, parts, presentation);

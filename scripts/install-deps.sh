@@ -20,6 +20,8 @@ PACKAGES=(
   fonts-wqy-microhei python3-fonttools
   # the titles' typewriter face is copied from GNU Typewriter (assets/fonts/README.md)
   fonts-gnutypewriter
+  # the difficulty sweeps' plot (tools/plot_sweeps.py)
+  python3-matplotlib
   # checks that the shaders are valid GLSL ES 3.00 as well as desktop GLSL
   glslang-tools
   # building the Debian package (cpack, dpkg-shlibdeps) and checking it

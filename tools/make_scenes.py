@@ -263,6 +263,14 @@ def main_game_scene():
         {"type": "RandomPoints", "id": RANDOM_C, "fields": {"points": points}}],
         children=gruth_figure(ids) + [obj(ids, "LookPoint", (0, 1.75 - half, 0), oid=LOOK)])
 
+    # The difficulties' numbers; Gruth's start places stand beside its search points.
+    starts = [ids() for _ in level.difficulties]
+    levels = [{"WalkSpeed": d["walk"], "RunSpeed": d["run"], "GruthStart": sid, "Traps": d["traps"],
+               "Sprays": d["sprays"], "GraceTime": d["grace"]} for sid, (_, d) in zip(starts, level.difficulties)]
+    start_places = obj(ids, "GruthStarts", children=[
+        obj(ids, f"Gruth start {name}", (d["start"][0][0], d["start"][0][1] + half, d["start"][0][2]), (0, d["start"][1], 0), oid=sid)
+        for sid, (name, d) in zip(starts, level.difficulties)])
+
     search = obj(ids, "SearchPoints", children=[
         obj(ids, f"Search point {n}", p, oid=i) for n, (i, p) in enumerate(zip(points, level.search_points))])
 
@@ -317,7 +325,8 @@ def main_game_scene():
 
     manager = obj(ids, "GameplayManager", comps=[{"type": "GameplayManager", "id": GM, "fields": {
         "mainCamera": CAM_C, "playerCameraPos": MOUNT, "CameraPoses": poses, "Player": PLAYER_C, "Gruth": GRUTH_C,
-        "deadPanel": DEAD, "gameplayUI": GAMEPLAY_UI, "damagePanel": DAMAGE_IMG, "darkPanel": DARK_IMG}}])
+        "deadPanel": DEAD, "gameplayUI": GAMEPLAY_UI, "damagePanel": DAMAGE_IMG, "darkPanel": DARK_IMG}},
+        {"type": "Difficulty", "fields": {"levels": levels}}])
     interaction = obj(ids, "InteractionManager", comps=[{"type": "InteractionManager", "id": INTERACT_M, "fields": {
         "InteractionButtonImage": INT_IMG, "InteractionButton": INT_BTN, "DefaultTakeSprite": "ui/take.png"}}])
     sound = obj(ids, "SoundManager", comps=[
@@ -331,7 +340,7 @@ def main_game_scene():
         {"type": "MapManager", "fields": {"material": MAP_DISPLAY, "shotgun": level.shotgun, "pointForShotgun": level.shotgun_point,
                                           "textures": [f"ui/map/map_{n}.png" for n in range(10)]}},
         {"type": "QuestManager"}], children=[obj(ids, "HandModels", children=held)])
-    write("MainGameScene", [manager, camera, player, gruth, search, camera_poses, canvas, interaction, sound, items]
+    write("MainGameScene", [manager, camera, player, gruth, start_places, search, camera_poses, canvas, interaction, sound, items]
           + level.objects + menus.scene_objects)
 
 

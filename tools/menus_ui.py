@@ -187,6 +187,16 @@ def build(ids, refs):
         pause_group])
 
     services = services_ui.ServicesUi(ids)
+    # Before a run: the difficulty button under Start steps through Easy, Normal and Hard.
+    diff_button = _button(ids, "DifficultyButton", "", [_call(services.shared.manager_c, "NextDifficulty")],
+                          _rect((0.08, 1), (0.08, 1), (400, -200), (380, 84), (0, 1)), size=32)
+    label = diff_button["children"][0]
+    label_c = ids()
+    label["components"][1]["id"] = label_c
+    label["components"].append({"type": "DifficultyLabel", "fields": {"text": label_c}})
+    group["children"].append(diff_button)
+    pause_menu["children"].append(services_ui.difficulty_label(
+        ids, "PauseDifficulty", _rect((0.08, 1), (0.08, 1), (0, -500), (600, 70), (0, 1)), size=36, align="MiddleLeft"))
     settings = services.settings_screen(settings_panel)
     shop = services.shop_screen(shop_panel)
 

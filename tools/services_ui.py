@@ -68,6 +68,7 @@ class _Shared:
     """The ids the screens and the managers share, made once per scene."""
     def __init__(self, ids):
         self.shop_c, self.settings_c, self.ads_c, self.account_c = ids(), ids(), ids(), ids()
+        self.manager_c = ids()  # the SettingsManager: the difficulty buttons call it
 
 
 class ServicesUi:
@@ -156,11 +157,33 @@ def _slider(ids, name, label, value_range, method, settings_c, y):
     return [caption, slider]
 
 
+DIFFICULTIES = ("Easy", "Normal", "Hard")  # Difficulty::Level 0, 1, 2
+
+
+def difficulty_label(ids, name, rect, size=40, align="MiddleCenter"):
+    """A text that shows the difficulty the next run plays (a DifficultyLabel fills it in)."""
+    t = _text(ids, name, "Difficulty: Normal", rect, size=size, align=align)
+    text_c = ids()
+    t["components"][1]["id"] = text_c
+    t["components"].append({"type": "DifficultyLabel", "fields": {"text": text_c}})
+    return t
+
+
+def difficulty_row(ids, manager_c, y):
+    """The settings screen's difficulty: what is chosen, and a button for each level."""
+    row = [difficulty_label(ids, "DifficultyCaption", _at((0.5, 0.5), (-310, y), (500, 70)), align="MiddleRight")]
+    for i, name in enumerate(DIFFICULTIES):
+        row.append(_button(ids, f"Difficulty{name}Button", name, [_call(manager_c, "SetDifficulty", i)],
+                           _at((0.5, 0.5), (60 + i * 210, y), (190, 80))))
+    return row
+
+
 def settings_screen(ids, s, panel_id):
     sound_slider, sense_slider = ids(), ids()
     children = [_title(ids, "SettingsTitle", "Settings"), _close(ids, "SettingsClose", panel_id)]
     children += _slider(ids, "VolumeSlider", "Volume", VOLUME_RANGE, "OnSoundChanged", s.settings_c, 60)
     children += _slider(ids, "SensitivitySlider", "Look speed", SENSE_RANGE, "OnSenseChanged", s.settings_c, -60)
+    children += difficulty_row(ids, s.manager_c, -180)
     for child in children:
         for c in child["components"]:
             if c["type"] == "Slider":
@@ -261,7 +284,7 @@ def build(ids, s, refs):
         {"type": "AdMobManager", "id": s.ads_c, "fields": {"isOff": False}},
         {"type": "ShopManager", "id": s.account_c, "fields": {"adMobManager": s.ads_c,
                                                               "itemsForBuy": [cid for _, cid in stock]}},
-        {"type": "SettingsManager", "fields": {"touchpad": refs["touchpad"]}},
+        {"type": "SettingsManager", "id": s.manager_c, "fields": {"touchpad": refs["touchpad"]}},
         {"type": "InternetManager", "fields": {"window": window}},
         {"type": "ConsoleToggle", "fields": {"console": console_canvas}}],
         children=[o for o, _ in stock])

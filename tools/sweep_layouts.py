@@ -34,6 +34,7 @@ LAYOUTS = 1000
 FRAME_TIME = 0.05         # game seconds a frame: the bot and the game need no finer step
 FRAME_CAP = 40000         # frames, a backstop far above the bot's own limit of 1200 game seconds
 MAX_ROWS = 50             # rows of the table of layouts not won
+SEED = 1                  # the random stream's seed (Gruth's search points): a run repeats for its layout
 REAL_TIMEOUT = 300        # seconds of wall time one run may take before it counts as hung
 
 
@@ -60,25 +61,27 @@ def room_name(pos):
 
 
 class Runner:
-    """Runs one layout at a time per thread, each thread with its own data folder (the
-    preferences the game writes), so runs never share a file."""
+    """Runs each layout in a data folder of its own that starts with the same preferences (a
+    stored graphics preset, so no run measures the machine first): a run never depends on the
+    runs before it, and repeats for its layout."""
 
-    def __init__(self, game, out_dir, active):
-        self.game, self.out_dir, self.active = game, out_dir, active
-        self.local = threading.local()
+    def __init__(self, game, out_dir, active, difficulty="normal"):
+        self.game, self.out_dir, self.active, self.difficulty = game, out_dir, active, difficulty
         self.scratch = tempfile.TemporaryDirectory(prefix="gruth-sweep-")
 
     def data_dir(self):
-        if not hasattr(self.local, "dir"):
-            self.local.dir = tempfile.mkdtemp(dir=self.scratch.name)
-        return self.local.dir
+        folder = tempfile.mkdtemp(dir=self.scratch.name)
+        with open(os.path.join(folder, "prefs.json"), "w") as f:
+            json.dump({"LastQualityPresetKey": 2}, f)
+        return folder
 
     def run(self, layout):
         report = os.path.join(self.out_dir, f"layout_{layout:03d}.json")
         if os.path.exists(report):
             os.remove(report)
         cmd = [self.game, "--headless", "--autoplay", "--layout", str(layout), "--dt", str(FRAME_TIME),
-               "--frames", str(FRAME_CAP), "--bot-report", report, "--data-dir", self.data_dir()]
+               "--frames", str(FRAME_CAP), "--bot-report", report, "--data-dir", self.data_dir(),
+               "--difficulty", self.difficulty, "--seed", str(SEED)]
         if not self.active:
             cmd.append("--peaceful")
         try:
@@ -145,9 +148,9 @@ def summary(results, active, elapsed, jobs, pictures):
     won = [r for r in results if r.get("won")]
     lost = [r for r in results if not r.get("won")]
     times = [r["seconds"] for r in won if r.get("seconds") is not None]
-    mode = "Gruth active" if active else "peaceful (Gruth idle)"
+    mode = (f"Gruth active, {results[0].get('difficulty') or 'Normal'}" if results else "Gruth active") if active else "peaceful (Gruth idle)"
     lines = [f"# Layout sweep: {mode}", "",
-             f"Written by `tools/sweep_layouts.py{' --active' if active else ''}`: the player bot played "
+             f"Written by `tools/sweep_layouts.py{' --active --difficulty ' + (results[0].get('difficulty') or 'normal').lower() if active and results else ''}`: the player bot played "
              f"{len(results)} layouts headless, {jobs} at a time, in {elapsed:.0f} s of wall time.", "",
              f"- won: **{len(won)} of {len(results)}** ({100.0 * len(won) / max(1, len(results)):.1f} %)"]
     if times:
@@ -159,6 +162,17 @@ def summary(results, active, elapsed, jobs, pictures):
     for outcome, rs in sorted(by_outcome.items()):
         lines.append(f"- {outcome}: {len(rs)}")
     if active:
+        met = [r["first_meeting"] for r in results if r.get("first_meeting") is not None]
+        never = len(results) - len(met)
+        # A run that ended before Gruth was ever seen or heard counts as meeting it after the end.
+        everyone = sorted(met) + [float("inf")] * never
+        if everyone:
+            med = statistics.median(everyone)
+            lines.append(f"- first meeting (Gruth in view or heard): in {len(met)} runs, never in {never}; median over "
+                         f"all runs {'never' if med == float('inf') else f'{med:.1f} s'}"
+                         + (f", over the runs that met it {statistics.median(met):.1f} s" if met else ""))
+        hid = [r for r in results if r.get("hides")]
+        lines.append(f"- the bot hid from Gruth in {len(hid)} runs, {sum(1 for r in hid if r.get('won'))} of them won")
         caught = by_outcome.get("caught", [])
         caught_at = [r["seconds"] for r in caught if r.get("seconds") is not None]
         if caught_at:
@@ -192,6 +206,7 @@ def main(argv=None):
     ap.add_argument("--layouts", type=parse_layouts, default=list(range(LAYOUTS)), help="e.g. 0-999 or 3,17,400-410")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1, help="runs at once (default: one per core)")
     ap.add_argument("--active", action="store_true", help="Gruth hunts (default: Gruth stays idle)")
+    ap.add_argument("--difficulty", choices=("easy", "normal", "hard"), default="normal", help="the runs' difficulty")
     ap.add_argument("--out", default=None, help="folder for the reports and pictures (default: a temporary one)")
     ap.add_argument("--markdown", default=None, help="write the summary here as well as to standard output")
     ap.add_argument("--pictures", choices=("none", "failed", "all"), default="failed", help="plan pictures to draw")
@@ -202,7 +217,7 @@ def main(argv=None):
         ap.error("--jobs needs at least 1")
     out = args.out or tempfile.mkdtemp(prefix="gruth-layouts-")
     os.makedirs(out, exist_ok=True)
-    runner = Runner(args.game, out, args.active)
+    runner = Runner(args.game, out, args.active, args.difficulty)
     started = time.monotonic()
     results = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:

@@ -33,6 +33,9 @@ std::string BotReport::ToJson() const {
     j["won"] = outcome == Outcome::Won;
     j["seconds"] = std::round(seconds * 100) / 100;
     j["reason"] = reason;
+    j["difficulty"] = difficulty;
+    j["first_meeting"] = firstMeeting < 0 ? nlohmann::json(nullptr) : nlohmann::json(std::round(firstMeeting * 100) / 100);
+    j["hides"] = hides;
     j["position"] = Point(position);
     j["route"] = nlohmann::json::array();
     for (const engine::Vector3& p : route) j["route"].push_back(Point(p));

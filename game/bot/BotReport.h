@@ -22,6 +22,9 @@ struct BotReport {
     int layout = -1;
     bool peaceful = false;
     float seconds = 0;          // game seconds from the start of the run
+    std::string difficulty;     // "Easy", "Normal", "Hard"
+    float firstMeeting = -1;    // game second Gruth was first in view or heard; -1: never
+    int hides = 0;              // times the bot turned away to keep out of Gruth's sight
     std::string reason;         // why a run that was not won ended
     engine::Vector3 position;   // the player's feet when the run ended
     std::vector<engine::Vector3> route;  // the feet, sampled along the way

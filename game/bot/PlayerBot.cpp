@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "game/enemy/Gruth.h"
@@ -24,6 +25,7 @@
 #include "game/items/Inventory.h"
 #include "game/items/Item.h"
 #include "game/player/Player.h"
+#include "game/settings/Difficulty.h"
 #include "game/world/BarrelFuel.h"
 #include "game/world/Door.h"
 #include "game/world/InteractionManager.h"
@@ -49,6 +51,17 @@ constexpr float PressGap = 0.3f;          // game seconds between two presses, a
 constexpr float RouteSampleEvery = 0.5f;
 constexpr float SnapToMesh = 2.5f;
 constexpr float DoorAhead = 2.2f;         // metres: a closed door this close on the path is opened
+constexpr float ViewHalfAngle = 40;       // degrees off the view's centre that are on screen
+constexpr float RememberGruth = 3;        // game seconds a last sighting still steers the bot
+constexpr float SightMargin = 2;          // metres kept beyond Gruth's sight distances
+constexpr float KeepClearOfPath = 4.5f;   // a way that passes Gruth nearer than this is not taken
+constexpr float ChasedSpeed = 4;          // Gruth moving faster than this is running after someone
+constexpr float SeeFarthest = 12;         // metres within which a thing in view is noticed
+constexpr float NoticeAround = 1.8f;      // this near, a thing is noticed wherever the view points
+constexpr float LookEvery = 0.2f;         // game seconds between two looks for things in view
+constexpr float RoomPassed = 2.5f;        // metres from a room's point that count as having been there
+constexpr float TurnRoundFor = 2.4f;      // game seconds spent turning round on the spot in a room
+constexpr float RefugeEvery = 1;          // game seconds between two choices of where to hide
 
 Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
 float FlatDistance(Vector3 a, Vector3 b) { return Flat(a - b).Magnitude(); }
@@ -162,6 +175,7 @@ void PlayerBot::MenuStep() {
         lastProgress = 0;
         world.Capture();
         if (ItemManager* m = ItemManager::Instance()) report.layout = m->LastLayout();
+        report.difficulty = Difficulty::LevelName(Difficulty::Current());
         RecordMarks();
         return;
     }
@@ -237,6 +251,9 @@ void PlayerBot::RunStep() {
         return;
     }
     if (!gm->GameRunning()) return;  // paused
+    Perceive();
+    LookAround();
+    if (goal.kind == GoalKind::Explore && newSight) goal = Goal{};
     if (RunTime() > options.timeLimit) {
         Finish(BotReport::Outcome::OutOfTime, "no win within " + std::to_string(static_cast<int>(options.timeLimit)) + " game seconds");
         return;
@@ -257,6 +274,7 @@ void PlayerBot::RunStep() {
             return;
         }
     }
+    if (Survive()) return;
     if (RunTime() < nudgeUntil) {
         Nudge();
         return;
@@ -286,6 +304,7 @@ void PlayerBot::SetGoal(Goal g, std::vector<Vector3> p) {
     bestRemaining = PathLength(path, Feet(), 0);
     aimingSince = -1;
     door = nullptr;
+    turnUntil = -1;
 }
 
 void PlayerBot::Progress() { lastProgress = RunTime(); }
@@ -320,12 +339,126 @@ void PlayerBot::ChooseGoal() {
             for (const Handle<Item>& h : world.Items()) {
                 Item* item = h.Get();
                 if (!item || !wanted(item->Type()) || Has(item->Type())) continue;
+                if (!Known(item) && !(item->IsHide() && Known(world.ChestHolding(item)))) continue;
                 ConsiderItem(item, consider);
             }
             if (chosen.kind != GoalKind::None) break;
         }
+        if (chosen.kind == GoalKind::None) {
+            // Nothing seen to fetch. A layout that puts the can or the hose where no one can get
+            // it cannot be won however long the bot looks: it ends the run at once with the reason.
+            for (Kind k : {Kind::FuelEmpty, Kind::Shlang}) {
+                if (Has(k)) continue;
+                std::string where = WhereIs(k, 0, std::nullopt);
+                for (const char* never : {"never placed", "with no path to it", "behind that same door", "under that same padlock"})
+                    if (where.find(never) != std::string::npos) return;
+            }
+        }
     }
     if (chosen.kind != GoalKind::None) SetGoal(std::move(chosen), std::move(best));
+    else if (!Has(Kind::FuelFull) && !(Has(Kind::FuelEmpty) && Has(Kind::Shlang)) && !ChooseRoom() && !searchedCorners) {
+        // Twice round every room in reach and still short: a thing lies where the view from a
+        // room's middle does not reach (a corner behind the furniture). Search the corners: walk
+        // to each place things may lie, which comes to going to what is still missing.
+        searchedCorners = true;
+        Note("searched the corners");
+        for (const Handle<Item>& h : world.Items())
+            if (Item* item = h.Get(); item && !Known(item)) seen.emplace_back(item);
+        newSight = false;
+        ChooseGoal();
+        return;
+    }
+    newSight = false;
+}
+
+// ---------------------------------------------------------------- exploring
+
+// In view within the view's cone (or right beside the player), with nothing solid between the
+// camera and the thing but the thing itself.
+bool PlayerBot::Sees(Vector3 at, const GameObject* owner, float within) const {
+    GameplayManager* gm = GameplayManager::Instance();
+    Camera* cam = gm ? gm->mainCamera.Get() : nullptr;
+    if (!cam) return false;
+    Vector3 eye = cam->GetTransform().Position();
+    Vector3 to = at - eye;
+    float length = to.Magnitude();
+    if (length > within) return false;
+    if (length < 0.05f) return true;
+    Vector3 dir = to / length;
+    if (length > NoticeAround && Vector3::Dot(dir, cam->GetTransform().Forward()) < std::cos(ViewHalfAngle * 3.14159265f / 180))
+        return false;
+    RaycastHit hit;
+    if (!Physics::Raycast(eye, dir, hit, length)) return true;
+    if (hit.distance > length - 0.3f) return true;
+    for (const Transform* t = hit.gameObject ? &hit.gameObject->GetTransform() : nullptr; t; t = t->Parent())
+        if (&t->Owner() == owner) return true;
+    return false;
+}
+
+bool PlayerBot::Known(const InteractableObject* thing) const {
+    if (!thing) return false;
+    for (const Handle<InteractableObject>& h : seen)
+        if (h.Get() == thing) return true;
+    return false;
+}
+
+// What is in view now is remembered; the rooms it has been in are crossed off.
+void PlayerBot::LookAround() {
+    GameplayManager* gm = GameplayManager::Instance();
+    if (rooms.empty() && gm && gm->Gruth && gm->Gruth->RandomPoints) {
+        for (const Handle<Transform>& t : gm->Gruth->RandomPoints->points)
+            if (t) rooms.push_back(t->Position());
+        roomLooked.assign(rooms.size(), false);
+    }
+    Vector3 feet = Feet();
+    for (size_t i = 0; i < rooms.size(); ++i)
+        if (!roomLooked[i] && FlatDistance(feet, rooms[i]) < RoomPassed && std::fabs(feet.y - rooms[i].y) < 1.5f) roomLooked[i] = true;
+    if (RunTime() - lookedAt < LookEvery) return;
+    lookedAt = RunTime();
+    Inventory* inventory = Inv();
+    for (const Handle<Item>& h : world.Items()) {
+        Item* item = h.Get();
+        if (!item) continue;
+        InteractableObject* thing = item;
+        Vector3 at;
+        if (!item->IsHide()) at = BotWorld::ColliderCentre(item->Owner());
+        else if (LootChest* chest = world.ChestHolding(item)) thing = chest, at = BotWorld::ColliderCentre(chest->Owner()) + Vector3{0, 0.15f, 0};
+        else continue;
+        if (Known(thing) || !Sees(at, &thing->Owner(), SeeFarthest)) continue;
+        seen.emplace_back(thing);
+        bool wanted = inventory && !Has(item->Type());
+        if (wanted) newSight = true;
+        Note(std::string("saw ") + (thing == item ? KindName(item->Type()) : "a chest"));
+    }
+}
+
+// The nearest room not yet looked round that a path leads to; when every room in reach has been
+// looked round without finding the rest, a second round, then whatever it saw.
+bool PlayerBot::ChooseRoom() {
+    Inventory* inventory = Inv();
+    if (!inventory || rooms.empty()) return false;
+    for (int round = 0; round < 2; ++round) {
+        std::vector<Vector3> best, p;
+        float bestCost = std::numeric_limits<float>::infinity();
+        int chosen = -1;
+        for (size_t i = 0; i < rooms.size(); ++i) {
+            if (roomLooked[i] || !PathTo(rooms[i], p) || world.BlockingDoor(p, *inventory)) continue;
+            float cost = PathLength(p, Feet(), 0);
+            if (cost < bestCost) bestCost = cost, best = p, chosen = static_cast<int>(i);
+        }
+        if (chosen >= 0) {
+            Goal g{GoalKind::Explore, nullptr, rooms[chosen], rooms[chosen], "a room not yet looked round"};
+            g.room = chosen;
+            SetGoal(std::move(g), std::move(best));
+            return true;
+        }
+        if (searches >= 2) break;
+        // Every room in reach looked round: look again, the next time more slowly.
+        ++searches;
+        Note("looked round every room in reach; looks again");
+        roomLooked.assign(rooms.size(), false);
+    }
+    return false;
 }
 
 // A shown item is walked to and taken; one in a chest that can be opened makes the chest the goal.
@@ -415,6 +548,7 @@ bool PlayerBot::GoalReached() {
                 return true;
             }
             return false;
+        case GoalKind::Explore: return newSight || (turnUntil >= 0 && RunTime() > turnUntil);
         case GoalKind::Exit:
         case GoalKind::None: return false;
     }
@@ -492,6 +626,17 @@ void PlayerBot::Walk() {
         case GoalKind::Exit:
             if (remaining < 0.3f) {
                 MoveTowards(goal.aim, 1);
+                return;
+            }
+            break;
+        case GoalKind::Explore:
+            if (turnUntil >= 0 || remaining < 0.6f) {
+                // In the room: turn round on the spot to see what it holds.
+                if (turnUntil < 0) turnUntil = RunTime() + TurnRoundFor;
+                if (goal.room >= 0) roomLooked[goal.room] = true;
+                Stand();
+                Turn(360 * Time::DeltaTime() / TurnRoundFor * 1.1f, 0);
+                Progress();
                 return;
             }
             break;
@@ -628,4 +773,184 @@ void PlayerBot::Turn(float yawDegrees, float pitchDegrees) {
     float gain = DegreesPerAxisUnit * (pad && pad->Sensitivity > 0.01f ? pad->Sensitivity : 1.0f);
     if (std::fabs(yawDegrees) < 0.05f && std::fabs(pitchDegrees) < 0.05f) return;
     Input::FeedAxis("Touchpad", {yawDegrees / gain, pitchDegrees / gain});
+}
+
+// ---------------------------------------------------------------- keeping away from Gruth
+
+void PlayerBot::Perceive() {
+    GameplayManager* gm = GameplayManager::Instance();
+    Gruth* g = gm ? gm->Gruth.Get() : nullptr;
+    Player* p = Player::Instance();
+    gruthKnown = false;
+    if (!g || !p || options.peaceful) return;
+    Vector3 at = g->GetTransform().Position();
+    bool heard = Vector3::Distance(at, p->GetTransform().Position()) < Gruth::AudibleDistance;
+    if (!heard && !GruthInView(*g)) return;
+    gruthKnown = true;
+    float since = RunTime() - gruthKnownAt;
+    gruthSpeed = since > 0 && since < 0.5f ? FlatDistance(at, gruthAt) / since : 0;
+    gruthAt = at;
+    gruthFacing = Flat(g->GetTransform().Forward());
+    gruthKnownAt = RunTime();
+    if (report.firstMeeting < 0) {
+        report.firstMeeting = RunTime();
+        Note(heard ? "heard Gruth" : "saw Gruth");
+    }
+}
+
+// On screen (within the view's cone) with nothing solid between the camera and Gruth's body.
+bool PlayerBot::GruthInView(const Gruth& g) const {
+    GameplayManager* gm = GameplayManager::Instance();
+    Camera* cam = gm ? gm->mainCamera.Get() : nullptr;
+    if (!cam) return false;
+    Vector3 eye = cam->GetTransform().Position();
+    for (float up : {0.6f, 0.0f}) {
+        Vector3 to = g.GetTransform().Position() + Vector3{0, up, 0} - eye;
+        float length = to.Magnitude();
+        if (length < 1e-3f) return true;
+        Vector3 dir = to / length;
+        if (Vector3::Dot(dir, cam->GetTransform().Forward()) < std::cos(ViewHalfAngle * 3.14159265f / 180)) continue;
+        RaycastHit hit;
+        if (!Physics::Raycast(eye, dir, hit, length) || hit.gameObject == &g.Owner()) return true;
+    }
+    return false;
+}
+
+bool PlayerBot::PathNearGruth(const std::vector<Vector3>& p, size_t from, float within, float along) const {
+    Vector3 at = Feet();
+    float walked = 0;
+    for (size_t i = from; i < p.size() && walked < along; ++i) {
+        // Samples along the stretch, so a long one that passes Gruth counts too.
+        for (float f = 0.25f; f <= 1.0f; f += 0.25f)
+            if (FlatDistance(at + (p[i] - at) * f, gruthAt) < within && std::fabs(p[i].y - gruthAt.y) < 2.5f) return true;
+        walked += FlatDistance(at, p[i]);
+        at = p[i];
+    }
+    return false;
+}
+
+void PlayerBot::SetCrouch(bool on) {
+    Player* p = Player::Instance();
+    if (!p || p->IsCrouch() == on || RunTime() - lastCrouchPress < PressGap) return;
+    if (PressIfUsable("CrouchButton")) lastCrouchPress = RunTime();
+}
+
+// Taps the slot that holds `kind` (the trap is put down at the feet).
+bool PlayerBot::UseFromInventory(Kind kind) {
+    Inventory* inventory = Inv();
+    if (!inventory) return false;
+    for (int i = 0; i < inventory->Pointer(); ++i)
+        if (Item* item = inventory->SlotItem(i); item && item->Type() == kind) return PressIfUsable("Slot" + std::to_string(i + 1));
+    return false;
+}
+
+// Somewhere out of Gruth's way: the open place that lies farthest from Gruth for the walk it
+// takes, reached by a way that does not pass Gruth and through no closed door.
+bool PlayerBot::ChooseRefuge() {
+    Inventory* inventory = Inv();
+    ItemManager* items = ItemManager::Instance();
+    if (!inventory || !items) return false;
+    std::vector<Vector3> places;
+    for (const Handle<Transform>& h : items->hidePoints)
+        if (const Transform* t = h.Get()) places.push_back(t->Position());
+    for (const Handle<LootChest>& h : world.Chests())
+        if (const LootChest* c = h.Get()) places.push_back(BotWorld::ColliderCentre(c->Owner()));
+    for (const BotWorld::Zone& z : world.EndZones()) places.push_back(z.centre);
+    std::vector<Vector3> p, best;
+    float bestScore = -std::numeric_limits<float>::infinity();
+    for (Vector3 place : places) {
+        float away = Vector3::Distance(place, gruthAt);
+        if (away < Gruth::SightStanding * 0.5f) continue;
+        if (!PathTo(place, p) || p.size() < 2 || world.BlockingDoor(p, *inventory) || PathNearGruth(p, 0, KeepClearOfPath, 1e9f)) continue;
+        bool doorOnWay = false;
+        for (size_t i = 1; i < p.size() && !doorOnWay; ++i) doorOnWay = world.DoorAcross(p[i - 1], p[i]) != nullptr;
+        if (doorOnWay) continue;
+        float score = away - 0.5f * PathLength(p, Feet(), 0);
+        if (score > bestScore) bestScore = score, best = p;
+    }
+    refugeChosenAt = RunTime();
+    if (best.empty()) return false;
+    refuge = std::move(best);
+    refugeCorner = 0;
+    return true;
+}
+
+// What it was after lies past Gruth: another errand first, and this one later (a room once the
+// others are looked round, a thing once it has been set aside for a while).
+void PlayerBot::PutOffGoal() {
+    switch (goal.kind) {
+        case GoalKind::Explore:
+            if (goal.room >= 0) roomLooked[goal.room] = true;
+            break;
+        case GoalKind::Take:
+        case GoalKind::OpenChest: setAside.emplace_back(goal.target, RunTime() + SetAsideFor); break;
+        default: return;  // the barrel and the way out have no other way round
+    }
+    goal = Goal{};
+}
+
+bool PlayerBot::Survive() {
+    Player* p = Player::Instance();
+    if (!p || options.peaceful) return false;
+    float since = RunTime() - gruthKnownAt;
+    if (since > RememberGruth) {
+        // Out of sight and earshot for a while: back on its feet and back to the errand.
+        SetCrouch(false);
+        if (evading) {
+            evading = false;
+            path.clear();
+            Progress();
+        }
+        return false;
+    }
+    Vector3 me = p->GetTransform().Position();
+    float d = Vector3::Distance(me, gruthAt);
+    bool ahead = Vector3::Dot(gruthFacing, me - gruthAt) > Gruth::SightOffset;
+    bool chased = gruthKnown && gruthSpeed > ChasedSpeed && d < Gruth::LoseDistance;
+    if (chased) {
+        // Running away: on its feet, and the trap in Gruth's way.
+        SetCrouch(false);
+        if (Has(Kind::Trap) && d < 8 && RunTime() - lastTrapAt > 2 && UseFromInventory(Kind::Trap)) {
+            lastTrapAt = RunTime();
+            Note("laid the trap");
+        }
+    } else {
+        // Crouched, Gruth sees only 7 m instead of 12: worth it while in front of Gruth.
+        SetCrouch(ahead && d < Gruth::SightStanding + SightMargin);
+    }
+    bool inDanger = chased || (ahead && d < (p->IsCrouch() ? Gruth::SightCrouching : Gruth::SightStanding) + SightMargin) ||
+                    d < Gruth::HearingStanding + SightMargin;
+    bool wayPassesGruth = goal.kind != GoalKind::None && PathNearGruth(path, corner, KeepClearOfPath, 12);
+    if (!inDanger && !wayPassesGruth) {
+        if (evading) {
+            evading = false;
+            path.clear();
+        }
+        return false;
+    }
+    // Turn back and take another way: somewhere away from Gruth, until it is out of the way.
+    if (!evading || RunTime() - refugeChosenAt > RefugeEvery || refugeCorner >= refuge.size()) {
+        bool fresh = !evading;
+        if (!ChooseRefuge() && !evading) return false;
+        if (fresh) {
+            ++report.hides;
+            Note("hid from Gruth");
+            PutOffGoal();
+        }
+        evading = true;
+    }
+    Vector3 feet = Feet();
+    while (refugeCorner < refuge.size() && FlatDistance(feet, refuge[refugeCorner]) < CornerReached) ++refugeCorner;
+    if (refugeCorner >= refuge.size()) {
+        Stand();
+        Aim(gruthAt);
+        Progress();
+        return true;
+    }
+    Vector3 target = world.AroundOpenLeaves(feet, refuge[refugeCorner]);
+    MoveTowards(target, 1);
+    Vector3 dir = Flat(target - feet);
+    if (dir.SqrMagnitude() > 1e-4f) Aim(Eye() + dir.Normalized() * 3 + Vector3{0, -0.3f, 0});
+    Progress();  // keeping away is headway too
+    return true;
 }

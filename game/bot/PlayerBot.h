@@ -22,6 +22,7 @@
 #include "game/bot/BotReport.h"
 #include "game/bot/BotWorld.h"
 
+class Gruth;
 class InteractableObject;
 class Item;
 class Player;
@@ -52,13 +53,14 @@ public:
 
 private:
     enum class Phase { Menu, Intro, Run, Ending, Over };
-    enum class GoalKind { None, Take, OpenChest, Barrel, Exit };
+    enum class GoalKind { None, Take, OpenChest, Barrel, Exit, Explore };
     struct Goal {
         GoalKind kind = GoalKind::None;
         engine::Handle<InteractableObject> target;
         engine::Vector3 stand;  // on the mesh, where to walk
         engine::Vector3 aim;    // what to look at
         std::string label;
+        int room = -1;          // exploring: the room's index
     };
 
     void MenuStep();
@@ -77,6 +79,25 @@ private:
     void SetGoal(Goal goal, std::vector<engine::Vector3> path);
     bool GoalReached();
     void Progress();
+
+    // Finding things as a player does: what it has seen (in view, nothing between) it remembers;
+    // with nothing known left to fetch it walks to the nearest room it has not looked round yet.
+    void LookAround();
+    bool Sees(engine::Vector3 at, const engine::GameObject* owner, float within) const;
+    bool Known(const InteractableObject* thing) const;
+    bool ChooseRoom();
+
+    // Keeping away from Gruth, from what a player can know: where Gruth is while it is on
+    // screen with nothing between, or while it can be heard (Gruth::AudibleDistance).
+    void Perceive();
+    bool GruthInView(const Gruth& g) const;
+    // True when keeping away from Gruth took this frame's controls.
+    bool Survive();
+    bool PathNearGruth(const std::vector<engine::Vector3>& p, size_t from, float within, float along) const;
+    bool ChooseRefuge();
+    void PutOffGoal();
+    void SetCrouch(bool on);
+    bool UseFromInventory(ItemManager::ItemType kind);
 
     // Acting.
     void Walk();
@@ -119,4 +140,24 @@ private:
     const BotWorld::DoorLeaf* door = nullptr;
     std::vector<std::pair<engine::Handle<InteractableObject>, float>> setAside;  // gave up on until then
     unsigned long endingFrames = 0;
+
+    std::vector<engine::Handle<InteractableObject>> seen;  // items and chests it has set eyes on
+    std::vector<engine::Vector3> rooms;                     // one point a room, from the house's search points
+    std::vector<bool> roomLooked;
+    bool searchedCorners = false;
+    int searches = 0;        // rounds of the rooms that found nothing more
+    float lookedAt = -100;   // when it last looked for things in view
+    float turnUntil = -1;    // turning round on the spot in a room, until then
+    bool newSight = false;   // saw something new while walking to a room
+
+    bool gruthKnown = false;
+    float gruthKnownAt = -100;
+    engine::Vector3 gruthAt, gruthFacing;
+    float gruthSpeed = 0;       // metres a second, from two sightings in a row
+    bool evading = false;
+    std::vector<engine::Vector3> refuge;
+    size_t refugeCorner = 0;
+    float refugeChosenAt = -100;
+    float lastCrouchPress = -100;
+    float lastTrapAt = -100;
 };

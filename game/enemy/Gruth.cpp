@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/nav/NavMesh.h"
 #include "game/enemy/EnemyRoster.h"
+#include "engine/physics/Physics.h"
 #include "game/flow/RunOptions.h"
 #include "game/player/Player.h"
 
@@ -48,6 +49,7 @@ void Gruth::TakeReferences() {
 void Gruth::StartGame() {
     TakeReferences();
     gameRunning = true;
+    graceLeft = graceTime;
     SwitchState(GruthState::Idle);
     if (Rigidbody* body = GetComponent<Rigidbody>()) body->SetIsKinematic(false);
     if (::Player* p = player.Get()) p->StartGame();
@@ -98,6 +100,11 @@ void Gruth::Update() {
     MatchGaitToSpeed();
     // A peaceful run (the bot proving a layout) keeps Gruth idle where it stands.
     if (!gameRunning || run_options::Peaceful()) return;
+    if (graceLeft > 0) {
+        // The grace after the start: Gruth stands idle where the run put it.
+        graceLeft -= Time::DeltaTime();
+        return;
+    }
     switch (currentState) {
         case GruthState::Idle: IdleProcess(); break;
         case GruthState::Walk: WalkProcess(); break;
@@ -135,12 +142,12 @@ void Gruth::WalkProcess() {
     if (!p) return;
     float d = DistanceToPlayer();
     bool crouching = p->IsCrouch();
-    // Close range: within reach it attacks, within earshot it runs at the player.
+    // Close range: within reach it attacks, as Idle and Run do; a player it hears it chases.
     if (d < AttackDistance) {
         SwitchState(GruthState::Attack);
         return;
     }
-    if (d < (crouching ? HearingCrouching : HearingStanding)) {
+    if (Hears(*p)) {
         SwitchState(GruthState::Run);
         return;
     }
@@ -152,6 +159,22 @@ void Gruth::WalkProcess() {
     }
     if (Vector3::Distance(currentTargetPos, GetTransform().Position()) < ArrivalDistance) SetNewSearchPoint();
     if (AmIStuck()) SetRandomSearchPoint();
+}
+
+bool Gruth::Hears(const ::Player& p) const {
+    Vector3 here = GetTransform().Position();
+    Vector3 playerPos = p.GetTransform().Position();
+    float d = Vector3::Distance(playerPos, here);
+    if (!(d < (p.IsCrouch() ? HearingCrouching : HearingStanding))) return false;
+    // Head to head: a table or a bed between them does not stop the sound, a wall or a floor does.
+    Vector3 from = here + Vector3{0, HeadAboveOrigin, 0};
+    Vector3 to = playerPos + Vector3{0, PlayerHeadAboveOrigin, 0};
+    Vector3 line = to - from;
+    float length = line.Magnitude();
+    if (length < 1e-4f) return true;
+    RaycastHit hit;
+    if (!Physics::Raycast(from, line / length, hit, length)) return true;
+    return hit.gameObject == &p.Owner();
 }
 
 void Gruth::RunProcess() {

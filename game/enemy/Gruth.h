@@ -22,8 +22,14 @@ public:
     static constexpr float SightOffset = 0.3f;
     static constexpr float SightStanding = 12;
     static constexpr float SightCrouching = 7;
+    // Gruth hears a player this near with nothing solid between them (a wall, a floor, a shut
+    // door muffles the steps) and runs at them; only within AttackDistance does it strike.
     static constexpr float HearingStanding = 5;
     static constexpr float HearingCrouching = 3;
+    // The player hears Gruth (its steps, the heartbeat) within this distance, through walls and
+    // floors: the heartbeat and the step sounds fade in from here, and the player bot knows where
+    // Gruth is while it is this near, as a person listening would.
+    static constexpr float AudibleDistance = 13;
     static constexpr float LoseDistance = 15;
     static constexpr float ArrivalDistance = 1;
     static constexpr float RetargetPeriod = 20;
@@ -31,6 +37,9 @@ public:
     static constexpr float StuckDistance = 0.2f;
     static constexpr float StuckTime = 5;
     static constexpr float AttackPlacement = 1.3f;
+    // Heads above the bodies' origins (the middle of each body), where hearing is tested from and to.
+    static constexpr float HeadAboveOrigin = 0.75f;
+    static constexpr float PlayerHeadAboveOrigin = 0.6f;
     // The animator's "CurrentState" for the slow attack, played when the player carries the
     // spray: it leaves the player time to spray before the blow lands.
     static constexpr int SlowAttackState = 3;
@@ -51,6 +60,15 @@ public:
     void Stun(float t) override;
     bool Hunting() const override { return gameRunning; }
     engine::Transform* LookAtPoint() override { return LookPoint.Get(); }
+    // Seconds Gruth stands still after a run starts before it begins to hunt (the difficulty sets it).
+    void SetGraceTime(float seconds) { graceTime = seconds; }
+    float GraceTime() const { return graceTime; }
+    // Seconds of this run's grace still to pass; ending it lets Gruth hunt from the next frame.
+    float GraceLeft() const { return graceLeft; }
+    void EndGrace() { graceLeft = 0; }
+    // Whether Gruth hears the player: nearer than the hearing distance (crouching or standing)
+    // with nothing solid on the straight line between their heads.
+    bool Hears(const ::Player& p) const;
 
     GruthState CurrentState() const { return currentState; }
     bool GameRunning() const { return gameRunning; }
@@ -92,6 +110,8 @@ private:
     engine::Vector3 lastPos;
     float lastPosTimer = 0;
     float stunTime = 0;
+    float graceTime = 0;
+    float graceLeft = 0;
     bool referencesTaken = false;
 };
 

@@ -11,6 +11,7 @@
 #include "game/items/ItemManager.h"
 #include "game/shop/ShopManager.h"
 #include "game/player/Player.h"
+#include "game/settings/Difficulty.h"
 
 using namespace engine;
 
@@ -71,6 +72,8 @@ void GameplayManager::StartGame() {
     Log::Info("Run started");
     gameRunning = true;
     ResetCamera();
+    // The difficulty chosen in the menu: Gruth's numbers and start place, the traps and sprays.
+    if (Difficulty* difficulty = Difficulty::Instance()) difficulty->Apply();
     EnemyRoster::ForgetAttacker();
     // Each enemy begins its hunt; starting one starts the player's controls and shows the interface.
     EnemyRoster::ForEach([](Enemy& e) { e.StartGame(); });

@@ -21,6 +21,8 @@ public:
     std::optional<int> layout;
     // The game's random stream's seed; with it and no layout, every run's layout is drawn from it.
     std::optional<uint32_t> seed;
+    // The difficulty of this launch, 0 easy, 1 normal, 2 hard; nullopt: the stored choice.
+    std::optional<int> difficulty;
     // The connectivity probe's address; empty: config/connectivity.json.
     std::string probeAddress;
 
@@ -39,6 +41,7 @@ namespace run_options {
 bool AutoStart();
 bool Peaceful();
 std::optional<int> Layout();
+std::optional<int> Difficulty();
 std::optional<uint32_t> Seed();
 std::string ProbeAddress();
 }  // namespace run_options

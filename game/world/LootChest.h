@@ -27,6 +27,8 @@ public:
     void KeyWasFound(Item* key);
 
     Item* Loot() const { return loot.Get(); }
+    // Empties the chest without showing what it held (an item the run's difficulty leaves out).
+    void ClearLoot() { loot = nullptr; }
     ::Lock* LockObject() const { return lockObject.Get(); }
     bool Locked() const { return locked; }
 

@@ -97,13 +97,19 @@ TEST(RecordedRun, StepsAreHeardOnlyWhileThePlayerWalks) {
 }
 
 TEST(RecordedRun, GruthGivingChaseBringsInTheSting) {
-    // Standing in the hall where Gruth finds the player at once; the same run with Gruth kept idle.
-    // The sting's screech lies around 2.2 kHz, where nothing else in the house sounds.
-    const std::string script = "gametime 3 quit\n";
-    Mix chase = Band(Record("--autostart", script), 2200, 2);
-    Mix calm = Band(Record("--autostart --peaceful", script), 2200, 2);
-    EXPECT_GT(Level(chase, 0.3, 1.5), -45);
-    EXPECT_GT(Level(chase, 0.3, 1.5), Level(calm, 0.3, 1.5) + 30);
+    // Standing in the hall on Hard until Gruth, its grace over, comes and finds the player; the same
+    // run with Gruth kept idle. The sting's screech lies around 2.2 kHz, where nothing else in the
+    // house sounds: the chase's recording holds a stretch where that band rises far above the calm's.
+    const std::string script = "gametime 40 quit\n";
+    Mix chase = Band(Record("--autostart --difficulty hard", script), 2200, 2);
+    Mix calm = Band(Record("--autostart --difficulty hard --peaceful", script), 2200, 2);
+    double best = -200, over = -200;
+    for (double t = 0.3; t + 1.2 <= 40; t += 0.1) {
+        double level = Level(chase, t, t + 1.2);
+        if (level > best) best = level, over = level - Level(calm, t, t + 1.2);
+    }
+    EXPECT_GT(best, -45);
+    EXPECT_GT(over, 30);
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ class LevelObjects:
     map_pieces: list = field(default_factory=list)
     player_start: tuple = ()
     gruth_start: tuple = ()
+    difficulties: list = field(default_factory=list)
     search_points: list = field(default_factory=list)
     end_zones: list = field(default_factory=list)
     item_ids: dict = field(default_factory=dict)
@@ -301,6 +302,7 @@ def build(ids):
     out.map_pieces = kinds_ids["MapPart"]
     out.player_start = plan.PLAYER_START
     out.gruth_start = plan.GRUTH_START
+    out.difficulties = plan.DIFFICULTIES
     out.search_points = [point_position(p) for p in plan.SEARCH_POINTS]
     out.end_zones = list(plan.END_ZONES)
     out.item_ids = kinds_ids

@@ -139,9 +139,21 @@ STAIRS["rise"] = STOREY_FLOOR[1] / STAIRS["steps"]
 STAIRS["z1"] = STAIRS["z0"] + STAIRS["steps"] * STAIRS["tread"]
 STAIR_LINKS = [("Hall", "Landing")]
 
-# Where the player and Gruth stand when a run starts: feet position and yaw.
+# Where the player stands when a run starts: feet position and yaw. Gruth's start is the
+# difficulty's (below); GRUTH_START is where the scene puts it, Normal's.
 PLAYER_START = ((9.3, 0.0, 1.6), 0.0)
-GRUTH_START = ((4.0, 3.2, 4.0), 90.0)
+
+# The difficulties change only these numbers: Gruth's walking and running speeds (the player
+# walks 5 m/s, 2.5 crouching), where Gruth starts (feet, yaw: away from the player's first steps,
+# the far corner of the yard), how many of the house's traps and sprays are laid out (the first ones of the item
+# lists below; the house holds two of each) and the grace in seconds after the start before
+# Gruth moves.
+DIFFICULTIES = [
+    ("Easy", dict(walk=1.0, run=2.0, start=((29.0, 0.0, -11.0), -45.0), traps=2, sprays=2, grace=120)),
+    ("Normal", dict(walk=2.5, run=5.0, start=((29.0, 0.0, -11.0), -45.0), traps=1, sprays=0, grace=32)),
+    ("Hard", dict(walk=3.0, run=4.6, start=((29.0, 0.0, -11.0), -45.0), traps=0, sprays=1, grace=18)),
+]
+GRUTH_START = DIFFICULTIES[1][1]["start"]
 
 # The barrel stands in the garage; the full can waits on the workbench.
 BARREL = Point("Garage", 24.8, 0, 6.8)

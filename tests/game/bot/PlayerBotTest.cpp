@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/TouchControls.h"
 #include "game/bot/PlayerBot.h"
@@ -16,6 +17,7 @@
 #include "game/items/Item.h"
 #include "game/items/ItemManager.h"
 #include "game/player/Player.h"
+#include "game/settings/Difficulty.h"
 #include "game/world/Lock.h"
 #include "game/world/LootChest.h"
 #include "tests/support/GameServices.h"
@@ -33,6 +35,7 @@ protected:
         testing_support::AddGameServices(env);
         testing_support::Options().layout = layout;
         testing_support::Options().peaceful = peaceful;
+        Random::InitState(1);  // as --seed 1: Gruth's search points repeat, whatever ran before in this process
         bot = &env.Get().AddSystem<PlayerBot>(PlayerBot::Options{peaceful, "", 1200, false});
         ASSERT_NE(env.Load("MainLocation"), nullptr);
         ASSERT_NE(env.Load("MainGameScene", LoadSceneMode::Additive), nullptr);
@@ -40,6 +43,7 @@ protected:
         gm = GameplayManager::Instance();
         ASSERT_TRUE(gm && ItemManager::Instance() && Inventory::Instance());
     }
+    void TearDown() override { Difficulty::SetOverride(std::nullopt); }
     // Frames until the bot's run is over; `everyFrame` runs after each frame of the run.
     template <typename F>
     void PlayOut(F everyFrame) {
@@ -191,16 +195,61 @@ TEST_F(PlayerBotRun, GivesUpAsStuckWithinAMinuteWhenThePlayerCannotMove) {
 
 // With the spray in the pocket, Gruth's first blow is answered with the spray button.
 TEST_F(PlayerBotRun, SpraysGruthWhenItCarriesTheSprayAndIsAttacked) {
+    Difficulty::SetOverride(Difficulty::Level::Hard);  // the house holds a spray
     Start(417, false);
     bool gave = false;
     PlayOut([&] {
         if (!gave) {
             ItemManager::Instance()->TryTakeItem(Shown(Kind::Spray));
+            // Gruth comes at once, two steps in front of the player: the bot cannot win first.
+            Transform& me = gm->Player->GetTransform();
+            Vector3 ahead = me.Forward();
+            ahead.y = 0;
+            gm->Gruth->GetTransform().SetPosition(me.Position() + ahead.Normalized() * 2 + Vector3{0, 0.05f, 0});
+            gm->Gruth->EndGrace();
             gave = true;
         }
     });
     ASSERT_TRUE(gave);
     EXPECT_TRUE(Did("sprayed Gruth")) << bot->Report().reason;
 }
+
+
+// With Gruth hunting, a fixed layout per difficulty plays out as it did when this was written
+// (a run repeats for a layout, a seed and a frame time): an Easy win, a Normal win that needs the
+// bot to hide from Gruth, and a Hard run in which it hides and is caught all the same.
+struct Hunted {
+    Difficulty::Level level;
+    int layout;
+    BotReport::Outcome outcome;
+    bool hid;
+    const char* reason;  // how the report's reason starts
+};
+class HuntedLayout : public PlayerBotRun, public ::testing::WithParamInterface<Hunted> {};
+
+TEST_P(HuntedLayout, PlaysOutAsRecorded) {
+    Hunted c = GetParam();
+    Difficulty::SetOverride(c.level);
+    Start(c.layout, false);
+    PlayOut();
+    const BotReport& r = bot->Report();
+    EXPECT_EQ(r.outcome, c.outcome) << r.reason;
+    EXPECT_EQ(r.difficulty, Difficulty::LevelName(c.level));
+    if (c.hid) {
+        EXPECT_GE(r.hides, 1);
+        EXPECT_TRUE(Did("hid from Gruth"));
+    } else {
+        EXPECT_EQ(r.hides, 0);
+    }
+    EXPECT_EQ(r.reason.rfind(c.reason, 0), 0u) << r.reason;
+    if (c.outcome == BotReport::Outcome::Caught) {
+        EXPECT_NE(r.reason.find("caught by Gruth at"), std::string::npos) << r.reason;
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Difficulties, HuntedLayout,
+                         ::testing::Values(Hunted{Difficulty::Level::Easy, 6, BotReport::Outcome::Won, false, ""},
+                                           Hunted{Difficulty::Level::Normal, 57, BotReport::Outcome::Won, true, ""},
+                                           Hunted{Difficulty::Level::Hard, 0, BotReport::Outcome::Caught, true,
+                                                  "caught by Gruth at (1.6, 0.0, 6.1)"}));
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST(FirstLaunch, BootsThroughTheBenchmarkIntoARunThatEndsInTheDeadWindow) {
     EXPECT_TRUE(player.Joystick->Enabled());
     // Where the game scene puts them: the middle of each body, half its height above the floor.
     const Vector3 playerStart{9.3f, 0.92f, 1.6f};
-    const Vector3 gruthStart{4, 3.2f + 0.95f, 4};
+    const Vector3 gruthStart{29, 0.95f, -11};  // Normal's start, the far corner of the yard
     ASSERT_TRUE(runUntil([&] { return player.dead; }, 3000)) << "Gruth finds a player who stands still";
     EXPECT_EQ(gruth.CurrentState(), Gruth::GruthState::Attack);
     EXPECT_NEAR(Vector3::Distance(gruth.GetTransform().Position(), player.GetTransform().Position()), 1.3f, 1e-3);

@@ -222,6 +222,7 @@ TEST_F(GameSound, AChaseStingsHeIsNearIsSaidOnceAndGruthLaughsWhenItLosesThePlay
     Open();
     StartRun();
     ::Gruth* g = gm->Gruth.Get();
+    g->EndGrace();  // Gruth hunts from the start
     PutPlayer({2, 4.1f, 13});
     g->GetTransform().SetPosition({18, 0.95f, 1.5f});
     env.Frames(5);
