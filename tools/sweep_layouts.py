@@ -21,7 +21,6 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
