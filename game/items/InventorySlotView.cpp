@@ -1,8 +1,8 @@
 #include "game/items/InventorySlotView.h"
 
 #include "engine/core/Log.h"
-#include "game/items/Inventory.h"
 #include "game/items/Item.h"
+#include "game/items/ItemManager.h"
 #include "game/items/MapManager.h"
 
 using namespace engine;
@@ -19,7 +19,7 @@ void InventorySlotView::Reflect(TypeBuilder<InventorySlotView>& t) {
 void InventorySlotView::Awake() { SetActive(currentItem.Get() != nullptr); }
 
 void InventorySlotView::Use() {
-    if (Inventory* inventory = Inventory::Instance()) inventory->UseSlot(index);
+    if (ItemManager* items = ItemManager::Instance()) items->UseSlot(index);
 }
 
 void InventorySlotView::AddItem(Item* item) {

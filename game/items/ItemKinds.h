@@ -1,8 +1,9 @@
 #pragma once
 // Every item kind, once: its name (as scenes and the level tools write it) and
 // its value. ItemManager::ItemType and its names are made from this list, and
-// the level tools' list of kinds (tools/house/models.py) is checked against it
-// by tools/house/tests/test_item_kinds.py. Values 4 to 7 are the keys.
+// the level tools' list of kinds (tools/house/models.py) and the icon drawer's
+// table (tools/make_icons.py) are checked against it by
+// tools/house/tests/test_item_kinds.py. Values 4 to 7 are the keys.
 #define GRUTH_ITEM_KINDS(X) \
     X(MapPart, 0)           \
     X(Oil, 1)               \

@@ -113,6 +113,10 @@ Item* ItemManager::GetItem(ItemType itemType) {
     return inv ? inv->GetItem(itemType) : nullptr;
 }
 
+void ItemManager::UseSlot(int number) {
+    if (Inventory* inv = GetInventory()) inv->UseSlot(number);
+}
+
 void ItemManager::EmptyInventory() {
     if (Inventory* inv = GetInventory()) inv->Restart();
 }

@@ -43,6 +43,8 @@ public:
     void DeleteItem(ItemType itemType);
     bool IsItem(ItemType itemType);
     Item* GetItem(ItemType itemType);
+    // A slot's button: the item in slot `number` goes into the hand (Inventory::UseSlot).
+    void UseSlot(int number);
     // The restart's first step: held items go back where they were taken (Inventory::Restart).
     void EmptyInventory();
 

@@ -1,5 +1,6 @@
 #pragma once
-// The heartbeat that grows louder as Gruth comes near: the volume asked of the
+// The heartbeat that grows louder as the nearest enemy comes near (the roster's;
+// the scene's `Gruth` while the roster holds none): the volume asked of the
 // source is the game's volume times Gain times (Range - distance), silent at
 // Range units and beyond (the source plays a volume above 1 at full loudness).
 // The defaults (Range 15, Gain 1) reach full loudness almost anywhere within

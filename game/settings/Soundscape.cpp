@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Time.h"
+#include "game/enemy/EnemyRoster.h"
 #include "game/enemy/Gruth.h"
 #include "game/flow/GameplayManager.h"
 #include "game/flow/VideoManager.h"
@@ -77,9 +79,7 @@ void Soundscape::Update() {
 
     Drive(menuMusic.Get(), menuFade, !inRun && !video ? 1.0f : 0.0f, 1 / BedFade, volume * MenuLevel);
 
-    FollowChase(live, at, Time::UnscaledDeltaTime());
-    bool chasing = Gruth && (Gruth->CurrentState() == Gruth::GruthState::Run ||
-                             Gruth->CurrentState() == Gruth::GruthState::Attack);
+    bool chasing = FollowChase(live, at, Time::UnscaledDeltaTime());
     AudioSource* calm = calmBed.Get();
     bool calming = calm && calm->IsPlaying();
     float duckTarget = chasing || calming ? ChaseDuck : 1.0f;
@@ -102,30 +102,54 @@ void Soundscape::Update() {
     if (calm) calm->Volume = volume * CalmLevel * shots;
 }
 
-void Soundscape::FollowChase(bool live, Vector3 player, float dt) {
-    ::Gruth* g = Gruth.Get();
-    if (!g) return;
-    auto state = g->CurrentState();
-    auto last = static_cast<Gruth::GruthState>(lastState);
-    lastState = static_cast<int>(state);
+std::vector<Enemy*> Soundscape::Heard() const {
+    std::vector<Enemy*> heard;
+    EnemyRoster::ForEach([&heard](Enemy& e) { heard.push_back(&e); });
+    if (heard.empty() && Gruth) heard.push_back(Gruth.Get());
+    return heard;
+}
+
+bool Soundscape::FollowChase(bool live, Vector3 player, float dt) {
+    using State = Gruth::GruthState;
+    std::vector<Enemy*> heard = Heard();
     nearTimer = std::max(0.0f, nearTimer - (live ? dt : 0));
-    if (!live) return;
     SoundManager* sm = SoundManager::Instance();
-    if (last != Gruth::GruthState::Run && state == Gruth::GruthState::Run) {
-        if (AudioSource* s = chaseSting.Get()) s->Play();
-        if (AudioSource* s = calmBed.Get()) s->Stop();
+    bool chasing = false;
+    bool stung = false;
+    std::vector<Followed> now;
+    for (Enemy* e : heard) {
+        auto* g = dynamic_cast<::Gruth*>(e);
+        if (!g) continue;
+        State state = g->CurrentState();
+        State last = State::Idle;
+        for (const Followed& f : followed)
+            if (f.gruth.Get() == g) last = static_cast<State>(f.state);
+        now.push_back({g, static_cast<int>(state)});
+        chasing = chasing || state == State::Run || state == State::Attack;
+        if (!live) continue;
+        // One sting however many start together; each that gives up laughs where it stands.
+        if (last != State::Run && state == State::Run && !stung) {
+            stung = true;
+            if (AudioSource* s = chaseSting.Get()) s->Play();
+            if (AudioSource* s = calmBed.Get()) s->Stop();
+        }
+        if (last == State::Run && (state == State::Walk || state == State::Idle)) {
+            if (sm) sm->PlaySoundAtPoint(g->GetTransform().Position(), SoundManager::SoundType::Laugh);
+            if (AudioSource* s = calmBed.Get()) s->Play();
+        }
     }
-    if (last == Gruth::GruthState::Run && (state == Gruth::GruthState::Walk || state == Gruth::GruthState::Idle)) {
-        if (sm) sm->PlaySoundAtPoint(g->GetTransform().Position(), SoundManager::SoundType::Laugh);
-        if (AudioSource* s = calmBed.Get()) s->Play();
-    }
-    float d = (g->GetTransform().Position() - player).Magnitude();
+    followed = std::move(now);
+    if (!live) return chasing;
+    // "He is near" follows the nearest enemy, whichever it is.
+    float d = std::numeric_limits<float>::infinity();
+    for (Enemy* e : heard) d = std::min(d, (e->GetTransform().Position() - player).Magnitude());
     if (d > NearDistance + NearRearm) nearSaid = false;
     if (!nearSaid && d < NearDistance && nearTimer <= 0) {
         nearSaid = true;
         nearTimer = NearPeriod;
         if (sm) sm->PlaySound(SoundManager::SoundType::HeIsNear);
     }
+    return chasing;
 }
 
 GRUTH_COMPONENT(Soundscape);

@@ -3,22 +3,27 @@
 // is up, a room tone for where the player stands during a run (each room bed's
 // object is a box: its position the room's centre, its scale the room's size;
 // the first box holding the player wins, and outside every box the outside bed
-// plays), a sting when Gruth starts to chase and a calmer bed when it gives up,
-// and the two spoken cues of the chase: "he is near" when Gruth first comes
-// within NearDistance, and its laugh when it loses the player. Every source is
+// plays), a sting when a Gruth starts to chase and a calmer bed when it gives
+// up, and the two spoken cues of the chase: "he is near" when the nearest enemy
+// first comes within NearDistance, and a Gruth's laugh where it loses the
+// player. Every enemy of the roster is heard: any one's chase stings and ducks
+// the room bed; `Gruth`, the scene's own, is heard only while the roster holds
+// no enemy. Every source is
 // the scene's; their volumes are the sound manager's volume times the scene's
 // levels, so the volume setting moves them all. Pausing silences it all, and
 // the run takes it up again where it was.
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Reflection.h"
 
+class Enemy;
 class Gruth;
 
 class Soundscape : public engine::Component {
 public:
-    // Gruth "is near" within NearDistance metres of the player; said again only after it has been
+    // An enemy "is near" within NearDistance metres of the player; said again only after it has been
     // further than NearDistance + NearRearm, and never twice within NearPeriod seconds.
     static constexpr float NearDistance = 6;
     static constexpr float NearRearm = 4;
@@ -53,14 +58,22 @@ public:
     static void Reflect(engine::TypeBuilder<Soundscape>& t);
 
 private:
-    void FollowChase(bool live, engine::Vector3 player, float dt);
+    // Follows each Gruth's chase; true while any of them chases (runs or strikes).
+    bool FollowChase(bool live, engine::Vector3 player, float dt);
+    // The enemies heard: the roster's, or the scene's Gruth when the roster has none.
+    std::vector<Enemy*> Heard() const;
     static void Drive(engine::AudioSource* s, float& fade, float target, float rate, float gain);
 
     std::vector<engine::AudioSource*> Beds() const;
     float menuFade = 0;
     std::vector<float> bedFades;
     float duckFade = 1;
-    int lastState = 0;
+    // The state each Gruth was in at the last frame, so that a change is heard once.
+    struct Followed {
+        engine::Handle<::Gruth> gruth;
+        int state = 0;
+    };
+    std::vector<Followed> followed;
     bool nearSaid = false;
     float nearTimer = 0;
 };

@@ -1,9 +1,11 @@
-// Two Gruths in one arena: the run flow, the doors and the traps reach every
-// enemy through the roster, not the one the gameplay manager names.
+// Two Gruths in one arena: the run flow, the doors, the traps and the sounds
+// reach every enemy through the roster, not the one the gameplay manager names.
 #include <gtest/gtest.h>
 
 #include "game/enemy/EnemyRoster.h"
 #include "game/items/Item.h"
+#include "game/player/HeartBeating.h"
+#include "game/settings/Soundscape.h"
 #include "game/world/Door.h"
 #include "tests/support/Arena.h"
 
@@ -65,6 +67,25 @@ TEST_F(TwoGruths, BothHuntAreHeldByALockedDoorAreStunnedByTheirTrapsAndStopAtThe
         EXPECT_LT(Vector3::Distance(g->GetTransform().Position(), g->StartPosition()), 1e-4f) << "back at its start";
     }
     EXPECT_NEAR(second->StartPosition().z, -20, 1e-4f);
+}
+
+// The scene's sounds name the first Gruth; the second, hunting the player alone, is the one heard.
+TEST_F(TwoGruths, TheSecondGruthsChaseStingsItIsNearAndTheHeartbeatFollowsIt) {
+    Soundscape& scape = *Find("Soundscape").GetComponent<Soundscape>();
+    HeartBeating& heart = *Find("Heart").GetComponent<HeartBeating>();
+    manager->StartGame();
+    env.Frames(2);
+    EXPECT_FALSE(scape.chaseSting->IsPlaying());
+    EXPECT_FLOAT_EQ(heart.Closeness(), 0) << "both far beyond the heart's range";
+
+    player->dead = false;
+    player->GetTransform().SetPosition(second->GetTransform().Position() + Vector3{0, 0, 3.5f});
+    ASSERT_GE(FramesUntil([&] { return second->CurrentState() == State::Run; }, 10), 0);
+    env.Frames(1);
+    EXPECT_NE(gruth->CurrentState(), State::Run) << "the first, 36 m off, hears nothing";
+    EXPECT_TRUE(scape.chaseSting->IsPlaying());
+    EXPECT_TRUE(scape.NearSaid());
+    EXPECT_GT(heart.Closeness(), 0.5f);
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
 """The level tools' item kinds are the game's: the same names in the same order (value) as
-GRUTH_ITEM_KINDS in game/items/ItemKinds.h, and every per-kind table names only such kinds."""
+GRUTH_ITEM_KINDS in game/items/ItemKinds.h, every per-kind table names only such kinds, and the
+icon drawer (tools/make_icons.py) draws one icon for each kind, since the game shows
+ui/items/<Kind>.png for whatever the player carries."""
 import os
 import re
+import sys
 import unittest
 
 from house import level_objects, models
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+
+import make_icons  # noqa: E402
 
 
 def game_kinds():
@@ -27,6 +33,9 @@ class ItemKinds(unittest.TestCase):
         for table in (level_objects.KIND_INFO, models.KEY_PAINT):
             self.assertLessEqual(set(table), names)
         self.assertEqual(set(models.KEY_PAINT), {"KeyBlue", "KeyGreen", "KeyRed", "KeyYellow"})
+
+    def test_every_kind_has_an_icon_and_no_icon_is_of_another_kind(self):
+        self.assertEqual(sorted(make_icons.ICONS), sorted(name for name, _ in game_kinds()))
 
 
 if __name__ == "__main__":
