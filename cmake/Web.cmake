@@ -28,7 +28,7 @@ target_include_directories(gruth PRIVATE ${CMAKE_SOURCE_DIR})
 # through folders that hold only them, so no host system header comes along.
 target_include_directories(gruth SYSTEM PRIVATE
   ${CMAKE_SOURCE_DIR}/web/include ${GRUTH_WEB_DEPS}/prefix/include ${GRUTH_WEB_DEPS}/prefix/include/SDL2
-  ${GRUTH_WEB_DEPS}/prefix/include/bullet ${GRUTH_WEB_DEPS}/include ${GRUTH_WEB_DEPS}/include/stb)
+  ${GRUTH_WEB_DEPS}/prefix/include/bullet ${GRUTH_WEB_DEPS}/prefix/include/freetype2 ${GRUTH_WEB_DEPS}/include ${GRUTH_WEB_DEPS}/include/stb)
 set_source_files_properties(${ENGINE_SOURCES} ${GAME_SOURCES} ${APP_SOURCES} PROPERTIES COMPILE_OPTIONS "${GRUTH_WARNINGS}")
 target_compile_definitions(gruth PRIVATE GLM_FORCE_XYZW_ONLY)
 # The game catches exceptions (JSON parsing, file system), which Emscripten turns off unless asked.
@@ -36,7 +36,8 @@ target_compile_options(gruth PRIVATE -fexceptions)
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/engine/core/Assets.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   GRUTH_DATA_FROM_BINARY="assets" GRUTH_INSTALL_DATA_DIR="/gruth" GRUTH_PACKAGE_DATA_DIR="/gruth")
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/app/main.cpp APPEND PROPERTY COMPILE_DEFINITIONS GRUTH_VERSION="${PROJECT_VERSION}")
-target_link_libraries(gruth PRIVATE ${GRUTH_WEB_DEPS}/prefix/lib/libSDL2.a ${GRUTH_WEB_DEPS}/prefix/lib/libbullet.a)
+target_link_libraries(gruth PRIVATE ${GRUTH_WEB_DEPS}/prefix/lib/libSDL2.a ${GRUTH_WEB_DEPS}/prefix/lib/libbullet.a
+  ${GRUTH_WEB_DEPS}/prefix/lib/libfreetype.a)
 target_link_options(gruth PRIVATE -fexceptions
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=0
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=1048576

@@ -3,7 +3,7 @@
 #   index.html, gruth.js, gruth.wasm, gruth.data (the game's data), the web
 #   app manifest and its icons; scripts/run-web.sh serves it.
 # On a fresh Debian 12 machine (as root, or with sudo for apt) it installs
-# Emscripten, fetches the sources of SDL2 and Bullet with `apt-get source`
+# Emscripten, fetches the sources of SDL2, Bullet and FreeType with `apt-get source`
 # (adding a deb-src entry when there is none) and builds them once into
 # build-web/cache; later runs reuse them.
 set -euo pipefail
@@ -65,6 +65,16 @@ if [ ! -f "$cache/prefix/lib/libbullet.a" ]; then
   wait
   emar rcs "$cache/prefix/lib/libbullet.a" "$cache/build-bullet/"*.o
   (cd "$bullet/src" && find . -name "*.h" -exec cp --parents {} "$cache/prefix/include/bullet/" \;)
+fi
+
+if [ ! -f "$cache/prefix/lib/libfreetype.a" ]; then
+  echo "== FreeType (the fonts)"
+  freetype="$(fetch_source freetype 'freetype-*/')"
+  emcmake cmake -S "$freetype" -B "$cache/build-freetype" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DCMAKE_INSTALL_PREFIX="$cache/prefix" >/dev/null
+  cmake --build "$cache/build-freetype" -j "$jobs"
+  cmake --install "$cache/build-freetype" >/dev/null
 fi
 
 # The desktop's header-only libraries, each in a folder of its own so that no
