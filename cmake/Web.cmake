@@ -28,7 +28,8 @@ target_include_directories(gruth PRIVATE ${CMAKE_SOURCE_DIR})
 # through folders that hold only them, so no host system header comes along.
 target_include_directories(gruth SYSTEM PRIVATE
   ${CMAKE_SOURCE_DIR}/web/include ${GRUTH_WEB_DEPS}/prefix/include ${GRUTH_WEB_DEPS}/prefix/include/SDL2
-  ${GRUTH_WEB_DEPS}/prefix/include/bullet ${GRUTH_WEB_DEPS}/prefix/include/freetype2 ${GRUTH_WEB_DEPS}/include ${GRUTH_WEB_DEPS}/include/stb)
+  ${GRUTH_WEB_DEPS}/prefix/include/bullet ${GRUTH_WEB_DEPS}/prefix/include/freetype2 ${GRUTH_WEB_DEPS}/include ${GRUTH_WEB_DEPS}/include/stb
+  ${GRUTH_WEB_DEPS}/include/tinygltf)
 set_source_files_properties(${ENGINE_SOURCES} ${GAME_SOURCES} ${APP_SOURCES} PROPERTIES COMPILE_OPTIONS "${GRUTH_WARNINGS}")
 target_compile_definitions(gruth PRIVATE GLM_FORCE_XYZW_ONLY)
 # The game catches exceptions (JSON parsing, file system), which Emscripten turns off unless asked.

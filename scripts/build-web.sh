@@ -16,7 +16,7 @@ sudo=""
 [ "$(id -u)" = 0 ] || sudo="sudo"
 
 need=()
-for pkg in emscripten dpkg-dev cmake ninja-build nlohmann-json3-dev libglm-dev libstb-dev python3; do
+for pkg in emscripten dpkg-dev cmake ninja-build nlohmann-json3-dev libglm-dev libstb-dev libtinygltf-dev python3; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "ok installed" || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -83,6 +83,8 @@ mkdir -p "$cache/include"
 ln -sfn /usr/include/nlohmann "$cache/include/nlohmann"
 ln -sfn /usr/include/glm "$cache/include/glm"
 ln -sfn /usr/include/stb "$cache/include/stb"
+mkdir -p "$cache/include/tinygltf"
+ln -sf /usr/include/tiny_gltf.h "$cache/include/tinygltf/tiny_gltf.h"
 
 # ---- the game ----
 echo "== the game"
