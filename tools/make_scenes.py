@@ -86,7 +86,7 @@ def first_scene():
                                 {"type": "LoadingRingRotator", "fields": {"velocity": 300}}]),
     ])
     loader = obj(ids, "SceneLoader", oid=loader_id, comps=[
-        {"type": "SceneLoader", "id": ids(), "fields": {"loadingSlider": slider_id, "canvas": canvas_id, "sliderSpeed": 0.25}},
+        {"type": "SceneLoader", "id": ids(), "fields": {"loadingSlider": slider_id, "canvas": canvas_id, "sliderSpeed": 0.25, "fillWhenDone": True}},
     ], children=[loading_canvas])
     loader_component = loader["components"][0]["id"]
     quality = obj(ids, "QualityManager", oid=quality_id, comps=[

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -92,9 +93,13 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::Frame() {
+    using Steady = std::chrono::steady_clock;
+    const auto began = Steady::now();
     StepClocks();
     for (auto& s : systems) s->BeginFrame();
+    const auto sceneBegan = Steady::now();
     scenes->Update();
+    const auto sceneEnded = Steady::now();
     world.RunStarts();
     RunFixedSteps();
     for (auto& s : systems) s->ProcessInput();
@@ -104,9 +109,20 @@ void Engine::Frame() {
     for (auto& s : systems) s->Animate(Time::deltaTime);
     world.RunLateUpdate();
     for (auto& s : systems) s->AfterLateUpdate();
+    const auto renderBegan = Steady::now();
     for (auto& s : systems) s->Render();
+    const auto renderEnded = Steady::now();
     world.RunEndOfFrameRoutines();
     world.FlushDestroyed();
+    // The frame's own work, before pacing waits: a frame over this is a visible hitch
+    // (the loading screen's gear stops), so the log names it and where its time went.
+    auto ms = [](Steady::time_point a, Steady::time_point b) {
+        return static_cast<int>(std::chrono::duration<double, std::milli>(b - a).count());
+    };
+    if (const int total = ms(began, Steady::now()); total >= kSlowFrameMs)
+        Log::Warning("Slow frame " + std::to_string(Time::FrameCount()) + ": " + std::to_string(total) + " ms (scenes " +
+                     std::to_string(ms(sceneBegan, sceneEnded)) + " ms, drawing " + std::to_string(ms(renderBegan, renderEnded)) +
+                     " ms)");
     for (auto& s : systems) s->Pace();
 }
 

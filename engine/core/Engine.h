@@ -63,6 +63,8 @@ public:
 
     // One frame, all thirteen steps.
     void Frame();
+    // A frame whose work (pacing aside) takes this long or longer is logged as slow.
+    static constexpr int kSlowFrameMs = 100;
     // Frames until Application::Quit or `maxFrames` (0: no limit).
     void Run(unsigned long maxFrames = 0);
 #ifdef __EMSCRIPTEN__

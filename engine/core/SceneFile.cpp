@@ -248,8 +248,7 @@ bool SceneFile::ReadJson(const Json& doc, const std::string& label, World& world
     return true;
 }
 
-bool SceneFile::Read(const std::string& path, World& world, std::vector<std::unique_ptr<GameObject>>& out,
-                     std::vector<std::string>& errors) {
+bool SceneFile::ReadText(const std::string& path, Json& doc, std::vector<std::string>& errors) {
     std::string text, detail;
     ReadProblem problem = ReadProblem::None;
     if (!ReadAtMost(path, kMaxSceneFileBytes, text, &problem, &detail)) {
@@ -261,12 +260,18 @@ bool SceneFile::Read(const std::string& path, World& world, std::vector<std::uni
             errors.push_back(path + ": cannot be opened: " + detail);
         return false;
     }
-    Json doc;
     std::string error;
     if (!ParseJsonText(text, doc, error)) {
         errors.push_back(path + ": " + error);
         return false;
     }
+    return true;
+}
+
+bool SceneFile::Read(const std::string& path, World& world, std::vector<std::unique_ptr<GameObject>>& out,
+                     std::vector<std::string>& errors) {
+    Json doc;
+    if (!ReadText(path, doc, errors)) return false;
     return ReadJson(doc, path, world, out, errors);
 }
 

@@ -38,6 +38,9 @@ public:
     // On success `out` holds every object, parents before children.
     static bool Read(const std::string& path, World& world, std::vector<std::unique_ptr<GameObject>>& out,
                      std::vector<std::string>& errors);
+    // The file's text read and parsed, no object built: touches nothing but the file, so
+    // it may run on any thread.
+    static bool ReadText(const std::string& path, Json& doc, std::vector<std::string>& errors);
     static bool ReadJson(const Json& doc, const std::string& label, World& world,
                          std::vector<std::unique_ptr<GameObject>>& out, std::vector<std::string>& errors);
 

@@ -47,14 +47,27 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
         Fail(*op, "Scene '" + std::string(name) + "' is not one of the game's scenes");
         return op;
     }
-    pending.push_back({false, std::string(name), mode, Time::FrameCount(), op});
+    // The file is read and parsed on a worker thread from now on, so the frame that completes
+    // the load only builds the objects; it waits for the parse if that is not done by then.
+    std::string path = PathOf(name);
+#ifdef __EMSCRIPTEN__
+    const auto policy = std::launch::deferred;  // the browser build runs on one thread
+#else
+    const auto policy = std::launch::async;
+#endif
+    auto parsed = std::async(policy, [path]() {
+        ParsedFile f;
+        f.ok = SceneFile::ReadText(path, f.doc, f.errors);
+        return f;
+    });
+    pending.push_back({false, std::string(name), mode, Time::FrameCount(), op, std::move(parsed)});
     return op;
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view name, UnloadSceneOptions) {
     // Unloading frees every object of the scene, embedded ones included, whatever the option.
     auto op = std::make_shared<AsyncOperation>();
-    pending.push_back({true, std::string(name), LoadSceneMode::Additive, Time::FrameCount(), op});
+    pending.push_back({true, std::string(name), LoadSceneMode::Additive, Time::FrameCount(), op, {}});
     return op;
 }
 
@@ -85,8 +98,9 @@ void SceneManager::Update() {
 
 void SceneManager::CompleteLoad(Request& r) {
     std::vector<std::unique_ptr<GameObject>> built;
-    std::vector<std::string> errors;
-    if (!SceneFile::Read(PathOf(r.name), world, built, errors)) {
+    ParsedFile file = r.parsed.get();
+    std::vector<std::string>& errors = file.errors;
+    if (!file.ok || !SceneFile::ReadJson(file.doc, PathOf(r.name), world, built, errors)) {
         for (const std::string& e : errors) Log::Error(e);
         Fail(*r.op, "Scene '" + r.name + "' could not be loaded");
         return;

@@ -3,12 +3,14 @@
 // the earliest in the frame after it was made, during the frame's scene step.
 // Only the scene files found in the scene folder can be named; no name from
 // outside ever becomes a path.
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -56,12 +58,19 @@ public:
     Event<Scene&> SceneUnloaded;
 
 private:
+    // A load's file, read and parsed away from the main thread while the frames go on.
+    struct ParsedFile {
+        bool ok = false;
+        Json doc;
+        std::vector<std::string> errors;
+    };
     struct Request {
         bool unload;
         std::string name;
         LoadSceneMode mode;
         unsigned long frame;
         std::shared_ptr<AsyncOperation> op;
+        std::future<ParsedFile> parsed;  // loads only
     };
     void CompleteLoad(Request& r);
     void CompleteUnload(Request& r);

@@ -39,6 +39,7 @@ void SceneLoader::Reflect(TypeBuilder<SceneLoader>& t) {
     t.Field("loadingSlider", &SceneLoader::loadingSlider);
     t.Field("canvas", &SceneLoader::canvas);
     t.Field("sliderSpeed", &SceneLoader::sliderSpeed).Range(0.01, 1);
+    t.Field("fillWhenDone", &SceneLoader::fillWhenDone);
 }
 
 // ---------------------------------------------------------------- queueing
@@ -99,6 +100,9 @@ Routine SceneLoader::Loading() {
     loadingStartTime = Time::UnscaledTime();
     while (true) {
         if (BarValue() >= 0.99f) {
+            // Since the engine started: how long a launch keeps the player at the loading screen.
+            Log::Info("Loading screen closed at " + std::to_string(static_cast<int>(Time::RealtimeSinceStartup() * 1000)) +
+                      " ms");
             ChangeState(LoaderState::Sleep);
             break;
         }
@@ -107,7 +111,11 @@ Routine SceneLoader::Loading() {
             ChangeState(LoaderState::Sleep);
             break;
         }
-        SetBarValue(Mathf::Lerp(BarValue(), progress, sliderSpeed));
+        // Once every queued process has ended the loading is done: with fillWhenDone the bar fills
+        // at once rather than easing over its last stretch, which kept a launch at the loading
+        // screen for most of a second.
+        if (fillWhenDone && progress >= 1.0f && loadingQueue.empty() && !currentLoadingProcess) SetBarValue(1.0f);
+        else SetBarValue(Mathf::Lerp(BarValue(), progress, sliderSpeed));
         TryStartHead();
         co_await WaitForEndOfFrame();
     }

@@ -54,6 +54,8 @@ public:
     engine::Handle<engine::Slider> loadingSlider;
     engine::Handle<engine::Canvas> canvas;
     float sliderSpeed = 0.1f;
+    // Fill the bar at once when the last queued process ends, instead of easing to it.
+    bool fillWhenDone = false;
 
 
     void LoadScene(const std::string& scene, engine::LoadSceneMode mode) override;

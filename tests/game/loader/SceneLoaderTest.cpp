@@ -92,6 +92,28 @@ TEST_F(Loader, TheBarPassesPoint99OnThe29thFrameFromASettled08) {
     EXPECT_EQ(loader->CurrentState(), State::Sleep);
 }
 
+TEST_F(Loader, FillWhenDoneFillsTheBarOnceNothingIsLeftButEasesWhileProcessesRemain) {
+    loader->fillWhenDone = true;
+    FakeTest t;
+    loader->RegisterTesting(&t);
+    env.Frames(3);
+    ASSERT_EQ(t.begun, 1);
+    loader->loadingSlider->SetValue(0.8f);
+    // A pause queued behind the test: progress reaches 1 with the queue not yet empty.
+    loader->MakePause(0);
+    loader->TestingEnded(&t);
+    env.Frames(1);
+    EXPECT_LT(loader->BarValue(), 0.99f) << "a process still queued: the bar eases";
+    EXPECT_EQ(loader->CurrentState(), State::Loading);
+    int frames = 0;
+    while (loader->CurrentState() == State::Loading && frames < 100) {
+        env.Frames(1);
+        ++frames;
+    }
+    EXPECT_LE(frames, 3) << "once the pause ended the bar filled and the screen closed";
+    EXPECT_EQ(loader->QueuedCount(), 0u);
+}
+
 TEST_F(Loader, APauseIsMeasuredFromTheStartOfTheLoading) {
     // Frames are 0.02 s: one second is 50 frames after the loading began.
     loader->MakePause(1);
