@@ -146,7 +146,7 @@ TEST(SkinnedModel, RefusesWhatItCannotDraw) {
     };
     const Case cases[] = {
         {"not a glb", [] { return std::vector<unsigned char>{'n', 'o', 'p', 'e'}; }, "not a glTF binary"},
-        {"truncated", [] { auto b = TinyGlb().Bytes(); b.resize(b.size() - 40); return b; }, "not a glTF binary"},
+        {"truncated", [] { auto b = TinyGlb().Bytes(); b.resize(b.size() > 40 ? b.size() - 40 : 0); return b; }, "not a glTF binary"},
         {"no skin", [] { TinyGlb g; g.json["skins"] = Json::array(); g.json["nodes"][2].erase("skin"); return g.Bytes(); }, "exactly one skin"},
         {"joint out of range", [] { return TinyGlb().Bytes({0, 0, 0, 0, 7, 0, 0, 0, 0, 1, 0, 0}); }, "joint the skin lacks"},
         {"bound away from its rest", [] { TinyGlb g; g.json["nodes"][1]["translation"] = {0, 2, 0}; return g.Bytes(); }, "not bound where it rests"},
