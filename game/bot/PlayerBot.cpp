@@ -782,7 +782,8 @@ void PlayerBot::Perceive() {
     Gruth* g = gm ? gm->Gruth.Get() : nullptr;
     Player* p = Player::Instance();
     gruthKnown = false;
-    if (!g || !p || options.peaceful) return;
+    // Before it comes into the house there is nothing to see or hear.
+    if (!g || !p || options.peaceful || !g->InLevel()) return;
     Vector3 at = g->GetTransform().Position();
     bool heard = Vector3::Distance(at, p->GetTransform().Position()) < Gruth::AudibleDistance;
     if (!heard && !GruthInView(*g)) return;

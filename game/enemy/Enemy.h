@@ -17,6 +17,10 @@ public:
     virtual void Stun(float t) = 0;
     // Whether its hunt is under way (it decides every frame).
     virtual bool Hunting() const = 0;
+    // Whether it is in the level now: drawn, solid, heard and seen. One that has yet to come in
+    // (Gruth during its grace) is absent to the player, the sounds and the bot, but the run flow
+    // still starts, stops and puts it back.
+    virtual bool InLevel() const { return true; }
     // Where the dying player's camera turns to; null: the enemy itself.
     virtual engine::Transform* LookAtPoint() { return &GetTransform(); }
 

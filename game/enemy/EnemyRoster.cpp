@@ -58,6 +58,7 @@ Enemy* EnemyRoster::Nearest(Vector3 position) {
     Enemy* nearest = nullptr;
     float best = std::numeric_limits<float>::infinity();
     ForEach([&](Enemy& e) {
+        if (!e.InLevel()) return;
         float d = (e.GetTransform().Position() - position).SqrMagnitude();
         if (d < best) {
             best = d;

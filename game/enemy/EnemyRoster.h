@@ -25,7 +25,7 @@ public:
     static int Count();
     // The enemy on `object`, or null when it is none of the roster's.
     static Enemy* Of(engine::GameObject& object);
-    // The enemy nearest to `position`, or null when there is none.
+    // The enemy in the level nearest to `position`, or null when none is in the level.
     static Enemy* Nearest(engine::Vector3 position);
 
     // An enemy's blow has reached the player.

@@ -8,7 +8,10 @@
 #include "engine/core/Time.h"
 #include "engine/nav/NavMesh.h"
 #include "game/enemy/EnemyRoster.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/flow/RunOptions.h"
 #include "game/player/Player.h"
 
@@ -52,12 +55,49 @@ void Gruth::StartGame() {
     graceLeft = graceTime;
     SwitchState(GruthState::Idle);
     if (Rigidbody* body = GetComponent<Rigidbody>()) body->SetIsKinematic(false);
+    // Gruth comes into the house when its grace ends; a peaceful run keeps it standing in view.
+    SetAway(graceLeft > 0 && !run_options::Peaceful());
     if (::Player* p = player.Get()) p->StartGame();
+}
+
+void Gruth::EndGrace() {
+    graceLeft = 0;
+    SetAway(false);
+}
+
+// Out of the level: its body is neither drawn nor met (no renderer, no collider), so no ray,
+// trigger, door or trap finds it where it waits.
+// Only what was on is turned off, and only that is turned back on.
+void Gruth::SetAway(bool value) {
+    if (away == value) return;
+    away = value;
+    if (!away) {
+        for (Handle<Component>& c : hidden)
+            if (Component* part = c.Get()) part->SetEnabled(true);
+        hidden.clear();
+        return;
+    }
+    std::vector<Component*> parts;
+    std::vector<MeshRenderer*> meshes;
+    std::vector<SkinnedMeshRenderer*> skins;
+    std::vector<Collider*> colliders;
+    Owner().GetComponentsInChildren(meshes, true);
+    Owner().GetComponentsInChildren(skins, true);
+    Owner().GetComponentsInChildren(colliders, true);
+    parts.insert(parts.end(), meshes.begin(), meshes.end());
+    parts.insert(parts.end(), skins.begin(), skins.end());
+    parts.insert(parts.end(), colliders.begin(), colliders.end());
+    for (Component* part : parts) {
+        if (!part->Enabled()) continue;
+        part->SetEnabled(false);
+        hidden.emplace_back(part);
+    }
 }
 
 // The machine stops stepping and the agent stands still where it is.
 void Gruth::StopGame() {
     gameRunning = false;
+    SetAway(false);
     if (NavMeshAgent* a = agent.Get()) {
         a->SetIsStopped(true);
         a->SetVelocity(Vector3::Zero());
@@ -101,8 +141,10 @@ void Gruth::Update() {
     // A peaceful run (the bot proving a layout) keeps Gruth idle where it stands.
     if (!gameRunning || run_options::Peaceful()) return;
     if (graceLeft > 0) {
-        // The grace after the start: Gruth stands idle where the run put it.
+        // The grace after the start: Gruth is out of the house, and comes in at its start place
+        // when the grace is over.
         graceLeft -= Time::DeltaTime();
+        if (graceLeft <= 0) EndGrace();
         return;
     }
     switch (currentState) {

@@ -4,6 +4,8 @@
 // once it sees the player (Run), kills at close range (Attack) or stands
 // stunned after a trap or the spray (Stun). It walks the navigation mesh with
 // an agent, shows its state through an animator and carries a rigid body.
+#include <vector>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Reflection.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -58,14 +60,16 @@ public:
     void StopGame() override;
     void ReturnInGame() override;
     void Stun(float t) override;
-    bool Hunting() const override { return gameRunning; }
+    bool Hunting() const override { return gameRunning && !away; }
+    bool InLevel() const override { return !away; }
     engine::Transform* LookAtPoint() override { return LookPoint.Get(); }
-    // Seconds Gruth stands still after a run starts before it begins to hunt (the difficulty sets it).
+    // Seconds after a run starts before Gruth comes into the house and begins to hunt (the
+    // difficulty sets it). Until then it is not in the level: not drawn, not solid, not heard.
     void SetGraceTime(float seconds) { graceTime = seconds; }
     float GraceTime() const { return graceTime; }
-    // Seconds of this run's grace still to pass; ending it lets Gruth hunt from the next frame.
+    // Seconds of this run's grace still to pass; ending it brings Gruth in, to hunt from the next frame.
     float GraceLeft() const { return graceLeft; }
-    void EndGrace() { graceLeft = 0; }
+    void EndGrace();
     // Whether Gruth hears the player: nearer than the hearing distance (crouching or standing)
     // with nothing solid on the straight line between their heads.
     bool Hears(const ::Player& p) const;
@@ -96,6 +100,7 @@ private:
     engine::Vector3 NearestMeshPoint(engine::Vector3 source) const;
     void SendAgentTo(engine::Vector3 target);
     float DistanceToPlayer() const;
+    void SetAway(bool value);
 
     GruthState currentState = GruthState::Idle;
     engine::Handle<::Player> player;
@@ -112,6 +117,8 @@ private:
     float stunTime = 0;
     float graceTime = 0;
     float graceLeft = 0;
+    bool away = false;  // in its grace, out of the level
+    std::vector<engine::Handle<engine::Component>> hidden;  // the renderers and colliders turned off meanwhile
     bool referencesTaken = false;
 };
 

@@ -64,7 +64,10 @@ void GameplayPanel::OnGas() {
         e.ReturnInGame();
     };
     if (Enemy* attacker = EnemyRoster::Attacker()) spray(*attacker);
-    else EnemyRoster::ForEach(spray);
+    else
+        EnemyRoster::ForEach([&spray](Enemy& e) {
+            if (e.InLevel()) spray(e);
+        });
     GameplayManager* gm = GameplayManager::Instance();
     if (::Player* p = gm ? gm->Player.Get() : nullptr) p->Reanimation();
     if (gm) gm->Revived();

@@ -1,6 +1,7 @@
 #include "game/player/HeartBeating.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "game/enemy/EnemyRoster.h"
 #include "game/enemy/Gruth.h"
@@ -20,12 +21,14 @@ void HeartBeating::Reflect(TypeBuilder<HeartBeating>& t) {
 
 void HeartBeating::Update() {
     if (!FollowPause(false)) return;
-    // The nearest enemy sets the beat; the scene's own Gruth when the roster has none.
+    // The nearest enemy in the level sets the beat; the scene's own Gruth when the roster has
+    // none. With none in the level the heart is calm.
     Enemy* g = EnemyRoster::Nearest(GetTransform().Position());
-    if (!g) g = Gruth.Get();
+    if (!g && EnemyRoster::Count() == 0) g = Gruth.Get();
+    if (g && !g->InLevel()) g = nullptr;
     AudioSource* s = Source.Get();
-    if (!g || !s) return;
-    float d = (g->GetTransform().Position() - GetTransform().Position()).Magnitude();
+    if (!s) return;
+    float d = g ? (g->GetTransform().Position() - GetTransform().Position()).Magnitude() : std::numeric_limits<float>::infinity();
     closeness = VolumeAt(1, d, Range, Gain);
     s->Volume = VolumeAt(GameVolume(), d, Range, Gain);
 }

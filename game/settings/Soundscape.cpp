@@ -104,8 +104,11 @@ void Soundscape::Update() {
 
 std::vector<Enemy*> Soundscape::Heard() const {
     std::vector<Enemy*> heard;
-    EnemyRoster::ForEach([&heard](Enemy& e) { heard.push_back(&e); });
-    if (heard.empty() && Gruth) heard.push_back(Gruth.Get());
+    // One not yet in the level makes no sound.
+    EnemyRoster::ForEach([&heard](Enemy& e) {
+        if (e.InLevel()) heard.push_back(&e);
+    });
+    if (EnemyRoster::Count() == 0 && Gruth && Gruth->InLevel()) heard.push_back(Gruth.Get());
     return heard;
 }
 

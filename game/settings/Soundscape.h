@@ -52,6 +52,8 @@ public:
     float MenuFade() const { return menuFade; }
     float BedFadeOf(size_t i) const { return i < bedFades.size() ? bedFades[i] : 0; }
     bool NearSaid() const { return nearSaid; }
+    // The enemies heard: the roster's in the level, or the scene's Gruth when the roster has none.
+    std::vector<Enemy*> Heard() const;
 
     void Start() override;
     void Update() override;
@@ -60,8 +62,6 @@ public:
 private:
     // Follows each Gruth's chase; true while any of them chases (runs or strikes).
     bool FollowChase(bool live, engine::Vector3 player, float dt);
-    // The enemies heard: the roster's, or the scene's Gruth when the roster has none.
-    std::vector<Enemy*> Heard() const;
     static void Drive(engine::AudioSource* s, float& fade, float target, float rate, float gain);
 
     std::vector<engine::AudioSource*> Beds() const;

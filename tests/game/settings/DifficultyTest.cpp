@@ -10,17 +10,25 @@
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "game/enemy/EnemyRoster.h"
 #include "game/enemy/Gruth.h"
+#include "game/flow/RunOptions.h"
 #include "game/flow/GameplayManager.h"
 #include "game/items/Item.h"
 #include "game/items/ItemManager.h"
+#include "game/player/HeartBeating.h"
 #include "game/player/Player.h"
 #include "game/settings/Difficulty.h"
 #include "game/world/Lock.h"
 #include "game/world/LootChest.h"
 #include "game/settings/SettingsManager.h"
+#include "game/settings/Soundscape.h"
 #include "tests/support/GameServices.h"
 #include "tests/support/StoredPreferences.h"
+#include "tests/support/TestSupport.h"
 
 using namespace engine;
 using Level = Difficulty::Level;
@@ -136,6 +144,87 @@ TEST_F(RealScenes, TheRunTakesTheChosenLevelsNumbers) {
         EXPECT_EQ(Shown(Kind::Trap), n->Traps);
         EXPECT_EQ(Shown(Kind::Spray), n->Sprays);
         gm->Restart();
+    }
+}
+
+// During its grace Gruth is not in the house: not drawn, not solid, not heard, and the heartbeat
+// is calm. When the grace is over it comes in at its start place and hunts; a restart puts it back
+// in view for the menu. A peaceful run keeps it standing in view all along.
+TEST_F(RealScenes, GruthComesIntoTheHouseWhenItsGraceEnds) {
+    layout = 417;
+    Launch();
+    Gruth& g = *gm->Gruth;
+    auto* heart = testing_support::FindObject(env.World(), "HeartBeat")->GetComponent<HeartBeating>();
+    auto* scape = testing_support::FindObject(env.World(), "Soundscape")->GetComponent<Soundscape>();
+    ASSERT_TRUE(heart && scape);
+    auto drawn = [&] {
+        std::vector<SkinnedMeshRenderer*> skins;
+        g.Owner().GetComponentsInChildren(skins);
+        bool any = false;
+        for (SkinnedMeshRenderer* r : skins) any |= r->IsActiveAndEnabled();
+        return any;
+    };
+    auto solid = [&] {
+        std::vector<Collider*> colliders;
+        g.Owner().GetComponentsInChildren(colliders);
+        bool any = false;
+        for (Collider* c : colliders) any |= c->IsActiveAndEnabled();
+        // A ray down through where it stands (in the open yard).
+        Vector3 at = g.GetTransform().Position();
+        RaycastHit hit;
+        bool hitIt = Physics::Raycast(at + Vector3{0, 4, 0}, {0, -1, 0}, hit, 5) && hit.gameObject == &g.Owner();
+        EXPECT_EQ(any, hitIt) << "the colliders and the ray disagree";
+        return hitIt;
+    };
+    auto heardBySoundscape = [&] {
+        for (Enemy* e : scape->Heard())
+            if (e == &g) return true;
+        return false;
+    };
+    struct Case {
+        Level level;
+        bool peaceful;
+    };
+    for (Case c : {Case{Level::Easy, false}, Case{Level::Normal, false}, Case{Level::Hard, false}, Case{Level::Hard, true}}) {
+        SCOPED_TRACE(std::string(Difficulty::LevelName(c.level)) + (c.peaceful ? " peaceful" : ""));
+        testing_support::Options().peaceful = c.peaceful;
+        settings->SetDifficulty(static_cast<int>(c.level));
+        gm->StartGame();
+        float start = Time::GameTime();
+        Vector3 startPlace = g.GetTransform().Position();
+        // The player stands beside its start place: were Gruth there, it would be heard, seen and felt.
+        gm->Player->GetTransform().SetPosition(startPlace + Vector3{-2.5f, 0, 0});
+        env.Frames(20);
+        EXPECT_EQ(g.InLevel(), c.peaceful);
+        EXPECT_EQ(drawn(), c.peaceful);
+        EXPECT_EQ(solid(), c.peaceful);
+        EXPECT_EQ(EnemyRoster::Nearest(gm->Player->GetTransform().Position()) == &g, c.peaceful);
+        EXPECT_EQ(heardBySoundscape(), c.peaceful);
+        EXPECT_EQ(heart->Closeness() > 0, c.peaceful);
+        EXPECT_EQ(g.CurrentState(), Gruth::GruthState::Idle);
+        if (c.peaceful) {
+            testing_support::Options().peaceful = false;
+            gm->Restart();
+            continue;
+        }
+        int frames = static_cast<int>(g.GraceTime() / 0.05f) + 40;
+        ASSERT_GE(env.FramesUntil([&] { return g.InLevel(); }, frames), 0) << "never came in";
+        EXPECT_NEAR(Time::GameTime() - start, g.GraceTime(), 0.11f);
+        EXPECT_LT(Vector3::Distance(g.GetTransform().Position(), startPlace), 0.3f) << "came in elsewhere";
+        EXPECT_TRUE(drawn());
+        EXPECT_TRUE(solid());
+        EXPECT_TRUE(g.Hunting());
+        EXPECT_EQ(EnemyRoster::Nearest(gm->Player->GetTransform().Position()), &g);
+        EXPECT_TRUE(heardBySoundscape());
+        gm->Player->GetTransform().SetPosition(startPlace + Vector3{-2.5f, 0, 0});
+        env.Frames(2);
+        EXPECT_GT(heart->Closeness(), 0);
+        // It hunts: out of Idle into its search or the chase.
+        EXPECT_NE(g.CurrentState(), Gruth::GruthState::Idle);
+        gm->Restart();
+        EXPECT_TRUE(g.InLevel());
+        EXPECT_TRUE(drawn());
+        EXPECT_LT(Vector3::Distance(g.GetTransform().Position(), g.StartPosition()), 0.01f);
     }
 }
 
