@@ -147,7 +147,7 @@ PLAYER_START = ((9.3, 0.0, 1.6), 0.0)
 # walks 5 m/s, 2.5 crouching), where Gruth starts (feet, yaw: away from the player's first steps,
 # the far corner of the yard), how many of the house's traps and sprays are laid out (the first ones of the item
 # lists below; the house holds two of each) and the grace in seconds after the start before
-# Gruth moves.
+# Gruth comes into the house at its start place.
 DIFFICULTIES = [
     ("Easy", dict(walk=1.0, run=2.0, start=((29.0, 0.0, -11.0), -45.0), traps=2, sprays=2, grace=120)),
     ("Normal", dict(walk=2.5, run=5.0, start=((29.0, 0.0, -11.0), -45.0), traps=1, sprays=0, grace=32)),
