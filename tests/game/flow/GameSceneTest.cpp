@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/enemy/Gruth.h"
 #include "game/flow/GameTexts.h"
 #include "game/flow/GameplayManager.h"
@@ -145,6 +146,52 @@ TEST_F(GameScene, ARunFromTheMainMenuIsWonAtTheEndZoneAndEndsBackInTheMenu) {
     EXPECT_EQ(Inventory::Instance()->Pointer(), 0) << "the inventory is empty again";
     EXPECT_NE(Shown(Kind::FuelEmpty), nullptr) << "the can lies out again for the next run";
     EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
+}
+
+// The HUD as a phone drives it, through the UI's pointer events: one finger holds the joystick
+// forward while a second drags on the right half (the touchpad, which shows nothing of its own) and
+// a third taps the crouch button.
+class GameSceneByTouch : public GameScene {
+protected:
+    void SetUp() override {
+        ui = &env.Get().AddSystem<UiSystem>(1280, 720);
+        GameScene::SetUp();
+    }
+    void Finger(PointerPhase phase, int id, float x, float y) { ui->QueuePointer({phase, id, x, y}); }
+    UiSystem* ui = nullptr;
+};
+
+TEST_F(GameSceneByTouch, TheJoystickTheTouchpadAndTheCrouchButtonTakeFingersAtOnce) {
+    StartRun();
+    env.Frames(2);
+    Player& player = *gm->Player;
+    const Vector3 start = player.GetTransform().Position();
+    const Quaternion heading = player.GetTransform().Rotation();
+    ASSERT_FALSE(player.IsCrouch());
+
+    Finger(PointerPhase::Down, 2, 166, 562);  // the joystick's centre
+    Finger(PointerPhase::Move, 2, 166, 470);  // pushed forward
+    Finger(PointerPhase::Down, 3, 760, 300);  // the touchpad
+    env.Frames(1);
+    for (int i = 1; i <= 8; ++i) {
+        Finger(PointerPhase::Move, 3, 760 + 25.0f * i, 300);
+        if (i == 3) Finger(PointerPhase::Down, 4, 1152, 576);  // the crouch button
+        if (i == 4) Finger(PointerPhase::Up, 4, 1152, 576);
+        env.Frames(1);
+    }
+    env.Frames(30);
+    EXPECT_GT(Quaternion::Angle(heading, player.GetTransform().Rotation()), 20.0f) << "the touchpad did not turn the player";
+    EXPECT_GT(Vector3::Distance(start, player.GetTransform().Position()), 0.3f) << "the joystick did not walk";
+    EXPECT_TRUE(player.IsCrouch()) << "the crouch button took no tap while two fingers were down";
+
+    Finger(PointerPhase::Up, 3, 960, 300);
+    Finger(PointerPhase::Up, 2, 166, 470);
+    env.Frames(5);
+    const Vector3 stopped = player.GetTransform().Position();
+    const Quaternion facing = player.GetTransform().Rotation();
+    env.Frames(10);
+    EXPECT_LT(Vector3::Distance(stopped, player.GetTransform().Position()), 0.05f) << "walked on after the joystick was let go";
+    EXPECT_LT(Quaternion::Angle(facing, player.GetTransform().Rotation()), 0.01f) << "turned on after the finger was lifted";
 }
 
 }  // namespace
