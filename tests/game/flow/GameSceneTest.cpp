@@ -3,6 +3,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/enemy/Gruth.h"
@@ -13,6 +14,8 @@
 #include "game/items/Inventory.h"
 #include "game/items/Item.h"
 #include "game/items/ItemManager.h"
+#include "game/items/InventorySlotView.h"
+#include "game/player/HandManager.h"
 #include "game/player/Player.h"
 #include "game/world/BarrelFuel.h"
 #include "tests/support/GameServices.h"
@@ -192,6 +195,34 @@ TEST_F(GameSceneByTouch, TheJoystickTheTouchpadAndTheCrouchButtonTakeFingersAtOn
     env.Frames(10);
     EXPECT_LT(Vector3::Distance(stopped, player.GetTransform().Position()), 0.05f) << "walked on after the joystick was let go";
     EXPECT_LT(Quaternion::Angle(facing, player.GetTransform().Rotation()), 0.01f) << "turned on after the finger was lifted";
+}
+
+TEST_F(GameSceneByTouch, ATapOnAFilledSlotPutsItsItemInTheHandWhileTheJoystickIsHeld) {
+    StartRun();
+    HandManager& hand = *HandManager::Instance();
+    ASSERT_FALSE(hand.itemsForHands.empty());
+    const ItemManager::ItemType kind = hand.itemsForHands.front().Type;
+    Item* item = Shown(kind);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(ItemManager::Instance()->TryTakeItem(item));
+    env.Frames(2);  // the slot row lays itself out with the new slot
+    InventorySlotView* slot = Inventory::Instance()->SlotView(0);
+    ASSERT_NE(slot, nullptr);
+    // Canvas units are pixels at 1280x720, counted from the bottom.
+    const Vector2 centre = slot->GetComponent<RectTransform>()->Rect().Center();
+    ASSERT_EQ(hand.CurrentItemForHand(), nullptr);
+
+    Finger(PointerPhase::Down, 2, 166, 562);
+    Finger(PointerPhase::Move, 2, 166, 470);
+    env.Frames(1);
+    Finger(PointerPhase::Down, 3, centre.x, 720 - centre.y);
+    env.Frames(1);
+    Finger(PointerPhase::Up, 3, centre.x, 720 - centre.y);
+    env.Frames(2);
+    ASSERT_NE(hand.CurrentItemForHand(), nullptr) << "the slot at " << centre.x << ", " << 720 - centre.y << " took no tap";
+    EXPECT_EQ(hand.CurrentItemForHand()->Type, kind);
+    Finger(PointerPhase::Up, 2, 166, 470);
+    env.Frames(1);
 }
 
 }  // namespace
