@@ -84,20 +84,26 @@
     return { channels, rate: buffer.sampleRate, samples: out };
   }
 
+  // The game starts after the decoding, or after DecodeWaitMs whatever it has come to: a browser whose
+  // decoder never answers must not keep the game from starting (the videos then play without sound).
+  const DecodeWaitMs = 5000;
   async function decodeVideoSound() {
     Module.gruthVideoSound = {};
     const began = performance.now();
     const files = videoFiles("/gruth", []);
-    await Promise.all(files.map(async (path) => {
-      const bytes = FS.readFile(path);
+    let timer;
+    const late = new Promise((resolve) => { timer = setTimeout(resolve, DecodeWaitMs); });
+    await Promise.race([late, Promise.all(files.map(async (path) => {
       try {
+        const bytes = FS.readFile(path);
         // An offline context needs no touch to start; it decodes at the rate the game mixes at.
         const context = new OfflineAudioContext(2, 1, 44100);
         Module.gruthVideoSound[path] = toPcm16(await context.decodeAudioData(bytes.slice().buffer));
       } catch (e) {
         logLine("[warn] " + path + ": the browser could not decode its sound (" + e + "); it plays without it");
       }
-    }));
+    }))]);
+    clearTimeout(timer);
     Module.gruthVideoSoundMs = performance.now() - began;
     logLine("[info] Video sound: " + Object.keys(Module.gruthVideoSound).length + " of " + files.length +
             " tracks decoded by the page in " + Math.round(Module.gruthVideoSoundMs) + " ms");
