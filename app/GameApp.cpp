@@ -69,7 +69,22 @@ bool WriteState(const std::string& path, const World& world) {
     return static_cast<bool>(out);
 }
 
+#ifdef __EMSCRIPTEN__
+const World* liveWorld = nullptr;
+#endif
+
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The live state, as --dump-state writes it at exit, for the page's console
+// (Module.gruthState() in web/shell.js): a browser tab has no command line to
+// ask for it, nor an exit to wait for. Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* gruth_state() {
+    static std::string text;
+    text = liveWorld ? SceneFile::Dump(*liveWorld).dump() : "null";
+    return text.c_str();
+}
+#endif
 
 int RunGame(const CommandLine& options) {
     if (options.scenesDir.empty() && !Assets::Found()) {
@@ -114,6 +129,7 @@ int RunGame(const CommandLine& options) {
     if (options.dt || route) eo.clock = std::make_unique<SteppingClock>(options.dt ? *options.dt : 1.0 / 60);
 #ifdef __EMSCRIPTEN__
     Engine& engine = *new Engine(std::move(eo));
+    liveWorld = &engine.GetWorld();
 #else
     Engine engine(std::move(eo));
 #endif
@@ -201,6 +217,9 @@ int RunGame(const CommandLine& options) {
         }
         // Read before the shutdown, which takes the services (the bot among them) down.
         if (code == 0 && bot && bot->Report().outcome != BotReport::Outcome::Won) code = 6;
+#ifdef __EMSCRIPTEN__
+        liveWorld = nullptr;
+#endif
         engine.Shutdown();
         return code;
     };

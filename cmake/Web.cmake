@@ -43,6 +43,9 @@ target_link_options(gruth PRIVATE -fexceptions
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=0
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=1048576
   -sFETCH=1 -lidbfs.js -lopenal -sFORCE_FILESYSTEM=1
-  -sEXIT_RUNTIME=1 -sEXPORTED_RUNTIME_METHODS=['FS','callMain']
+  -sEXIT_RUNTIME=1 -sEXPORTED_RUNTIME_METHODS=['FS','callMain','UTF8ToString']
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/gruth"
   "SHELL:--exclude-file *.py" "SHELL:--exclude-file *.md")
+# The data is packed at the link: an edited scene or texture has to link again, or the page keeps the old one.
+file(GLOB_RECURSE GAME_DATA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set_property(TARGET gruth APPEND PROPERTY LINK_DEPENDS ${GAME_DATA_FILES})

@@ -290,7 +290,10 @@ def main_game_scene():
                                               {"type": "Image", "fields": {"Sprite": "render/ui/knob.png", "Color": [0.8, 0.75, 0.7, 0.55],
                                                                            "RaycastTarget": False}},
                                               {"type": "JoystickKnob"}])]),
-        obj(ids, "Touchpad", comps=[ui_rect((0.5, 0), (1, 1)), {"type": "Touchpad", "id": TOUCHPAD_C, "fields": {"ControlName": "Touchpad"}}]),
+        # Clear but hit: a touch finds a control only through a graphic, and without one every finger on
+        # the right half fell through to nothing, so a phone could not look around.
+        obj(ids, "Touchpad", comps=[ui_rect((0.5, 0), (1, 1)), {"type": "Image", "fields": {"Color": [0, 0, 0, 0]}},
+                                    {"type": "Touchpad", "id": TOUCHPAD_C, "fields": {"ControlName": "Touchpad"}}]),
         button(ids, "CrouchButton", "", PLAYER_C, "ChangePose", (0.9, 0.2), icon="ui/hud/crouch.png"),
         button(ids, "InteractButton", "", INTERACT_M, "Interact", (0.9, 0.42), size=(160, 160), active=False, oid=ids(),
                image_id=INT_IMG, icon="ui/take.png"),

@@ -57,10 +57,62 @@
     setInterval(poll, 250);
   }
 
+  // The videos' sound tracks, decoded by the browser before the game starts: the game's video
+  // player asks for a track's samples the moment a video starts, and the browser decodes only
+  // asynchronously. Kept as 16-bit PCM, the form the game's sound takes them in (24 s of stereo
+  // sound at 44.1 kHz is 4 MB); BrowserVideoDecoder.cpp reads them.
+  function videoFiles(folder, found) {
+    for (const name of FS.readdir(folder)) {
+      if (name === "." || name === "..") continue;
+      const path = folder + "/" + name;
+      if (FS.isDir(FS.stat(path).mode)) videoFiles(path, found);
+      else if (/\.mp4$/i.test(name)) found.push(path);
+    }
+    return found;
+  }
+
+  function toPcm16(buffer) {
+    const channels = Math.min(2, buffer.numberOfChannels), frames = buffer.length;
+    const out = new Int16Array(frames * channels);
+    for (let c = 0; c < channels; ++c) {
+      const data = buffer.getChannelData(c);
+      for (let i = 0; i < frames; ++i) {
+        const v = Math.max(-1, Math.min(1, data[i]));
+        out[i * channels + c] = v < 0 ? v * 32768 : v * 32767;
+      }
+    }
+    return { channels, rate: buffer.sampleRate, samples: out };
+  }
+
+  // The game starts after the decoding, or after DecodeWaitMs whatever it has come to: a browser whose
+  // decoder never answers must not keep the game from starting (the videos then play without sound).
+  const DecodeWaitMs = 5000;
+  async function decodeVideoSound() {
+    Module.gruthVideoSound = {};
+    const began = performance.now();
+    const files = videoFiles("/gruth", []);
+    let timer;
+    const late = new Promise((resolve) => { timer = setTimeout(resolve, DecodeWaitMs); });
+    await Promise.race([late, Promise.all(files.map(async (path) => {
+      try {
+        const bytes = FS.readFile(path);
+        // An offline context needs no touch to start; it decodes at the rate the game mixes at.
+        const context = new OfflineAudioContext(2, 1, 44100);
+        Module.gruthVideoSound[path] = toPcm16(await context.decodeAudioData(bytes.slice().buffer));
+      } catch (e) {
+        logLine("[warn] " + path + ": the browser could not decode its sound (" + e + "); it plays without it");
+      }
+    }))]);
+    clearTimeout(timer);
+    Module.gruthVideoSoundMs = performance.now() - began;
+    logLine("[info] Video sound: " + Object.keys(Module.gruthVideoSound).length + " of " + files.length +
+            " tracks decoded by the page in " + Math.round(Module.gruthVideoSoundMs) + " ms");
+  }
+
   function start(holdsLock) {
     window.Module = {
       canvas: $("canvas"),
-      arguments: gameArguments(),
+      noInitialRun: true,  // main starts once the videos' sound is decoded
       gruthSaveLock: holdsLock,
       print: logLine,
       printErr: logLine,
@@ -76,9 +128,14 @@
       }],
       onRuntimeInitialized: function () {
         show("loading", false);
-        window.gruthStarted = performance.now();
         $("canvas").focus();
+        decodeVideoSound().finally(function () {
+          window.gruthStarted = performance.now();
+          Module.callMain(gameArguments());
+        });
       },
+      // The game's live state (every open scene's objects), as --dump-state writes it at exit.
+      gruthState: function () { return JSON.parse(UTF8ToString(Module._gruth_state())); },
       onExit: function (code) {
         window.gruthExitCode = code;
         $("endtext").textContent = code === 0 ? "Gruth has closed." : "Gruth has stopped (code " + code + ").";

@@ -58,6 +58,50 @@ async function tap(page, x, y) {
   await client.detach();
 }
 
+// Several fingers on the screen at once, through the DevTools touch events: a press or a move
+// lists every finger that is down; a lift lists only the finger that leaves.
+class Fingers {
+  constructor(client) { this.client = client; this.points = new Map(); }
+  static async on(page) { return new Fingers(await page.target().createCDPSession()); }
+  send(type, touchPoints) { return this.client.send("Input.dispatchTouchEvent", { type, touchPoints }); }
+  async down(id, x, y) { this.points.set(id, { x, y, id }); await this.send("touchStart", [...this.points.values()]); }
+  async move(id, x, y) { this.points.set(id, { x, y, id }); await this.send("touchMove", [...this.points.values()]); }
+  async up(id) {
+    const point = this.points.get(id);
+    this.points.delete(id);
+    await this.send("touchEnd", [point]);
+  }
+  // Moves a finger from where it is to (x, y) in `steps` moves, `ms` apart.
+  async drag(id, x, y, steps = 8, ms = 40) {
+    const from = this.points.get(id);
+    for (let i = 1; i <= steps; ++i) {
+      await this.move(id, from.x + (x - from.x) * i / steps, from.y + (y - from.y) * i / steps);
+      await new Promise((r) => setTimeout(r, ms));
+    }
+  }
+  async detach() { await this.client.detach(); }
+}
+
+// The first object of the game's live state (Module.gruthState()) that has a component of
+// type `type`: {object, component}, or null.
+async function findLive(page, type) {
+  const state = await page.evaluate(() => Module.gruthState());
+  const look = (objects) => {
+    for (const o of objects) {
+      const c = o.components.find((k) => k.type === type);
+      if (c) return { object: o, component: c };
+      const inner = look(o.children);
+      if (inner) return inner;
+    }
+    return null;
+  };
+  for (const scene of (state && state.scenes) || []) {
+    const found = look(scene.objects);
+    if (found) return found;
+  }
+  return null;
+}
+
 // The screen's pixels: [width, height, rgba] of a screenshot, decoded in the page.
 async function pixels(page) {
   const png = await page.screenshot({ encoding: "base64" });
@@ -106,4 +150,4 @@ async function tapUntil(page, x, y, done, tries = 20) {
   return false;
 }
 
-module.exports = { serve, launch, openPage, log, waitForLog, tap, tapUntil, pixels, brightness, difference, root };
+module.exports = { serve, launch, openPage, log, waitForLog, tap, tapUntil, Fingers, findLive, pixels, brightness, difference, root };

@@ -10,6 +10,8 @@ const b = require("./browser.js");
 const StartButton = [292, 242];
 const SkipButton = [1129, 634];
 const Joystick = [166, 561];
+const CrouchButton = [1152, 576];
+const TouchpadSpot = [760, 300];  // the right half, clear of the buttons on it
 
 let server, browser;
 test.before(async () => {
@@ -34,11 +36,17 @@ async function toMainMenu(context, query = "") {
 // The intro plays on the page's own video decoding, drawn into the game's screen.
 const introPlaying = (page) => page.evaluate(() => (Module.gruthVideos || []).some((v) => v && v.video.currentTime > 0.5));
 
-async function startRun(page) {
+async function pressStart(page) {
   const started = await b.tapUntil(page, ...StartButton, () => introPlaying(page));
   assert.ok(started, "Start took no touch, or the intro did not play");
+}
+async function skipIntro(page) {
   const skipped = await b.tapUntil(page, ...SkipButton, async () => has(await b.log(page), "Run started"));
   assert.ok(skipped, "Skip took no touch");
+}
+async function startRun(page) {
+  await pressStart(page);
+  await skipIntro(page);
 }
 
 test("the first launch boots to the main menu, starts and skips by touch, and walks into the lit hall", async () => {
@@ -57,7 +65,16 @@ test("the first launch boots to the main menu, starts and skips by touch, and wa
     await sleep(3000);  // the loading screen fades out
     await page.screenshot({ path: shots + "/web-menu.png" });
   }
-  await startRun(page);
+  // The page decodes the videos' sound before the game starts; the intro then plays with it.
+  const decoded = /Video sound: (\d+) of (\d+) tracks/.exec(lines.find((l) => l.includes("Video sound:")) || "");
+  assert.ok(decoded && Number(decoded[2]) > 0 && decoded[1] === decoded[2], "the videos' sound was not decoded: " + decoded);
+  await pressStart(page);
+  const introLength = await page.evaluate(() => Module.gruthVideos.find((v) => v).video.duration);
+  const playing = () => page.evaluate(() => Object.values(AL.currentCtx.sources).filter((s) => s && s.state === 0x1012)
+    .flatMap((s) => s.bufQueue.map((q) => q && q.audioBuf ? q.audioBuf.duration : 0)));
+  const sounds = await playing();
+  assert.ok(sounds.some((d) => Math.abs(d - introLength) < 0.1), `no sound of the intro's length (${introLength} s) plays: ${sounds}`);
+  await skipIntro(page);
   if (shots) await page.screenshot({ path: shots + "/web-intro.png" });
   assert.strictEqual(await page.evaluate(() => window.gruthSound), "on", "the first touch started the sound");
   await sleep(500);
@@ -83,6 +100,100 @@ test("the first launch boots to the main menu, starts and skips by touch, and wa
   const middle = b.brightness(after, 480, 250, 800, 500);
   const corner = b.brightness(after, 0, 300, 100, 420);
   assert.ok(middle > 25 && middle > 2 * corner, `the hall is not lit (middle ${middle.toFixed(1)}, edge ${corner.toFixed(1)})`);
+  assert.deepStrictEqual(page.errors, []);
+  await context.close();
+});
+
+// The player's place, its heading (degrees) and its height, from the game's live state.
+async function playerState(page) {
+  const player = await b.findLive(page, "Player");
+  assert.ok(player, "no player in the live state");
+  const controller = player.object.components.find((c) => c.type === "CharacterController");
+  const t = player.object.transform;
+  return { position: t.position, yaw: t.rotation[1], height: controller.fields.Height };
+}
+const turned = (a, b) => Math.abs(((b.yaw - a.yaw + 540) % 360) - 180);
+const walked = (a, b) => Math.hypot(b.position[0] - a.position[0], b.position[2] - a.position[2]);
+
+test("the touchpad turns the view and back; the joystick, the touchpad and a button work with three fingers at once", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await toMainMenu(context, "?peaceful");
+  await startRun(page);
+  await sleep(1000);
+  const fingers = await b.Fingers.on(page);
+  const [px, py] = TouchpadSpot;
+
+  // One finger on the touchpad: a drag to the right turns the view, the same drag back turns it back.
+  const start = await playerState(page);
+  await fingers.down(1, px, py);
+  await fingers.drag(1, px + 200, py);
+  await fingers.up(1);
+  await sleep(300);
+  const right = await playerState(page);
+  await fingers.down(1, px + 200, py);
+  await fingers.drag(1, px, py);
+  await fingers.up(1);
+  await sleep(300);
+  const back = await playerState(page);
+  assert.ok(turned(start, right) > 20, `a drag of 200 px turned the view ${turned(start, right).toFixed(1)} degrees`);
+  assert.ok(turned(start, back) < 2, `the drag back left the view ${turned(start, back).toFixed(1)} degrees off`);
+  assert.ok(walked(start, back) < 0.05, "the touchpad moved the player");
+
+  // Three fingers: the joystick held forward, the touchpad dragged meanwhile, the crouch button tapped.
+  const [jx, jy] = Joystick;
+  await fingers.down(1, jx, jy);
+  await fingers.drag(1, jx, jy - 80, 5, 30);
+  await fingers.down(2, px, py + 100);
+  await fingers.drag(2, px + 160, py + 100);
+  await fingers.down(3, ...CrouchButton);
+  await sleep(150);
+  await fingers.up(3);
+  await sleep(1500);
+  const during = await playerState(page);
+  await fingers.up(2);
+  await fingers.up(1);
+  await fingers.detach();
+  await sleep(300);
+  const after = await playerState(page);
+  await sleep(700);
+  const later = await playerState(page);
+  assert.ok(turned(back, during) > 15, `with the joystick held the touchpad turned only ${turned(back, during).toFixed(1)} degrees`);
+  assert.ok(walked(back, during) > 0.5, `with two more fingers down the joystick walked only ${walked(back, during).toFixed(2)} m`);
+  assert.ok(during.height < 1.2, `the crouch button, tapped by a third finger, did not crouch (height ${during.height})`);
+  assert.ok(walked(after, later) < 0.05, "the player walked on after the joystick was let go");
+  assert.deepStrictEqual(page.errors, []);
+  await context.close();
+});
+
+test("on a desktop browser the mouse presses Start and F11 turns fullscreen on and off", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1280, height: 720, hasTouch: false, isMobile: false, deviceScaleFactor: 1 });
+  page.errors = [];
+  page.on("pageerror", (e) => page.errors.push(String(e && e.message)));
+  await page.goto(server.url, { waitUntil: "load" });
+  await b.waitForLog(page, "Scene MainGameScene loaded");
+  const isFullscreen = () => page.evaluate(() => document.fullscreenElement !== null);
+  assert.strictEqual(await isFullscreen(), false);
+  // A browser lets a page go fullscreen only inside a key's or a click's own handler, and the game
+  // sees the key a frame later, so the request goes out with the key's release: hold it a moment.
+  const pressF11 = async () => {
+    await page.keyboard.down("F11");
+    await sleep(1000);
+    await page.keyboard.up("F11");
+  };
+  await pressF11();
+  await page.waitForFunction(() => document.fullscreenElement === document.getElementById("canvas"), { timeout: 5000 });
+  await pressF11();
+  await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+
+  let started = false;
+  for (let i = 0; i < 20 && !started; ++i) {
+    await page.mouse.click(...StartButton);
+    await sleep(500);
+    started = await introPlaying(page);
+  }
+  assert.ok(started, "a mouse click on Start did not start the run");
   assert.deepStrictEqual(page.errors, []);
   await context.close();
 });

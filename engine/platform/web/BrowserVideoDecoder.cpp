@@ -2,14 +2,17 @@
 // length and size are read from its MP4 header here (the page reports them
 // only later, and the player needs them at once); its pictures come from a
 // muted <video> element that plays along and is drawn into a canvas, whose
-// pixels are copied into the frame. FFmpeg is not built for the browser, so
-// the sound track is not decoded: the videos play without their sound.
+// pixels are copied into the frame. The sound tracks are decoded by the page
+// too (web/shell.js, before the game starts, since the player asks for the
+// samples at once and the page decodes only asynchronously) and come here as
+// 16-bit PCM, so they play through OpenAL as on the desktop.
 #include "engine/video/VideoDecoder.h"
 
 #include <emscripten.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -43,6 +46,21 @@ EM_JS(int, JsVideoFrame, (int id, double seconds, unsigned char* out, int width,
     v.g.drawImage(video, 0, 0, width, height);
     HEAPU8.set(v.g.getImageData(0, 0, width, height).data, out);
     return 1;
+});
+
+// The page's decoded sound track of `path`: its channels, rate and length in frames, or 0 frames.
+EM_JS(double, JsSoundFrames, (const char* path, int* channels, int* rate), {
+    const s = (Module.gruthVideoSound || {})[UTF8ToString(path)];
+    if (!s) return 0;
+    HEAP32[channels >> 2] = s.channels;
+    HEAP32[rate >> 2] = s.rate;
+    return s.samples.length / s.channels;
+});
+
+// Copies the sound track of `path` into `out` (count interleaved samples at most).
+EM_JS(void, JsSoundSamples, (const char* path, int16_t* out, double count), {
+    const s = Module.gruthVideoSound[UTF8ToString(path)];
+    HEAP16.set(s.samples.subarray(0, count), out >> 1);
 });
 
 EM_JS(void, JsRewindVideo, (int id), {
@@ -113,11 +131,32 @@ void Walk(const unsigned char* begin, const unsigned char* end, Header& h, int d
     }
 }
 
+// The file's name as the page keys its decoded sound tracks: the file system's own path to it.
+std::string CanonicalPath(const std::string& file) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::weakly_canonical(file, ec);
+    return ec ? file : p.string();
+}
+
+struct Sound {
+    int channels = 0, rate = 0;
+    size_t frames = 0;
+};
+
+Sound DecodedSound(const std::string& file) {
+    Sound s;
+    std::string path = CanonicalPath(file);
+    double frames = JsSoundFrames(path.c_str(), &s.channels, &s.rate);
+    if (frames > 0 && s.channels > 0 && s.rate > 0) s.frames = static_cast<size_t>(frames);
+    return s;
+}
+
 }  // namespace
 
 struct VideoDecoder::Impl {
     int id = 0;
     Header header;
+    Sound sound;
 };
 
 VideoDecoder::VideoDecoder() = default;
@@ -136,6 +175,7 @@ std::string VideoDecoder::Open(const std::string& file) {
     if (!(h.duration > 0)) return file + ": the file does not say how long it is";
     auto opened = std::make_unique<Impl>();
     opened->header = h;
+    opened->sound = DecodedSound(file);
     opened->id = JsOpenVideo(file.c_str(), h.width, h.height);
     impl = std::move(opened);
     return {};
@@ -145,7 +185,7 @@ bool VideoDecoder::IsOpen() const { return impl != nullptr; }
 double VideoDecoder::Duration() const { return impl ? impl->header.duration : 0; }
 int VideoDecoder::Width() const { return impl ? impl->header.width : 0; }
 int VideoDecoder::Height() const { return impl ? impl->header.height : 0; }
-bool VideoDecoder::HasAudio() const { return false; }
+bool VideoDecoder::HasAudio() const { return impl && impl->sound.frames > 0; }
 
 bool VideoDecoder::DecodeUntil(double seconds, std::vector<uint8_t>& rgba) {
     if (!impl) return false;
@@ -159,9 +199,24 @@ void VideoDecoder::Rewind() {
     if (impl) JsRewindVideo(impl->id);
 }
 
-std::string VideoDecoder::DecodeAudio(const std::string& file, PcmData&) {
-    return file + ": the browser build plays videos without their sound";
+std::string VideoDecoder::DecodeAudio(const std::string& file, PcmData& out) {
+    Sound s = DecodedSound(file);
+    if (s.frames == 0) return file + ": the page has no sound track of it (it has none, or the browser could not decode it)";
+    out.channels = s.channels;
+    out.sampleRate = s.rate;
+    out.samples.assign(s.frames * static_cast<size_t>(s.channels), 0);
+    JsSoundSamples(CanonicalPath(file).c_str(), out.samples.data(), static_cast<double>(out.samples.size()));
+    return {};
 }
-std::string VideoDecoder::SoundInfo(PcmData&, size_t&) const { return "the browser build plays videos without their sound"; }
+
+std::string VideoDecoder::SoundInfo(PcmData& out, size_t& frames) const {
+    if (!impl) return "no file is open";
+    if (impl->sound.frames == 0) return "the file has no sound the page could decode";
+    out.channels = impl->sound.channels;
+    out.sampleRate = impl->sound.rate;
+    out.samples.clear();
+    frames = impl->sound.frames;
+    return {};
+}
 
 }  // namespace engine

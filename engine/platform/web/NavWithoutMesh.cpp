@@ -1,6 +1,7 @@
 // Navigation in the browser build, until Recast/Detour can be built for it:
-// Debian's archive as served here has no source package of them, so there is
-// no navigation mesh. The components load as they do on the desktop; agents
+// Debian's archive as served here lists their source package but answers 404
+// for its files, and no general library's source in it carries both, so there
+// is no navigation mesh. The components load as they do on the desktop; agents
 // stand where the scene put them and every query answers "no mesh point",
 // the answer the desktop gives before a mesh is baked. One log line says so.
 #include <algorithm>

@@ -3,7 +3,9 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/enemy/Gruth.h"
 #include "game/flow/GameTexts.h"
 #include "game/flow/GameplayManager.h"
@@ -12,6 +14,8 @@
 #include "game/items/Inventory.h"
 #include "game/items/Item.h"
 #include "game/items/ItemManager.h"
+#include "game/items/InventorySlotView.h"
+#include "game/player/HandManager.h"
 #include "game/player/Player.h"
 #include "game/world/BarrelFuel.h"
 #include "tests/support/GameServices.h"
@@ -145,6 +149,80 @@ TEST_F(GameScene, ARunFromTheMainMenuIsWonAtTheEndZoneAndEndsBackInTheMenu) {
     EXPECT_EQ(Inventory::Instance()->Pointer(), 0) << "the inventory is empty again";
     EXPECT_NE(Shown(Kind::FuelEmpty), nullptr) << "the can lies out again for the next run";
     EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
+}
+
+// The HUD as a phone drives it, through the UI's pointer events: one finger holds the joystick
+// forward while a second drags on the right half (the touchpad, which shows nothing of its own) and
+// a third taps the crouch button.
+class GameSceneByTouch : public GameScene {
+protected:
+    void SetUp() override {
+        ui = &env.Get().AddSystem<UiSystem>(1280, 720);
+        GameScene::SetUp();
+    }
+    void Finger(PointerPhase phase, int id, float x, float y) { ui->QueuePointer({phase, id, x, y}); }
+    UiSystem* ui = nullptr;
+};
+
+TEST_F(GameSceneByTouch, TheJoystickTheTouchpadAndTheCrouchButtonTakeFingersAtOnce) {
+    StartRun();
+    env.Frames(2);
+    Player& player = *gm->Player;
+    const Vector3 start = player.GetTransform().Position();
+    const Quaternion heading = player.GetTransform().Rotation();
+    ASSERT_FALSE(player.IsCrouch());
+
+    Finger(PointerPhase::Down, 2, 166, 562);  // the joystick's centre
+    Finger(PointerPhase::Move, 2, 166, 470);  // pushed forward
+    Finger(PointerPhase::Down, 3, 760, 300);  // the touchpad
+    env.Frames(1);
+    for (int i = 1; i <= 8; ++i) {
+        Finger(PointerPhase::Move, 3, 760 + 25.0f * i, 300);
+        if (i == 3) Finger(PointerPhase::Down, 4, 1152, 576);  // the crouch button
+        if (i == 4) Finger(PointerPhase::Up, 4, 1152, 576);
+        env.Frames(1);
+    }
+    env.Frames(30);
+    EXPECT_GT(Quaternion::Angle(heading, player.GetTransform().Rotation()), 20.0f) << "the touchpad did not turn the player";
+    EXPECT_GT(Vector3::Distance(start, player.GetTransform().Position()), 0.3f) << "the joystick did not walk";
+    EXPECT_TRUE(player.IsCrouch()) << "the crouch button took no tap while two fingers were down";
+
+    Finger(PointerPhase::Up, 3, 960, 300);
+    Finger(PointerPhase::Up, 2, 166, 470);
+    env.Frames(5);
+    const Vector3 stopped = player.GetTransform().Position();
+    const Quaternion facing = player.GetTransform().Rotation();
+    env.Frames(10);
+    EXPECT_LT(Vector3::Distance(stopped, player.GetTransform().Position()), 0.05f) << "walked on after the joystick was let go";
+    EXPECT_LT(Quaternion::Angle(facing, player.GetTransform().Rotation()), 0.01f) << "turned on after the finger was lifted";
+}
+
+TEST_F(GameSceneByTouch, ATapOnAFilledSlotPutsItsItemInTheHandWhileTheJoystickIsHeld) {
+    StartRun();
+    HandManager& hand = *HandManager::Instance();
+    ASSERT_FALSE(hand.itemsForHands.empty());
+    const ItemManager::ItemType kind = hand.itemsForHands.front().Type;
+    Item* item = Shown(kind);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(ItemManager::Instance()->TryTakeItem(item));
+    env.Frames(2);  // the slot row lays itself out with the new slot
+    InventorySlotView* slot = Inventory::Instance()->SlotView(0);
+    ASSERT_NE(slot, nullptr);
+    // Canvas units are pixels at 1280x720, counted from the bottom.
+    const Vector2 centre = slot->GetComponent<RectTransform>()->Rect().Center();
+    ASSERT_EQ(hand.CurrentItemForHand(), nullptr);
+
+    Finger(PointerPhase::Down, 2, 166, 562);
+    Finger(PointerPhase::Move, 2, 166, 470);
+    env.Frames(1);
+    Finger(PointerPhase::Down, 3, centre.x, 720 - centre.y);
+    env.Frames(1);
+    Finger(PointerPhase::Up, 3, centre.x, 720 - centre.y);
+    env.Frames(2);
+    ASSERT_NE(hand.CurrentItemForHand(), nullptr) << "the slot at " << centre.x << ", " << 720 - centre.y << " took no tap";
+    EXPECT_EQ(hand.CurrentItemForHand()->Type, kind);
+    Finger(PointerPhase::Up, 2, 166, 470);
+    env.Frames(1);
 }
 
 }  // namespace
