@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GuardedFile.h"
 #include "engine/core/Log.h"
@@ -46,7 +48,10 @@ void SceneRenderer::Release() {
     samplerFilter = samplerAnisotropy = -1;
 }
 
-size_t SceneRenderer::BuildPrograms() {
+size_t SceneRenderer::BuildPrograms(double budgetMs, bool* finished) {
+    const double deadline = SystemClock().Now() + budgetMs / 1000;
+    const std::function<bool()> spent = [&] { return budgetMs > 0 && SystemClock().Now() >= deadline; };
+    if (finished) *finished = false;
     const RenderQualityLevel& q = QualitySettings::Current();
     int directional = 0, spots = 0;
     bool shadows = false;
@@ -58,9 +63,15 @@ size_t SceneRenderer::BuildPrograms() {
     ScenePrograms::ShadowMode mode = ScenePrograms::ShadowMode::None;
     if (q.shadows && q.shadowMapSize > 0 && shadows) mode = q.shadowFilter ? ScenePrograms::ShadowMode::Filtered : ScenePrograms::ShadowMode::Hard;
     // A texture is read and its mipmaps made the first time it is asked for: now, not when it first comes into view.
-    for (MeshRenderer* r : MeshRenderer::All())
-        if (!r->Texture.Empty()) textures.File(Assets::File(r->Texture));
-    return programs.BuildAll(q.maxLights, q.specularLights, mode, directional, spots, !SkinnedMeshRenderer::All().empty());
+    for (MeshRenderer* r : MeshRenderer::All()) {
+        if (r->Texture.Empty()) continue;
+        const std::string file = Assets::File(r->Texture);
+        if (textures.Has(file)) continue;
+        textures.File(file);
+        if (spent()) return 0;
+    }
+    return programs.BuildAll(q.maxLights, q.specularLights, mode, directional, spots, !SkinnedMeshRenderer::All().empty(),
+                             spent, finished);
 }
 
 void SceneRenderer::Prune() {

@@ -49,8 +49,9 @@ public:
     void Draw();
     // Builds every lit program the current quality level can ask for with the
     // scenes' lights (on or off) and reads every mesh's texture; returns how
-    // many programs were new.
-    size_t BuildPrograms();
+    // many programs were new. With a budget above 0 it stops once about that
+    // many milliseconds have gone, `*finished` false; the next call goes on.
+    size_t BuildPrograms(double budgetMs = 0, bool* finished = nullptr);
     // Frees the buffers of meshes nobody holds any more.
     void Prune();
     void Release();
