@@ -38,6 +38,7 @@ GlRenderer::GlRenderer(Window& w, UiSystem* u) : window(w), ui(u) {
 GlRenderer::~GlRenderer() { Shutdown(); }
 
 void GlRenderer::Shutdown() {
+    QualitySettings::SetPreparing(false);
     if (sceneRenderer) sceneRenderer->Release();
     sceneRenderer.reset();
     FreeTarget(msaaTarget);
@@ -173,6 +174,7 @@ void GlRenderer::Render() {
         programsBuilt = 0;
         programsFrames = 0;
         programsMs = 0;
+        QualitySettings::SetPreparing(true);
     }
     if (!programsDone) {
         // With the loading spread over frames, a few a frame: the loading screen keeps moving.
@@ -182,6 +184,7 @@ void GlRenderer::Render() {
         programsBuilt += sceneRenderer->BuildPrograms(engine ? engine->LoadBudget() : 0, &programsDone);
         programsMs += (SystemClock().Now() - start) * 1000;
         ++programsFrames;
+        if (programsDone) QualitySettings::SetPreparing(false);
         if (programsDone && programsBuilt)
             Log::Info("Built " + std::to_string(programsBuilt) + " scene programs for " + QualitySettings::Current().name + " in " +
                       std::to_string(static_cast<int>(programsMs)) + " ms over " + std::to_string(programsFrames) +

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/QualitySettings.h"
 #include "game/loader/SceneLoader.h"
 #include "game/loader/SceneNamesUtility.h"
 #include "game/settings/QualityManager.h"
@@ -61,6 +62,9 @@ void QualityBenchmark::Update() {
     if (!testStarted) return;
     if (warmUpLeft > 0) {
         --warmUpLeft;
+    } else if (frameCounter == 0 && !engine::QualitySettings::Prepared()) {
+        // The renderer is still building this level's programs, a few a frame: those frames
+        // would time the building, not the level.
     } else if (frameCounter == 0) {
         currentTestStartTime = Time::RealtimeSinceStartup();
         frameCounter = 1;
