@@ -36,6 +36,11 @@ size_t ScenePrograms::Slot(Key key) {
     return cones * 2 + (key.skinned ? 1 : 0);
 }
 
+ScenePrograms::Program* ScenePrograms::Find(Key key) const {
+    const std::unique_ptr<Program>& slot = programs[Slot(key)];
+    return slot && slot->shader.Id() ? slot.get() : nullptr;
+}
+
 ScenePrograms::Program* ScenePrograms::Get(Key key) {
     std::unique_ptr<Program>& slot = programs[Slot(key)];
     if (slot) return slot->shader.Id() ? slot.get() : nullptr;

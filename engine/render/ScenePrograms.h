@@ -43,6 +43,8 @@ public:
 
     // The program for `key`, built on first use; null (with Error() set) if the driver refuses it.
     Program* Get(Key key);
+    // The program for `key` if it is built already; never builds.
+    Program* Find(Key key) const;
     // Builds now every program a frame at this level can ask for, given how
     // many directional lights without shadows (fill) and spot lights (cones)
     // the scenes hold and whether a light throws a shadow; returns how many

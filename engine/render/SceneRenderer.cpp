@@ -170,6 +170,7 @@ void SceneRenderer::BuildGroups() {
 
 void SceneRenderer::Prepare(int width, int height) {
     ++frame;
+    firstDrawsLeft = FirstDrawsWhilePreparing;
     objects.clear();
     visible.clear();
     groups.clear();
@@ -272,6 +273,17 @@ ScenePrograms::Program* SceneRenderer::UseLights(uint32_t lightMask, bool textur
 
     ScenePrograms::Key key{count, shadowed ? shadowMode : ScenePrograms::ShadowMode::None, textured,
                            QualitySettings::Current().specularLights, fills, cones, skinnedMesh};
+    if (!QualitySettings::Prepared()) {
+        // The level's programs are still being made (behind the loading screen): a frame draws
+        // with at most a few it never drew with, since the first draw with each compiles its
+        // machine code on a software driver and twenty in one frame stall it. What is left out
+        // is drawn in the next frames; nothing times these frames (the benchmark waits).
+        const ScenePrograms::Program* known = programs.Find(key);
+        if (!known || known->frameSet == 0) {
+            if (firstDrawsLeft == 0) return nullptr;
+            --firstDrawsLeft;
+        }
+    }
     ScenePrograms::Program* p = programs.Get(key);
     if (!p) return nullptr;
     if (p != current) {

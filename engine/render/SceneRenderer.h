@@ -130,6 +130,9 @@ private:
     std::unordered_map<uint64_t, uint32_t> groupOf;  // texture and lights to the group's place
 
     bool flat = false;
+    // Programs a frame may draw with for the first time while the level's are being made.
+    static constexpr int FirstDrawsWhilePreparing = 4;
+    int firstDrawsLeft = FirstDrawsWhilePreparing;
     // How surface textures are read: wrapping, mipmaps and anisotropy of the
     // current quality level (the textures' own settings are the UI's).
     GLuint sampler = 0;

@@ -60,11 +60,11 @@ void QualityBenchmark::BeginTest() {
 
 void QualityBenchmark::Update() {
     if (!testStarted) return;
+    // While the renderer still builds this level's programs, a few a frame, those frames would
+    // time the building, not the level: the untimed frames count from when it is done.
+    if (frameCounter == 0 && !QualitySettings::Prepared()) warmUpLeft = std::max(warmUpLeft, std::max(warmUpFrames, 1));
     if (warmUpLeft > 0) {
         --warmUpLeft;
-    } else if (frameCounter == 0 && !engine::QualitySettings::Prepared()) {
-        // The renderer is still building this level's programs, a few a frame: those frames
-        // would time the building, not the level.
     } else if (frameCounter == 0) {
         currentTestStartTime = Time::RealtimeSinceStartup();
         frameCounter = 1;
