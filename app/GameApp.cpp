@@ -139,8 +139,9 @@ int RunGame(const CommandLine& options) {
     Engine engine(std::move(eo));
 #endif
     // A window on the real clock spreads the loading over frames, so that no frame of the
-    // loading screen stalls its gear; headless and stepped runs load in the same frames every time.
-    if (!options.headless && !options.dt && !route) engine.SetLoadBudget(kLoadBudgetMs);
+    // loading screen stalls its gear; headless and stepped runs, and a screenshot of frame N,
+    // load in the same frames every time.
+    if (!options.headless && !options.dt && !route && options.screenshot.empty()) engine.SetLoadBudget(kLoadBudgetMs);
     // The route sees the same house each time: autostarted, the items where layout 0 puts them, seed 1.
     CommandLine runFlags = options;
     if (route) {

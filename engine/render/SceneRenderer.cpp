@@ -8,6 +8,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GuardedFile.h"
 #include "engine/core/Log.h"
@@ -170,7 +171,8 @@ void SceneRenderer::BuildGroups() {
 
 void SceneRenderer::Prepare(int width, int height) {
     ++frame;
-    firstDrawsLeft = FirstDrawsWhilePreparing;
+    firstDraws = 0;
+    firstDrawSeconds = 0;
     objects.clear();
     visible.clear();
     groups.clear();
@@ -274,14 +276,18 @@ ScenePrograms::Program* SceneRenderer::UseLights(uint32_t lightMask, bool textur
     ScenePrograms::Key key{count, shadowed ? shadowMode : ScenePrograms::ShadowMode::None, textured,
                            QualitySettings::Current().specularLights, fills, cones, skinnedMesh};
     if (!QualitySettings::Prepared()) {
-        // The level's programs are still being made (behind the loading screen): a frame draws
-        // with at most a few it never drew with, since the first draw with each compiles its
-        // machine code on a software driver and twenty in one frame stall it. What is left out
-        // is drawn in the next frames; nothing times these frames (the benchmark waits).
+        // The level's programs are still being made (behind the loading screen): a frame spends
+        // at most the loading budget on drawing with programs it never drew with (at least one),
+        // since the first draw with each builds it and compiles its machine code on a software
+        // driver, and twenty of them in one frame stall it. What is left out is drawn in the next
+        // frames; nothing times these frames (the benchmark waits for the renderer).
         const ScenePrograms::Program* known = programs.Find(key);
         if (!known || known->frameSet == 0) {
-            if (firstDrawsLeft == 0) return nullptr;
-            --firstDrawsLeft;
+            const Engine* engine = Engine::Current();
+            const double budget = engine ? engine->LoadBudget() / 1000 : 0;
+            if (firstDraws > 0 && firstDrawSeconds >= budget) return nullptr;
+            ++firstDraws;
+            firstDrawSince = SystemClock().Now();
         }
     }
     ScenePrograms::Program* p = programs.Get(key);
@@ -308,6 +314,13 @@ void SceneRenderer::DrawGroup(const Group& g, ScenePrograms::Program*& current) 
     if (!UseLights(g.lightMask, g.texture != 0, false, current)) return;
     if (g.texture) glBindTexture(GL_TEXTURE_2D, g.texture);
     stream.Draw(g.firstIndex, g.indexCount);
+    CountFirstDraw();
+}
+
+void SceneRenderer::CountFirstDraw() {
+    if (firstDrawSince < 0) return;
+    firstDrawSeconds += SystemClock().Now() - firstDrawSince;
+    firstDrawSince = -1;
 }
 
 // The filter follows the quality level from one frame to the next, set only when it changes.
@@ -350,7 +363,10 @@ void SceneRenderer::Draw() {
     glBindSampler(0, sampler);
     for (const Group& g : groups) DrawGroup(g, current);
     for (const auto& [item, lightMask] : skinnedInView)
-        if (ScenePrograms::Program* p = UseLights(lightMask, false, true, current)) skinned.Draw(skinned.Items()[item], p->joints);
+        if (ScenePrograms::Program* p = UseLights(lightMask, false, true, current)) {
+            skinned.Draw(skinned.Items()[item], p->joints);
+            CountFirstDraw();
+        }
     glBindSampler(0, 0);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);

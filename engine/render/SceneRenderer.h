@@ -97,6 +97,7 @@ private:
     void Gather(const glm::mat4& viewProj, const Vector3& eye);
     void BuildGroups();
     void DrawGroup(const Group& group, ScenePrograms::Program*& current);
+    void CountFirstDraw();
     // Binds the program for a set of the frame's lights with their uniforms; null if the driver refused it.
     ScenePrograms::Program* UseLights(uint32_t lightMask, bool textured, bool skinned, ScenePrograms::Program*& current);
     void GatherSkinned(const glm::mat4& viewProj, const Vector3& eye);
@@ -130,9 +131,9 @@ private:
     std::unordered_map<uint64_t, uint32_t> groupOf;  // texture and lights to the group's place
 
     bool flat = false;
-    // Programs a frame may draw with for the first time while the level's are being made.
-    static constexpr int FirstDrawsWhilePreparing = 4;
-    int firstDrawsLeft = FirstDrawsWhilePreparing;
+    // This frame's draws with programs never drawn with before, while the level's are being made.
+    int firstDraws = 0;
+    double firstDrawSeconds = 0, firstDrawSince = -1;
     // How surface textures are read: wrapping, mipmaps and anisotropy of the
     // current quality level (the textures' own settings are the UI's).
     GLuint sampler = 0;
