@@ -111,8 +111,9 @@ bool SceneManager::BuildLoad(Request& r, double deadline) {
     using Steady = std::chrono::steady_clock;
     const bool spread = buildBudgetMs > 0;
     if (!r.file) {
-        // Spread out, a parse that is not done yet leaves the frame to the loading screen.
-        if (spread && r.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+        // Spread out, a parse that is not done yet leaves the frame to the loading screen (a
+        // deferred one, on the browser's single thread, runs now).
+        if (spread && r.parsed.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return false;
         r.file = std::make_unique<ParsedFile>(r.parsed.get());
         if (!r.file->ok) {
             for (const std::string& e : r.file->errors) Log::Error(e);
