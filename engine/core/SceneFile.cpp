@@ -296,8 +296,6 @@ bool SceneFile::Builder::Step() {
     return true;
 }
 
-size_t SceneFile::Builder::ObjectsBuilt() const { return parts ? parts->reader.built.size() : 0; }
-
 bool SceneFile::Builder::Take(std::vector<std::unique_ptr<GameObject>>& out) {
     while (!Step()) {
     }

@@ -58,7 +58,6 @@ public:
         // One step; true once nothing is left to do.
         bool Step();
         bool Done() const { return stage == Stage::Done; }
-        size_t ObjectsBuilt() const;
         // Finishes what is left; on success every object, parents before children, in `out`.
         // On failure nothing, and Errors() says why.
         bool Take(std::vector<std::unique_ptr<GameObject>>& out);
