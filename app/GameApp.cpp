@@ -30,6 +30,11 @@ std::string DefaultScenesFolder() { return Assets::Root() + "/scenes"; }
 
 namespace {
 
+// Milliseconds of a loading frame for each kind of loading work (a scene's objects, the
+// renderer's programs and textures): with the loading screen's own drawing, a frame stays
+// well under the 100 ms at which it counts as slow, even on two cores drawing in software.
+constexpr double kLoadBudgetMs = 8;
+
 // The scene the game opens with.
 std::string FirstScene(const std::string& requested) {
     using Studio::Loader::SceneNamesUtility;
@@ -133,6 +138,10 @@ int RunGame(const CommandLine& options) {
 #else
     Engine engine(std::move(eo));
 #endif
+    // A window on the real clock spreads the loading over frames, so that no frame of the
+    // loading screen stalls its gear; headless and stepped runs, and a screenshot of frame N,
+    // load in the same frames every time.
+    if (!options.headless && !options.dt && !route && options.screenshot.empty()) engine.SetLoadBudget(kLoadBudgetMs);
     // The route sees the same house each time: autostarted, the items where layout 0 puts them, seed 1.
     CommandLine runFlags = options;
     if (route) {

@@ -5,6 +5,9 @@
 # For a 2-core figure: LP_NUM_THREADS=2 taskset -c 0,1 scripts/first-launches.sh
 # BUSY=N keeps N busy processes running through all the launches (BUSY=half: nproc / 2), the steady
 # load under which five launches should still store one preset.
+# CORES=11-14 runs the launches and the busy processes on those cores only: the game and Mesa's
+# llvmpipe (LP_NUM_THREADS) get all of them, the busy processes one core each from the end of the
+# list, and BUSY=half is half of them. Every launch logs its loading screen's longest frame.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-5}"
@@ -17,22 +20,43 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+cores=()
+if [ -n "${CORES:-}" ]; then
+  # 11-14 or 11,12,13 (or both): one entry per core
+  IFS=, read -ra parts <<< "$CORES"
+  for part in "${parts[@]}"; do
+    if [[ "$part" == *-* ]]; then cores+=($(seq "${part%-*}" "${part#*-}")); else cores+=("$part"); fi
+  done
+fi
 busy="${BUSY:-0}"
-[ "$busy" = half ] && busy=$(( $(nproc) / 2 ))
-for _ in $(seq 1 "$busy"); do
-  ( while :; do :; done ) &
+if [ "$busy" = half ]; then
+  if [ "${#cores[@]}" -gt 0 ]; then busy=$(( ${#cores[@]} / 2 )); else busy=$(( $(nproc) / 2 )); fi
+fi
+for i in $(seq 1 "$busy"); do
+  if [ "${#cores[@]}" -gt 0 ]; then
+    core="${cores[$(( (${#cores[@]} - i % ${#cores[@]}) % ${#cores[@]} ))]}"
+    taskset -c "$core" bash -c 'while :; do :; done' &
+  else
+    ( while :; do :; done ) &
+  fi
   busy_pids+=("$!")
 done
-[ "$busy" -gt 0 ] && echo "busy processes: $busy"
+[ "$busy" -gt 0 ] && echo "busy processes: $busy${CORES:+ on the last of cores $CORES}"
+run=()
+if [ "${#cores[@]}" -gt 0 ]; then
+  run=(env LP_NUM_THREADS="${#cores[@]}" taskset -c "$CORES")
+  echo "launches on cores $CORES"
+fi
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for i in $(seq 1 "$runs"); do
   data="$work/launch$i"
   # 450 frames: the loading, five presets of 66 frames each (5 untimed) and the way into the game.
   # A first launch has no shader cache yet either: Mesa's goes in the fresh folder too.
-  MESA_SHADER_CACHE_DIR="$data/shader-cache" xvfb-run -a -s "-screen 0 1280x720x24" build/gruth --data-dir "$data" --frames 450 "$@" >/dev/null 2>&1
+  MESA_SHADER_CACHE_DIR="$data/shader-cache" "${run[@]}" xvfb-run -a -s "-screen 0 1280x720x24" build/gruth --data-dir "$data" --frames 450 "$@" >/dev/null 2>&1
   # the log file's lines start with their time
   rates="$(grep -E '\[info\] [0-9]+/ \(' "$data/gruth.log" | sed 's/.*= //' | tr '\n' ' ')"
   stored="$(grep -o '"LastQualityPresetKey": *[0-9]*' "$data/prefs.json" | grep -o '[0-9]*$' || echo none)"
-  echo "launch $i: frames per second by preset: ${rates}-> stored preset $stored"
+  closed="$(grep -o 'Loading screen closed at .*' "$data/gruth.log" | head -1 | sed 's/Loading screen closed at //')"
+  echo "launch $i: frames per second by preset: ${rates}-> stored preset $stored; loading screen closed at ${closed:-?}"
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -46,6 +46,9 @@ Engine::Engine(EngineOptions options)
     scenes->SceneLoaded.Add([this](Scene& s, LoadSceneMode) {
         for (auto& sys : systems) sys->OnSceneLoaded(s);
     });
+    scenes->SetHold([this] {
+        return std::any_of(systems.begin(), systems.end(), [](const auto& s) { return s->SettingUpScene(); });
+    });
     MainThreadDispatcher::Open();
     startTime = lastTime = clock->Now();
 }
@@ -58,6 +61,11 @@ Engine::~Engine() {
 Engine* Engine::Current() { return current; }
 
 void Engine::Install(std::unique_ptr<EngineSystem> system) { systems.push_back(std::move(system)); }
+
+void Engine::SetLoadBudget(double milliseconds) {
+    loadBudgetMs = std::max(0.0, milliseconds);
+    scenes->SetBuildBudget(loadBudgetMs);
+}
 
 void Engine::StepClocks() {
     double now = clock->Now();

@@ -58,6 +58,15 @@ public:
         return added;
     }
 
+    // Spreads loading over frames: each kind of loading work (building a scene's objects,
+    // building the renderer's programs and textures) takes at most about `milliseconds` of a
+    // frame, and the navigation bake runs on a worker thread. 0, the default, does each piece
+    // whole in the frame it comes up in, the same frames on every run (headless runs, tests,
+    // runs on a stepping clock). The windowed game on the real clock spreads, so that the
+    // loading screen's gear keeps turning.
+    void SetLoadBudget(double milliseconds);
+    double LoadBudget() const { return loadBudgetMs; }
+
     // The services in the order their hooks run.
     const std::vector<std::unique_ptr<EngineSystem>>& Systems() const { return systems; }
 
@@ -87,6 +96,7 @@ private:
     int maxFixedSteps;
     double startTime = 0, lastTime = 0;
     double accumulator = 0;
+    double loadBudgetMs = 0;
     bool shutDown = false;
     World world;
     std::unique_ptr<Preferences> prefs;

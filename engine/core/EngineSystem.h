@@ -47,6 +47,10 @@ public:
     virtual void Render() {}
     // Step 13 of every frame, after destruction: wait for the target frame rate.
     virtual void Pace() {}
+    // True while the service is still setting up a scene that has loaded (a bake on a worker
+    // thread): the next load's objects wait for it before they come into the world, so that
+    // each scene wakes into what the scenes before it made. Asked in step 2.
+    virtual bool SettingUpScene() const { return false; }
     // Quitting, once, after every object has been destroyed and posts from other threads are
     // no longer delivered, before the preferences are saved. A service joins its threads and
     // writes out what it keeps (the audio recording) here. It must tolerate a second call from

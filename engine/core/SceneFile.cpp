@@ -47,13 +47,24 @@ public:
     Reader(const std::string& label_, World& world_, std::vector<std::string>& errors_)
         : label(label_), world(world_), errors(errors_) {}
 
-    void ReadObjects(const Json& list, GameObject* parent, std::vector<std::unique_ptr<GameObject>>& out) {
-        if (!list.is_array()) {
-            Fail(parent ? Where(*parent) : label, "'children' must be a list of objects");
-            return;
-        }
-        for (const Json& o : list) ReadObject(o, parent, out, parent ? depthOf[parent] + 1 : 1);
+    // The objects are read one at a time (Step), so that a long file can be built over several
+    // frames; the order is the file's, depth first, parents before their children.
+    void BeginObjects(const Json& list) { Enter(list, nullptr); }
+
+    // Reads the next object of the tree; false once every object has been read.
+    bool StepObject() {
+        while (!open.empty() && open.back().next == open.back().list->size()) open.pop_back();
+        if (open.empty()) return false;
+        OpenList& top = open.back();
+        const Json& o = (*top.list)[top.next++];
+        GameObject* parent = top.parent;
+        GameObject* go = ReadObject(o, parent, parent ? depthOf[parent] + 1 : 1);
+        // `top` may move when the children's list is opened.
+        if (go && o.contains("children")) Enter(o["children"], go);
+        return true;
     }
+
+    std::vector<std::unique_ptr<GameObject>> built;
 
     // Far-out geometry is refused here rather than overflowing the navigation
     // bake or the physics world later. Parents come first in `objects`.
@@ -70,26 +81,43 @@ public:
         }
     }
 
-    void ResolveFields() {
-        for (PendingComponent& p : pending) {
-            if (!p.fields) continue;
-            if (!p.fields->is_object()) {
-                Fail(p.where, "'fields' must be an object");
+    // Sets the fields of the next component read; false once every one has them. References
+    // resolve only once every object exists, so this comes after the last StepObject.
+    bool StepFields() {
+        if (nextFields == pending.size()) return false;
+        PendingComponent& p = pending[nextFields++];
+        if (!p.fields) return true;
+        if (!p.fields->is_object()) {
+            Fail(p.where, "'fields' must be an object");
+            return true;
+        }
+        for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
+            const FieldInfo* f = p.info->FindField(it.key());
+            if (!f) {
+                Fail(p.where + ": field '" + it.key() + "'", "unknown field");
                 continue;
             }
-            for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
-                const FieldInfo* f = p.info->FindField(it.key());
-                if (!f) {
-                    Fail(p.where + ": field '" + it.key() + "'", "unknown field");
-                    continue;
-                }
-                std::string err = f->read(p.component, it.value(), *f, refs);
-                if (!err.empty()) Fail(p.where + ": field '" + it.key() + "'", err);
-            }
+            std::string err = f->read(p.component, it.value(), *f, refs);
+            if (!err.empty()) Fail(p.where + ": field '" + it.key() + "'", err);
         }
+        return true;
     }
 
 private:
+    struct OpenList {
+        const Json* list;
+        size_t next;
+        GameObject* parent;
+    };
+
+    void Enter(const Json& list, GameObject* parent) {
+        if (!list.is_array()) {
+            Fail(parent ? Where(*parent) : label, "'children' must be a list of objects");
+            return;
+        }
+        open.push_back({&list, 0, parent});
+    }
+
     std::string Where(const GameObject& go) const { return label + ": object '" + go.Name() + "' (id " + idText + ")"; }
 
     void Fail(const std::string& where, const std::string& reason) { errors.push_back(where + ": " + reason); }
@@ -107,16 +135,17 @@ private:
         return true;
     }
 
-    void ReadObject(const Json& o, GameObject* parent, std::vector<std::unique_ptr<GameObject>>& out, int depth) {
+    // The object itself and its components; its children are read by the steps after it.
+    GameObject* ReadObject(const Json& o, GameObject* parent, int depth) {
         if (!o.is_object()) {
             Fail(label, "an object must be a JSON object");
-            return;
+            return nullptr;
         }
         if (depth > kMaxObjectDepth) {
             // Once: every deeper object would say the same.
             if (!tooDeep) Fail(Where(*parent), "children nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
             tooDeep = true;
-            return;
+            return nullptr;
         }
         std::string name = o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : "";
         idText = o.contains("id") ? o["id"].dump() : "?";
@@ -125,7 +154,7 @@ private:
         std::string where = label + ": object '" + name + "' (id " + idText + ")";
         if (parent) world.ParentDetached(go, *parent);
         depthOf[&go] = depth;
-        out.push_back(std::move(owned));
+        built.push_back(std::move(owned));
 
         if (!o.contains("id")) Fail(where, "missing 'id'");
         else ClaimId(o["id"], &go, where);
@@ -149,7 +178,7 @@ private:
             }
         }
         if (o.contains("components")) ReadComponents(o["components"], go, where);
-        if (o.contains("children")) ReadObjects(o["children"], &go, out);
+        return &go;
     }
 
     void ReadTransform(const Json& t, Transform& tr, const std::string& where) {
@@ -221,7 +250,9 @@ private:
     World& world;
     std::vector<std::string>& errors;
     FileRefs refs;
+    std::vector<OpenList> open;
     std::vector<PendingComponent> pending;
+    size_t nextFields = 0;
     std::unordered_map<const GameObject*, int> depthOf;
     bool tooDeep = false;
     std::string idText;
@@ -229,23 +260,56 @@ private:
 
 }  // namespace
 
-bool SceneFile::ReadJson(const Json& doc, const std::string& label, World& world,
-                         std::vector<std::unique_ptr<GameObject>>& out, std::vector<std::string>& errors) {
-    size_t before = errors.size();
-    std::vector<std::unique_ptr<GameObject>> built;
+struct SceneFile::Builder::Parts {
+    Parts(const std::string& label, World& world, std::vector<std::string>& errors) : reader(label, world, errors) {}
+    Reader reader;
+};
+
+SceneFile::Builder::Builder(const Json& doc, std::string label_, World& world) : label(std::move(label_)) {
     if (!doc.is_object() || !doc.contains("objects")) {
         errors.push_back(label + ": a scene file is an object with an 'objects' list");
-        return false;
+        stage = Stage::Done;
+        return;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "objects" && it.key() != "scene") errors.push_back(label + ": unknown key '" + it.key() + "'");
-    Reader reader(label, world, errors);
-    reader.ReadObjects(doc["objects"], nullptr, built);
-    reader.ResolveFields();
-    if (errors.size() == before) reader.CheckExtent(built);
-    if (errors.size() != before) return false;  // `built` is dropped: nothing half loaded
-    out = std::move(built);
+    parts = std::make_unique<Parts>(label, world, errors);
+    parts->reader.BeginObjects(doc["objects"]);
+}
+
+SceneFile::Builder::~Builder() = default;
+
+bool SceneFile::Builder::Step() {
+    switch (stage) {
+        case Stage::Objects:
+            if (parts->reader.StepObject()) return false;
+            stage = Stage::Fields;
+            return false;
+        case Stage::Fields:
+            if (parts->reader.StepFields()) return false;
+            if (errors.empty()) parts->reader.CheckExtent(parts->reader.built);
+            stage = Stage::Done;
+            return true;
+        case Stage::Done:
+            return true;
+    }
     return true;
+}
+
+bool SceneFile::Builder::Take(std::vector<std::unique_ptr<GameObject>>& out) {
+    while (!Step()) {
+    }
+    if (!errors.empty() || !parts) return false;  // what was built is dropped: nothing half loaded
+    out = std::move(parts->reader.built);
+    return true;
+}
+
+bool SceneFile::ReadJson(const Json& doc, const std::string& label, World& world,
+                         std::vector<std::unique_ptr<GameObject>>& out, std::vector<std::string>& errors) {
+    Builder builder(doc, label, world);
+    const bool ok = builder.Take(out);
+    errors.insert(errors.end(), builder.Errors().begin(), builder.Errors().end());
+    return ok;
 }
 
 bool SceneFile::ReadText(const std::string& path, Json& doc, std::vector<std::string>& errors) {

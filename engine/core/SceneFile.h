@@ -44,6 +44,34 @@ public:
     static bool ReadJson(const Json& doc, const std::string& label, World& world,
                          std::vector<std::unique_ptr<GameObject>>& out, std::vector<std::string>& errors);
 
+    // ReadJson a step at a time, so that a large scene can be built over several frames: each
+    // Step reads one object (with its components) or sets one component's fields. What it
+    // builds stays detached, unseen by the frame, until Take hands it over, so the objects,
+    // their order and what they hold are the same however the steps are spread. `doc` must
+    // outlive the builder.
+    class Builder {
+    public:
+        Builder(const Json& doc, std::string label, World& world);
+        ~Builder();
+        Builder(const Builder&) = delete;
+        Builder& operator=(const Builder&) = delete;
+        // One step; true once nothing is left to do.
+        bool Step();
+        bool Done() const { return stage == Stage::Done; }
+        // Finishes what is left; on success every object, parents before children, in `out`.
+        // On failure nothing, and Errors() says why.
+        bool Take(std::vector<std::unique_ptr<GameObject>>& out);
+        const std::vector<std::string>& Errors() const { return errors; }
+
+    private:
+        struct Parts;
+        enum class Stage { Objects, Fields, Done };
+        std::string label;
+        std::vector<std::string> errors;
+        std::unique_ptr<Parts> parts;
+        Stage stage = Stage::Objects;
+    };
+
     // The live state of every open scene, ids being handle slots.
     static Json Dump(const World& world);
     static Json DumpObject(const GameObject& go);

@@ -1,6 +1,7 @@
 #include "engine/core/SceneManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -82,29 +83,72 @@ bool SceneManager::ValidateAll(std::vector<std::string>& errors) const {
 
 void SceneManager::Update() {
     unsigned long frame = Time::FrameCount();
+    using Steady = std::chrono::steady_clock;
+    const double deadline =
+        std::chrono::duration<double, std::milli>(Steady::now().time_since_epoch()).count() + buildBudgetMs;
     // Requests made while completing others (in Awake or a notice) wait for a later frame.
+    // Requests complete in the order they were made: one still building holds those after it.
     size_t i = 0;
     while (i < pending.size()) {
         if (pending[i].frame >= frame) {
             ++i;
             continue;
         }
+        if (!pending[i].unload) {
+            if (!BuildLoad(pending[i], deadline)) return;
+            // A failed load is over at once; a built one may have to wait its turn into the world.
+            if (!pending[i].op->IsDone() && hold && hold()) return;
+        }
         Request r = std::move(pending[i]);
         pending.erase(pending.begin() + static_cast<long>(i));
+        if (r.op->IsDone()) continue;  // its failure is already reported
         if (r.unload) CompleteUnload(r);
         else CompleteLoad(r);
     }
 }
 
+bool SceneManager::BuildLoad(Request& r, double deadline) {
+    using Steady = std::chrono::steady_clock;
+    const bool spread = buildBudgetMs > 0;
+    if (!r.file) {
+        // Spread out, a parse that is not done yet leaves the frame to the loading screen (a
+        // deferred one, on the browser's single thread, runs now).
+        if (spread && r.parsed.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return false;
+        r.file = std::make_unique<ParsedFile>(r.parsed.get());
+        if (!r.file->ok) {
+            for (const std::string& e : r.file->errors) Log::Error(e);
+            Fail(*r.op, "Scene '" + r.name + "' could not be loaded");
+            return true;
+        }
+        r.builder = std::make_unique<SceneFile::Builder>(r.file->doc, PathOf(r.name), world);
+    }
+    if (r.builder->Done()) return true;
+    if (Time::FrameCount() != lastBuildFrame) {
+        lastBuildFrame = Time::FrameCount();
+        ++buildFrames;
+    }
+    if (!spread) {
+        while (!r.builder->Step()) {
+        }
+        return true;
+    }
+    // At least one step a frame, so that a load always gets on.
+    auto now = [] { return std::chrono::duration<double, std::milli>(Steady::now().time_since_epoch()).count(); };
+    do {
+        if (r.builder->Step()) return true;
+    } while (now() < deadline);
+    return false;
+}
+
 void SceneManager::CompleteLoad(Request& r) {
     std::vector<std::unique_ptr<GameObject>> built;
-    ParsedFile file = r.parsed.get();
-    std::vector<std::string>& errors = file.errors;
-    if (!file.ok || !SceneFile::ReadJson(file.doc, PathOf(r.name), world, built, errors)) {
-        for (const std::string& e : errors) Log::Error(e);
+    if (!r.builder->Take(built)) {
+        for (const std::string& e : r.builder->Errors()) Log::Error(e);
         Fail(*r.op, "Scene '" + r.name + "' could not be loaded");
         return;
     }
+    r.builder.reset();
+    r.file.reset();
     if (r.mode == LoadSceneMode::Single) {
         for (Scene* s : world.OpenScenes()) {
             if (s == &world.PersistentScene()) continue;

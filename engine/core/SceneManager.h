@@ -3,6 +3,7 @@
 // the earliest in the frame after it was made, during the frame's scene step.
 // Only the scene files found in the scene folder can be named; no name from
 // outside ever becomes a path.
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneFile.h"
 
 namespace engine {
 
@@ -54,6 +56,21 @@ public:
     void Update();
     bool HasPending() const { return !pending.empty(); }
 
+    // How long (ms) a frame's scene step may spend building the objects of a load. 0, the
+    // default, builds each load whole in the frame it completes: the same frame for the same
+    // requests on every run (headless runs and tests). Above 0 a large scene is built over as
+    // many frames as it needs, at least one object a frame, and a load whose file is still
+    // being parsed waits for a later frame instead of holding this one; the loading screen's
+    // frames stay short. Either way the scene comes into the world, is woken and is announced
+    // in one frame, its objects in the file's order.
+    void SetBuildBudget(double milliseconds) { buildBudgetMs = milliseconds; }
+    double BuildBudget() const { return buildBudgetMs; }
+    // While this says so, a load that is built waits before it comes into the world (a
+    // service still setting up the scene before it, such as the navigation bake).
+    void SetHold(std::function<bool()> holds) { hold = std::move(holds); }
+    // The frames in which a load's objects were being built, for the benchmarks and tests.
+    unsigned long BuildFrames() const { return buildFrames; }
+
     Event<Scene&, LoadSceneMode> SceneLoaded;
     Event<Scene&> SceneUnloaded;
 
@@ -71,7 +88,12 @@ private:
         unsigned long frame;
         std::shared_ptr<AsyncOperation> op;
         std::future<ParsedFile> parsed;  // loads only
+        // Once parsed: the file and the objects built from it so far.
+        std::unique_ptr<ParsedFile> file;
+        std::unique_ptr<SceneFile::Builder> builder;
     };
+    // Builds as much of `r` as the frame allows; true once it is complete (or failed).
+    bool BuildLoad(Request& r, double deadline);
     void CompleteLoad(Request& r);
     void CompleteUnload(Request& r);
     std::string PathOf(std::string_view name) const;
@@ -81,6 +103,10 @@ private:
     std::string folder;
     std::vector<std::string> names;
     std::vector<Request> pending;
+    double buildBudgetMs = 0;
+    std::function<bool()> hold;
+    unsigned long buildFrames = 0;
+    unsigned long lastBuildFrame = 0;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -59,6 +60,9 @@ NavSystem::~NavSystem() {
 NavSystem* NavSystem::Current() { return instance; }
 
 void NavSystem::Shutdown() {
+    if (baking.valid()) baking.wait();  // its thread reads nothing of ours, but must not outlive the service
+    baking = {};
+    next.reset();
     dtFreeNavMeshQuery(query);
     query = nullptr;
     mesh.reset();
@@ -85,24 +89,59 @@ NavGeometry NavSystem::CollectGeometry(const World& world) {
 void NavSystem::OnSceneLoaded(Scene& scene) {
     for (const auto& o : scene.Objects())
         if (auto* settings = o->GetComponent<NavMeshBuildSettings>()) {
-            Bake(settings->Config());
+            const Engine* engine = Engine::Current();
+            if (engine && engine->LoadBudget() > 0) StartBake({CollectGeometry(*World::Current()), settings->Config()});
+            else Bake(settings->Config());
             return;
         }
 }
 
+namespace {
+NavSystem::Baked BakeTimed(const NavGeometry& geometry, const NavBakeConfig& cfg) {
+    auto started = std::chrono::steady_clock::now();
+    NavSystem::Baked b;
+    b.mesh = BakeNavMesh(geometry, cfg, b.error);
+    b.triangles = geometry.TriangleCount();
+    b.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    return b;
+}
+}  // namespace
+
+void NavSystem::StartBake(Job job) {
+    if (baking.valid()) {
+        next = std::move(job);
+        return;
+    }
+    bakingConfig = job.config;
+    // Recast keeps its state in the context each bake makes, and the geometry is the job's own copy.
+    baking = std::async(std::launch::async, [job = std::move(job)] { return BakeTimed(job.geometry, job.config); });
+}
+
+void NavSystem::BeginFrame() {
+    if (!baking.valid() || baking.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    Baked baked = baking.get();
+    baking = {};
+    if (next) {  // the scenes changed while it baked: what it made is out of date
+        Job job = std::move(*next);
+        next.reset();
+        StartBake(std::move(job));
+        return;
+    }
+    Install(std::move(baked), bakingConfig);
+}
+
 bool NavSystem::Bake(const NavBakeConfig& cfg) { return BakeGeometry(CollectGeometry(*World::Current()), cfg); }
 
-bool NavSystem::BakeGeometry(const NavGeometry& geometry, const NavBakeConfig& cfg) {
-    auto started = std::chrono::steady_clock::now();
-    std::string error;
-    NavMeshPtr baked = BakeNavMesh(geometry, cfg, error);
+bool NavSystem::BakeGeometry(const NavGeometry& geometry, const NavBakeConfig& cfg) { return Install(BakeTimed(geometry, cfg), cfg); }
+
+bool NavSystem::Install(Baked baked, const NavBakeConfig& cfg) {
     dtFreeNavMeshQuery(query);
     query = nullptr;
-    mesh = std::move(baked);
+    mesh = std::move(baked.mesh);
     config = cfg;
     ++version;
     if (!mesh) {
-        Log::Error("Navigation mesh not baked: " + error);
+        Log::Error("Navigation mesh not baked: " + baked.error);
         return false;
     }
     query = dtAllocNavMeshQuery();
@@ -111,9 +150,8 @@ bool NavSystem::BakeGeometry(const NavGeometry& geometry, const NavBakeConfig& c
         mesh.reset();
         return false;
     }
-    auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    Log::Info("Navigation mesh baked: " + std::to_string(PolygonCount()) + " polygons from " +
-              std::to_string(geometry.TriangleCount()) + " triangles in " + std::to_string(static_cast<int>(ms)) + " ms");
+    Log::Info("Navigation mesh baked: " + std::to_string(PolygonCount()) + " polygons from " + std::to_string(baked.triangles) +
+              " triangles in " + std::to_string(static_cast<int>(baked.ms)) + " ms");
     return true;
 }
 

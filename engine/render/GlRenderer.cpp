@@ -38,6 +38,7 @@ GlRenderer::GlRenderer(Window& w, UiSystem* u) : window(w), ui(u) {
 GlRenderer::~GlRenderer() { Shutdown(); }
 
 void GlRenderer::Shutdown() {
+    QualitySettings::SetPreparing(false);
     if (sceneRenderer) sceneRenderer->Release();
     sceneRenderer.reset();
     FreeTarget(msaaTarget);
@@ -169,10 +170,25 @@ void GlRenderer::Render() {
         // A scene came in (the loading bar is up) or the level changed: every
         // program it may want now, rather than one by one in the middle of a walk.
         programsFor = QualitySettings::GetQualityLevel();
+        programsDone = false;
+        programsBuilt = 0;
+        programsFrames = 0;
+        programsMs = 0;
+        QualitySettings::SetPreparing(true);
+    }
+    if (!programsDone) {
+        // With the loading spread over frames, a few a frame: the loading screen keeps moving.
+        // What the frame draws before they are all built is built when it is first drawn.
+        const Engine* engine = Engine::Current();
         const double start = SystemClock().Now();
-        if (size_t built = sceneRenderer->BuildPrograms())
-            Log::Info("Built " + std::to_string(built) + " scene programs for " + QualitySettings::Current().name + " in " +
-                      std::to_string(static_cast<int>((SystemClock().Now() - start) * 1000)) + " ms");
+        programsBuilt += sceneRenderer->BuildPrograms(engine ? engine->LoadBudget() : 0, &programsDone);
+        programsMs += (SystemClock().Now() - start) * 1000;
+        ++programsFrames;
+        if (programsDone) QualitySettings::SetPreparing(false);
+        if (programsDone && programsBuilt)
+            Log::Info("Built " + std::to_string(programsBuilt) + " scene programs for " + QualitySettings::Current().name + " in " +
+                      std::to_string(static_cast<int>(programsMs)) + " ms over " + std::to_string(programsFrames) +
+                      (programsFrames == 1 ? " frame" : " frames"));
     }
     DrawScene(w, h);
     if (ui) {

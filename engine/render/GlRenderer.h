@@ -66,7 +66,10 @@ private:
     std::string lastShot;
     unsigned long frames = 0;
     double lastSwap = 0;
-    int programsFor = -1;  // the quality level whose programs are all built; -1 after a scene load
+    int programsFor = -1;  // the quality level whose programs are being built; -1 after a scene load
+    bool programsDone = false;
+    size_t programsBuilt = 0, programsFrames = 0;
+    double programsMs = 0;
     FramePacer pacer = FramePacer::RealTime();
 };
 

@@ -38,6 +38,12 @@ public:
     // expect it; every change applies from the next frame on.
     static void SetQualityLevel(int index, bool applyExpensiveChanges = true);
     static const RenderQualityLevel& Current();
+    // False while the renderer is still building, a few a frame, the programs and textures
+    // the current level and the open scenes need (after a scene load or a level change, with
+    // the loading spread over frames); a frame then costs more than it will. Always true
+    // without a renderer. What times frames (the graphics benchmark) waits for it.
+    static bool Prepared() { return !preparing; }
+    static void SetPreparing(bool value) { preparing = value; }
     static std::vector<std::string> Names();
     static int Count();
 
@@ -46,6 +52,9 @@ public:
     static bool Load(const std::string& file, std::string& error);
     static bool Parse(const std::string& text, std::string& error);
     static std::string DefaultFile();
+
+private:
+    static inline bool preparing = false;
 };
 
 }  // namespace engine

@@ -36,6 +36,11 @@ size_t ScenePrograms::Slot(Key key) {
     return cones * 2 + (key.skinned ? 1 : 0);
 }
 
+ScenePrograms::Program* ScenePrograms::Find(Key key) const {
+    const std::unique_ptr<Program>& slot = programs[Slot(key)];
+    return slot && slot->shader.Id() ? slot.get() : nullptr;
+}
+
 ScenePrograms::Program* ScenePrograms::Get(Key key) {
     std::unique_ptr<Program>& slot = programs[Slot(key)];
     if (slot) return slot->shader.Id() ? slot.get() : nullptr;
@@ -66,19 +71,29 @@ ScenePrograms::Program* ScenePrograms::Get(Key key) {
 // directional ones per pixel (a directional light beyond the fill slots goes per
 // pixel), the shadow only with a cone light among them, textured or not; and
 // with `skinned` the untextured variants that bend a skinned figure.
-size_t ScenePrograms::BuildAll(int maxLights, int specular, ShadowMode shadow, int directional, int spots, bool skinned) {
+size_t ScenePrograms::BuildAll(int maxLights, int specular, ShadowMode shadow, int directional, int spots, bool skinned,
+                               const std::function<bool()>& stop, bool* finished) {
     const unsigned long before = builds;
     const int most = std::clamp(maxLights + directional, 0, MaxLights);
     const int fills = std::clamp(directional, 0, MaxFillLights);
+    // Each one already built costs a look-up, so going through the list again after a stop is cheap.
+    auto build = [&](Key key) {
+        const unsigned long had = builds;
+        Get(key);
+        return builds != had && stop && stop();
+    };
+    if (finished) *finished = false;
     for (int lights = 0; lights <= most; ++lights)
         for (int cones = 0; cones <= std::min(lights, spots); ++cones)
             for (int fill = 0; fill <= fills; ++fill)
                 for (ShadowMode mode : {ShadowMode::None, shadow}) {
                     if (mode != ShadowMode::None && cones == 0 && directional == 0) continue;
-                    for (bool textured : {false, true}) Get({lights, mode, textured, specular, fill, cones});
-                    if (skinned) Get({lights, mode, false, specular, fill, cones, true});
+                    for (bool textured : {false, true})
+                        if (build({lights, mode, textured, specular, fill, cones})) return builds - before;
+                    if (skinned && build({lights, mode, false, specular, fill, cones, true})) return builds - before;
                     if (shadow == ShadowMode::None) break;
                 }
+    if (finished) *finished = true;
     return builds - before;
 }
 

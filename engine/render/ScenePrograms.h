@@ -4,6 +4,7 @@
 // by a cone and whether the mesh is skinned, built the first time a frame
 // needs each and kept with their uniform locations.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,12 +43,17 @@ public:
 
     // The program for `key`, built on first use; null (with Error() set) if the driver refuses it.
     Program* Get(Key key);
+    // The program for `key` if it is built already; never builds.
+    Program* Find(Key key) const;
     // Builds now every program a frame at this level can ask for, given how
     // many directional lights without shadows (fill) and spot lights (cones)
     // the scenes hold and whether a light throws a shadow; returns how many
     // were built. Done behind the loading bar, so that no program is built in
     // the middle of a walk.
-    size_t BuildAll(int maxLights, int specular, ShadowMode shadow, int directional, int spots, bool skinned = false);
+    // Once `stop` says so after a build, it stops there with `*finished` false; a later call
+    // goes on where it stopped (what is built is kept), so the work can be spread over frames.
+    size_t BuildAll(int maxLights, int specular, ShadowMode shadow, int directional, int spots, bool skinned = false,
+                    const std::function<bool()>& stop = {}, bool* finished = nullptr);
     // Programs built since the start, for the benchmarks.
     static unsigned long Builds() { return builds; }
     // The #define lines that select `key`'s variant of the sources.

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GuardedFile.h"
 #include "engine/core/Log.h"
@@ -46,7 +49,10 @@ void SceneRenderer::Release() {
     samplerFilter = samplerAnisotropy = -1;
 }
 
-size_t SceneRenderer::BuildPrograms() {
+size_t SceneRenderer::BuildPrograms(double budgetMs, bool* finished) {
+    const double deadline = SystemClock().Now() + budgetMs / 1000;
+    const std::function<bool()> spent = [&] { return budgetMs > 0 && SystemClock().Now() >= deadline; };
+    if (finished) *finished = false;
     const RenderQualityLevel& q = QualitySettings::Current();
     int directional = 0, spots = 0;
     bool shadows = false;
@@ -58,9 +64,15 @@ size_t SceneRenderer::BuildPrograms() {
     ScenePrograms::ShadowMode mode = ScenePrograms::ShadowMode::None;
     if (q.shadows && q.shadowMapSize > 0 && shadows) mode = q.shadowFilter ? ScenePrograms::ShadowMode::Filtered : ScenePrograms::ShadowMode::Hard;
     // A texture is read and its mipmaps made the first time it is asked for: now, not when it first comes into view.
-    for (MeshRenderer* r : MeshRenderer::All())
-        if (!r->Texture.Empty()) textures.File(Assets::File(r->Texture));
-    return programs.BuildAll(q.maxLights, q.specularLights, mode, directional, spots, !SkinnedMeshRenderer::All().empty());
+    for (MeshRenderer* r : MeshRenderer::All()) {
+        if (r->Texture.Empty()) continue;
+        const std::string file = Assets::File(r->Texture);
+        if (textures.Has(file)) continue;
+        textures.File(file);
+        if (spent()) return 0;
+    }
+    return programs.BuildAll(q.maxLights, q.specularLights, mode, directional, spots, !SkinnedMeshRenderer::All().empty(),
+                             spent, finished);
 }
 
 void SceneRenderer::Prune() {
@@ -159,6 +171,8 @@ void SceneRenderer::BuildGroups() {
 
 void SceneRenderer::Prepare(int width, int height) {
     ++frame;
+    firstDraws = 0;
+    firstDrawSeconds = 0;
     objects.clear();
     visible.clear();
     groups.clear();
@@ -261,6 +275,21 @@ ScenePrograms::Program* SceneRenderer::UseLights(uint32_t lightMask, bool textur
 
     ScenePrograms::Key key{count, shadowed ? shadowMode : ScenePrograms::ShadowMode::None, textured,
                            QualitySettings::Current().specularLights, fills, cones, skinnedMesh};
+    if (!QualitySettings::Prepared()) {
+        // The level's programs are still being made (behind the loading screen): a frame spends
+        // at most the loading budget on drawing with programs it never drew with (at least one),
+        // since the first draw with each builds it and compiles its machine code on a software
+        // driver, and twenty of them in one frame stall it. What is left out is drawn in the next
+        // frames; nothing times these frames (the benchmark waits for the renderer).
+        const ScenePrograms::Program* known = programs.Find(key);
+        if (!known || known->frameSet == 0) {
+            const Engine* engine = Engine::Current();
+            const double budget = engine ? engine->LoadBudget() / 1000 : 0;
+            if (firstDraws > 0 && firstDrawSeconds >= budget) return nullptr;
+            ++firstDraws;
+            firstDrawSince = SystemClock().Now();
+        }
+    }
     ScenePrograms::Program* p = programs.Get(key);
     if (!p) return nullptr;
     if (p != current) {
@@ -285,6 +314,13 @@ void SceneRenderer::DrawGroup(const Group& g, ScenePrograms::Program*& current) 
     if (!UseLights(g.lightMask, g.texture != 0, false, current)) return;
     if (g.texture) glBindTexture(GL_TEXTURE_2D, g.texture);
     stream.Draw(g.firstIndex, g.indexCount);
+    CountFirstDraw();
+}
+
+void SceneRenderer::CountFirstDraw() {
+    if (firstDrawSince < 0) return;
+    firstDrawSeconds += SystemClock().Now() - firstDrawSince;
+    firstDrawSince = -1;
 }
 
 // The filter follows the quality level from one frame to the next, set only when it changes.
@@ -327,7 +363,10 @@ void SceneRenderer::Draw() {
     glBindSampler(0, sampler);
     for (const Group& g : groups) DrawGroup(g, current);
     for (const auto& [item, lightMask] : skinnedInView)
-        if (ScenePrograms::Program* p = UseLights(lightMask, false, true, current)) skinned.Draw(skinned.Items()[item], p->joints);
+        if (ScenePrograms::Program* p = UseLights(lightMask, false, true, current)) {
+            skinned.Draw(skinned.Items()[item], p->joints);
+            CountFirstDraw();
+        }
     glBindSampler(0, 0);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);

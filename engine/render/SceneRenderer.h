@@ -49,8 +49,9 @@ public:
     void Draw();
     // Builds every lit program the current quality level can ask for with the
     // scenes' lights (on or off) and reads every mesh's texture; returns how
-    // many programs were new.
-    size_t BuildPrograms();
+    // many programs were new. With a budget above 0 it stops once about that
+    // many milliseconds have gone, `*finished` false; the next call goes on.
+    size_t BuildPrograms(double budgetMs = 0, bool* finished = nullptr);
     // Frees the buffers of meshes nobody holds any more.
     void Prune();
     void Release();
@@ -96,6 +97,7 @@ private:
     void Gather(const glm::mat4& viewProj, const Vector3& eye);
     void BuildGroups();
     void DrawGroup(const Group& group, ScenePrograms::Program*& current);
+    void CountFirstDraw();
     // Binds the program for a set of the frame's lights with their uniforms; null if the driver refused it.
     ScenePrograms::Program* UseLights(uint32_t lightMask, bool textured, bool skinned, ScenePrograms::Program*& current);
     void GatherSkinned(const glm::mat4& viewProj, const Vector3& eye);
@@ -129,6 +131,9 @@ private:
     std::unordered_map<uint64_t, uint32_t> groupOf;  // texture and lights to the group's place
 
     bool flat = false;
+    // This frame's draws with programs never drawn with before, while the level's are being made.
+    int firstDraws = 0;
+    double firstDrawSeconds = 0, firstDrawSince = -1;
     // How surface textures are read: wrapping, mipmaps and anisotropy of the
     // current quality level (the textures' own settings are the UI's).
     GLuint sampler = 0;

@@ -2,6 +2,9 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/GuardedFile.h"
 #include "engine/core/Log.h"
 
@@ -16,6 +19,33 @@ GLuint NewTexture(bool mipmaps) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return t;
+}
+// The smaller levels of the bound texture from its RGBA pixels, each the average of two by two
+// of the one above (an odd edge repeats its last pixel). Made here rather than by
+// glGenerateMipmap, which a software driver (llvmpipe) answers the first times by compiling
+// its blitting programs: 50 to 100 ms each, in the frame that first draws a picture.
+void UploadMipmaps(const unsigned char* rgba, int w, int h) {
+    std::vector<unsigned char> above(rgba, rgba + static_cast<size_t>(w) * static_cast<size_t>(h) * 4), below;
+    for (int level = 1; w > 1 || h > 1; ++level) {
+        const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+        below.assign(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4, 0);
+        for (int y = 0; y < nh; ++y)
+            for (int x = 0; x < nw; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+                for (int c = 0; c < 4; ++c) {
+                    auto at = [&](int px, int py) {
+                        return static_cast<unsigned>(above[(static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)) * 4 + static_cast<size_t>(c)]);
+                    };
+                    below[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) * 4 + static_cast<size_t>(c)] =
+                        static_cast<unsigned char>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+                }
+            }
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, below.data());
+        above.swap(below);
+        w = nw;
+        h = nh;
+    }
 }
 }  // namespace
 
@@ -63,7 +93,7 @@ GLuint TextureCache::File(const std::string& file) {
     GLuint t = NewTexture(true);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadMipmaps(data, w, h);
     stbi_image_free(data);
     files[file] = {t, w, h};
     return t;

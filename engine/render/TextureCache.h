@@ -20,6 +20,8 @@ public:
 
     GLuint White() const { return white; }
     // The texture for a file (assets-relative path already resolved), white when unreadable.
+    // Whether the picture has been read already (File then only looks it up).
+    bool Has(const std::string& file) const { return files.count(file) != 0; }
     GLuint File(const std::string& file);
     // The picture's size in pixels (0 x 0 for an unreadable one); loads it if needed.
     void FileSize(const std::string& file, int& width, int& height);

@@ -98,11 +98,16 @@ void SceneLoader::ChangeState(LoaderState state) {
 
 Routine SceneLoader::Loading() {
     loadingStartTime = Time::UnscaledTime();
+    // From one frame's start to the next: how long each picture of the loading screen stood.
+    double frameStart = Time::RealtimeSinceStartup(), longest = 0;
+    int frames = 0;
     while (true) {
         if (BarValue() >= 0.99f) {
-            // Since the engine started: how long a launch keeps the player at the loading screen.
+            // Since the engine started: how long a launch keeps the player at the loading screen,
+            // and its longest frame, where the gear would look stuck.
             Log::Info("Loading screen closed at " + std::to_string(static_cast<int>(Time::RealtimeSinceStartup() * 1000)) +
-                      " ms");
+                      " ms after " + std::to_string(frames) + " frames, the longest " +
+                      std::to_string(static_cast<int>(longest * 1000)) + " ms");
             ChangeState(LoaderState::Sleep);
             break;
         }
@@ -118,6 +123,9 @@ Routine SceneLoader::Loading() {
         else SetBarValue(Mathf::Lerp(BarValue(), progress, sliderSpeed));
         TryStartHead();
         co_await WaitForEndOfFrame();
+        longest = std::max(longest, Time::RealtimeSinceStartup() - frameStart);
+        frameStart = Time::RealtimeSinceStartup();
+        ++frames;
     }
     // The screen is down; what is still queued is worked to the end behind it.
     draining = true;

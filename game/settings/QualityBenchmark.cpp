@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/QualitySettings.h"
 #include "game/loader/SceneLoader.h"
 #include "game/loader/SceneNamesUtility.h"
 #include "game/settings/QualityManager.h"
@@ -59,6 +60,9 @@ void QualityBenchmark::BeginTest() {
 
 void QualityBenchmark::Update() {
     if (!testStarted) return;
+    // While the renderer still builds this level's programs, a few a frame, those frames would
+    // time the building, not the level: the untimed frames count from when it is done.
+    if (frameCounter == 0 && !QualitySettings::Prepared()) warmUpLeft = std::max(warmUpLeft, std::max(warmUpFrames, 1));
     if (warmUpLeft > 0) {
         --warmUpLeft;
     } else if (frameCounter == 0) {

@@ -2,7 +2,8 @@
 // The first launch's graphics benchmark: a testing process of the loader that
 // applies each preset in turn, lets a few frames pass untimed (a new level's
 // first frames build its shader programs and render targets, which on a first
-// launch, with no shader cache yet, take longer than the frames themselves),
+// launch, with no shader cache yet, take longer than the frames themselves, and
+// while the renderer builds them a few a frame, timing waits until it is done),
 // times a fixed number of frames on real time,
 // keeps the most expensive preset that still reaches the wanted rate, stores
 // it and lets the loading go on into the game.

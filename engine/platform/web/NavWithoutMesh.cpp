@@ -48,6 +48,8 @@ void NavSystem::OnSceneLoaded(Scene& scene) {
         }
 }
 
+void NavSystem::BeginFrame() {}  // nothing is ever baked, so nothing is waited for
+
 bool NavSystem::Bake(const NavBakeConfig& cfg) { return BakeGeometry({}, cfg); }
 bool NavSystem::BakeGeometry(const NavGeometry&, const NavBakeConfig& cfg) {
     config = cfg;

@@ -87,6 +87,48 @@ TEST_F(FrameOrder, LoadWakesInFileOrderThenNotifiesThenStartsAndRuns) {
     EXPECT_EQ(f[0], "C.Start");
 }
 
+// Spread over frames (one step a frame with a budget this small), a load is built unseen
+// and then comes in, wakes and is announced exactly as a whole one does; the request after
+// it waits its turn, and a hold keeps a built load out until it is released.
+TEST_F(FrameOrder, ASpreadLoadIsBuiltOverFramesThenWakesAsAWholeLoadDoes) {
+    Scenes().SetBuildBudget(1e-9);
+    bool holding = false;
+    Scenes().SetHold([&] { return holding; });
+    auto alpha = Scenes().LoadSceneAsync("Alpha");
+    auto beta = Scenes().LoadSceneAsync("Beta", LoadSceneMode::Additive);
+    const unsigned long before = Scenes().BuildFrames();
+    // The file is parsed on a worker thread, and a spread load leaves the frames alone until
+    // that is done: how many frames pass first is the machine's, what follows is not.
+    int frames = 0;
+    while (!alpha->IsDone() && frames < 1000000) {
+        env->Frames(1);
+        ++frames;
+        if (!alpha->IsDone()) {
+            EXPECT_TRUE(Journal().empty()) << "nothing of a scene being built is seen, frame " << frames;
+            EXPECT_EQ(W().FindScene("Alpha"), nullptr);
+        }
+    }
+    ASSERT_TRUE(alpha->IsDone());
+    EXPECT_GT(Scenes().BuildFrames() - before, 2u) << "three objects and their fields, a step a frame";
+    Lines f = Take();
+    f.resize(6);
+    EXPECT_EQ(f, (Lines{"A.Awake", "B.Awake", "C.Awake", "A.OnEnable", "B.OnEnable", "loaded Alpha"}));
+    EXPECT_FALSE(beta->IsDone()) << "a later request waits for the one before it";
+
+    holding = true;
+    env->Frames(10);
+    EXPECT_FALSE(beta->IsDone()) << "built, but held out of the world";
+    EXPECT_EQ(W().FindScene("Beta"), nullptr);
+    holding = false;
+    env->Frames(1);
+    EXPECT_TRUE(beta->IsDone());
+    ASSERT_NE(W().FindScene("Beta"), nullptr);
+    std::vector<std::string> names;
+    for (Scene* s : W().OpenScenes())
+        for (const auto& o : s->Objects()) names.push_back(s->Name() + "/" + o->Name());
+    EXPECT_EQ(names, (Lines{"Alpha/A", "Alpha/B", "Alpha/C", "Beta/D"}));
+}
+
 TEST_F(FrameOrder, SingleLoadUnloadsEveryOpenSceneButPersistentObjects) {
     Scenes().LoadSceneAsync("Alpha");
     Scenes().LoadSceneAsync("Beta", LoadSceneMode::Additive);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -146,6 +147,39 @@ TEST(NavBake, NothingMarkedMeansNoMeshAndAClearError) {
     EXPECT_EQ(hit.position, Vector3::Zero());
     GameObject* go = eng.World().CreateGameObject("Walker");
     EXPECT_FALSE(go->AddComponent<NavMeshAgent>()->SetDestination({1, 0, 1}));
+}
+
+// With the loading spread over frames the bake runs on a worker thread: the mesh it hands
+// back is the one the scene's own frame bakes, and a scene loaded after it wakes only once
+// that mesh is in.
+TEST(NavBake, ASpreadLoadBakesOnAWorkerAndTheNextSceneWakesOnItsMesh) {
+    int wholePolygons = 0;
+    {
+        testing_support::TestEngine whole{testing_support::FixturePath("nav")};
+        whole.Get().AddSystem<NavSystem>();
+        ASSERT_NE(whole.Load("House"), nullptr);
+        wholePolygons = NavSystem::Current()->PolygonCount();
+    }
+    ASSERT_GT(wholePolygons, 0);
+    testing_support::TestEngine eng{testing_support::FixturePath("nav")};
+    auto* nav = &eng.Get().AddSystem<NavSystem>();
+    eng.Get().SetLoadBudget(8);
+    auto house = eng.Get().Scenes().LoadSceneAsync("House");
+    auto next = eng.Get().Scenes().LoadSceneAsync("Empty", LoadSceneMode::Additive);
+    // Frames run in microseconds headless; the bake takes what it takes.
+    for (int i = 0; i < 1000000 && !next->IsDone(); ++i) {
+        eng.Frames(1);
+        if (house->IsDone() && !next->IsDone()) {
+            EXPECT_EQ(eng.World().FindScene("Empty"), nullptr);
+        }
+        if (next->IsDone()) {
+            EXPECT_TRUE(nav->HasMesh()) << "the scene after it woke before the mesh was in";
+        }
+    }
+    ASSERT_TRUE(next->IsDone());
+    for (int i = 0; i < 1000000 && nav->SettingUpScene(); ++i) eng.Frames(1);
+    ASSERT_FALSE(nav->SettingUpScene());
+    EXPECT_EQ(nav->PolygonCount(), wholePolygons);
 }
 
 TEST(NavBake, FarOutGeometryIsRefusedInsteadOfOverflowingTheGrid) {

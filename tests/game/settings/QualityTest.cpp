@@ -40,6 +40,23 @@ public:
     double t = 0;
 };
 
+// The renderer building each newly applied level's programs a few a frame: its first
+// `slowFrames` frames there are `extra` seconds longer and it says it is still preparing.
+class PreparingClock final : public IClock {
+public:
+    PreparingClock(double fps_, int slowFrames_, double extra_) : fps(fps_), slowFrames(slowFrames_), extra(extra_) {}
+    double Now() override {
+        const bool building = ++framesAt[QualitySettings::GetQualityLevel()] <= slowFrames;
+        QualitySettings::SetPreparing(building);
+        return t += 1.0 / fps + (building ? extra : 0);
+    }
+    double fps;
+    int slowFrames;
+    double extra;
+    std::map<int, int> framesAt;
+    double t = 0;
+};
+
 const char* kPresets = R"(["presets/VeryLow.json", "presets/Low.json", "presets/Medium.json"])";
 
 // A benchmark scene with three presets (engine levels 0, 1, 2) and the loader that runs it.
@@ -117,6 +134,9 @@ TEST(Benchmark, BuildingALevelsShadersIsNotTimed) {
     EXPECT_EQ(Benchmark(R"({"framesForTest": 16})", std::make_unique<CompilingClock>(fps, 0.5)).stored, 2);
     EXPECT_EQ(Benchmark(R"({"framesForTest": 16, "warmUpFrames": 0})", std::make_unique<CompilingClock>(fps, 0.5)).stored, 0)
         << "timed from the first frame, the build sinks the first level";
+    // Twelve slow frames, more than the five untimed ones: timing waits until the renderer is done.
+    EXPECT_EQ(Benchmark(R"({"framesForTest": 16})", std::make_unique<PreparingClock>(64, 12, 0.1)).stored, 2);
+    QualitySettings::SetPreparing(false);
 }
 
 TEST(QualityManager, RestoresTheStoredPresetAtStart) {
