@@ -361,9 +361,12 @@ void PlayerBot::ChooseGoal() {
             consider({GoalKind::Barrel, nullptr, at, at, "the barrel"});
         }
     } else {
-        // The can and the hose (and the spray when Gruth hunts) first; keys only when those are
-        // out of reach, since a key is what opens the way to them.
-        auto fuel = [&](Kind k) { return (k == Kind::FuelEmpty || k == Kind::Shlang) || (k == Kind::Spray && !options.peaceful); };
+        // The can and the hose (and, when Gruth hunts, the spray and the trap it has seen: one
+        // saves it from a blow, the other from a chase) first; keys only when those are out of
+        // reach, since a key is what opens the way to them.
+        auto fuel = [&](Kind k) {
+            return (k == Kind::FuelEmpty || k == Kind::Shlang) || ((k == Kind::Spray || k == Kind::Trap) && !options.peaceful);
+        };
         auto key = [&](Kind k) { return ItemManager::IsKey(k); };
         for (auto wanted : {std::function<bool(Kind)>(fuel), std::function<bool(Kind)>(key)}) {
             for (const Handle<Item>& h : world.Items()) {
