@@ -984,10 +984,8 @@ bool PlayerBot::Survive() {
             Note("laid the trap");
         }
     } else {
-        // Crouched, Gruth sees only 7 m instead of 12: worth it while in front of Gruth between
-        // the two. Farther off it runs on its feet, twice as fast, and the gap grows; nearer,
-        // Gruth sees it either way and only speed helps.
-        SetCrouch(ahead && d > Gruth::SightCrouching + 0.3f && d < Gruth::SightStanding + 0.5f);
+        // Crouched, Gruth sees only 7 m instead of 12: worth it while in front of Gruth.
+        SetCrouch(ahead && d < Gruth::SightStanding + SightMargin);
     }
     bool inDanger = stunned || chased || (ahead && d < (p->IsCrouch() ? Gruth::SightCrouching : Gruth::SightStanding) + SightMargin) ||
                     d < Gruth::HearingStanding + SightMargin;
