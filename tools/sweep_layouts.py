@@ -172,6 +172,14 @@ def summary(results, active, elapsed, jobs, pictures):
                          + (f", over the runs that met it {statistics.median(met):.1f} s" if met else ""))
         hid = [r for r in results if r.get("hides")]
         lines.append(f"- the bot hid from Gruth in {len(hid)} runs, {sum(1 for r in hid if r.get('won'))} of them won")
+        blows = sum(r.get("blows_with_spray", 0) for r in results)
+        sprays = sum(r.get("sprays", 0) for r in results)
+        sprayed = [r for r in results if r.get("sprays")]
+        lines.append(f"- Gruth's blow fell {blows} times with a spray at hand, and the bot sprayed in time {sprays} times "
+                     f"(in {len(sprayed)} runs, {sum(1 for r in sprayed if r.get('won'))} of them won)")
+        shut = [r for r in results if r.get("doors_shut")]
+        lines.append(f"- doors shut behind it with Gruth near on the other side: {sum(r['doors_shut'] for r in shut)}, "
+                     f"in {len(shut)} runs, {sum(1 for r in shut if r.get('won'))} of them won")
         caught = by_outcome.get("caught", [])
         caught_at = [r["seconds"] for r in caught if r.get("seconds") is not None]
         if caught_at:

@@ -36,6 +36,9 @@ std::string BotReport::ToJson() const {
     j["difficulty"] = difficulty;
     j["first_meeting"] = firstMeeting < 0 ? nlohmann::json(nullptr) : nlohmann::json(std::round(firstMeeting * 100) / 100);
     j["hides"] = hides;
+    j["blows_with_spray"] = blowsWithSpray;
+    j["sprays"] = sprays;
+    j["doors_shut"] = doorsShut;
     j["position"] = Point(position);
     j["route"] = nlohmann::json::array();
     for (const engine::Vector3& p : route) j["route"].push_back(Point(p));

@@ -101,6 +101,15 @@ const BotWorld::DoorLeaf* BotWorld::DoorAcross(Vector3 a, Vector3 b) const {
     return nullptr;
 }
 
+const BotWorld::DoorLeaf* BotWorld::DoorwayCrossed(Vector3 a, Vector3 b) const {
+    for (const DoorLeaf& leaf : doors) {
+        float feet = leaf.hinge.y - LeafMiddleAboveFeet;
+        if (std::fabs(a.y - feet) > StoreyTolerance && std::fabs(b.y - feet) > StoreyTolerance) continue;
+        if (SegmentsCross(a, b, leaf.hinge, leaf.edge, 0)) return &leaf;
+    }
+    return nullptr;
+}
+
 const BotWorld::DoorLeaf* BotWorld::BlockingDoor(const std::vector<Vector3>& path, const Inventory& inventory) const {
     for (size_t i = 1; i < path.size(); ++i)
         for (const DoorLeaf& leaf : doors) {
@@ -134,7 +143,16 @@ Vector3 BotWorld::AroundOpenLeaves(Vector3 feet, Vector3 target) const {
             target = target + normal * (side * ClearOfLeaf - off);
         }
         if (SegmentsCross(feet, target, hinge, edge, LeafMargin)) {
-            Vector3 round = edge + along * RoundTheEnd;
+            // Round the free end on the target's side, a body's width off the leaf, so that the
+            // way on from there does not brush the leaf's face; from far along the leaf on the
+            // other side, by a point off the end on this side first.
+            auto sideOf = [&](Vector3 p) {
+                float o = Vector3::Dot(Vector3{p.x - hinge.x, 0, p.z - hinge.z}, normal);
+                return o >= 0 ? 1.0f : -1.0f;
+            };
+            Vector3 beyond = edge + along * RoundTheEnd;
+            Vector3 round = beyond + normal * (sideOf(target) * ClearOfLeaf);
+            if (SegmentsCross(feet, round, hinge, edge, LeafMargin)) round = beyond + normal * (sideOf(feet) * ClearOfLeaf);
             round.y = feet.y;
             return round;
         }

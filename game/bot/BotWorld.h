@@ -40,6 +40,8 @@ public:
 
     // The first closed door whose leaf the step from `a` to `b` (feet) passes through, or null.
     const DoorLeaf* DoorAcross(engine::Vector3 a, engine::Vector3 b) const;
+    // The door, open or shut, whose doorway the step from `a` to `b` (feet) goes through, or null.
+    const DoorLeaf* DoorwayCrossed(engine::Vector3 a, engine::Vector3 b) const;
     // The first door on the path that stays shut to a player carrying what `inventory` holds:
     // locked, and its key not carried. Null when the path is open.
     const DoorLeaf* BlockingDoor(const std::vector<engine::Vector3>& path, const Inventory& inventory) const;

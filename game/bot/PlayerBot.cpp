@@ -14,11 +14,13 @@
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "game/enemy/Gruth.h"
 #include "game/flow/GameplayManager.h"
+#include "game/flow/GameplayPanel.h"
 #include "game/flow/MainMenu.h"
 #include "game/flow/UiPanel.h"
 #include "game/flow/VideoManager.h"
@@ -174,6 +176,7 @@ void PlayerBot::MenuStep() {
         runStart = Time::GameTime();
         lastProgress = 0;
         world.Capture();
+        lastFeet = Feet();
         if (ItemManager* m = ItemManager::Instance()) report.layout = m->LastLayout();
         report.difficulty = Difficulty::LevelName(Difficulty::Current());
         RecordMarks();
@@ -240,9 +243,17 @@ void PlayerBot::RunStep() {
         report.route.push_back(Feet());
     }
     if (player->dead) {
-        // Gruth's blow: the spray button saves a player who carries the spray.
+        // Gruth's blow: the spray button saves a player who carries the spray, but only until the
+        // blow's machete falls, so it is pressed the first frame the button is up.
         Stand();
-        if (PressIfUsable("SprayButton")) Note("sprayed Gruth");
+        if (!wasDead) {
+            wasDead = true;
+            if (Has(Kind::Spray)) {
+                ++report.blowsWithSpray;
+                Note("struck by Gruth with the spray at hand");
+            }
+        }
+        PressIfUsable("SprayButton");
         GameObject* deadWindow = gm->deadPanel.Get();
         if (deadWindow && deadWindow->ActiveInHierarchy()) {
             Vector3 g = gm->Gruth ? gm->Gruth->GetTransform().Position() : Vector3::Zero();
@@ -250,7 +261,22 @@ void PlayerBot::RunStep() {
         }
         return;
     }
+    if (wasDead) {
+        // Alive again: the spray saved it, and Gruth stands stunned for a few seconds.
+        wasDead = false;
+        ++report.sprays;
+        sprayedAt = RunTime();
+        Note("sprayed Gruth");
+    }
     if (!gm->GameRunning()) return;  // paused
+    Vector3 feetNow = Feet();
+    if (const BotWorld::DoorLeaf* leaf = world.DoorwayCrossed(lastFeet, feetNow); leaf && leaf != passedDoor) {
+        passedDoor = leaf;
+        passedAt = RunTime();
+        passedFrom = lastFeet;
+        shutPressed = false;
+    }
+    lastFeet = feetNow;
     Perceive();
     LookAround();
     if (goal.kind == GoalKind::Explore && newSight) goal = Goal{};
@@ -266,7 +292,10 @@ void PlayerBot::RunStep() {
     if (goal.kind == GoalKind::None) {
         ChooseGoal();
         if (goal.kind == GoalKind::None && waitingForSetAside) {
-            Stand();  // only things given up on for a while are left: try them again soon
+            // Only things given up on for a while are left: try them again soon, keeping away
+            // from Gruth meanwhile.
+            if (ShutBehind() || Survive()) return;
+            Stand();
             return;
         }
         if (goal.kind == GoalKind::None) {
@@ -274,6 +303,7 @@ void PlayerBot::RunStep() {
             return;
         }
     }
+    if (ShutBehind()) return;
     if (Survive()) return;
     if (RunTime() < nudgeUntil) {
         Nudge();
@@ -331,9 +361,12 @@ void PlayerBot::ChooseGoal() {
             consider({GoalKind::Barrel, nullptr, at, at, "the barrel"});
         }
     } else {
-        // The can and the hose (and the spray when Gruth hunts) first; keys only when those are
-        // out of reach, since a key is what opens the way to them.
-        auto fuel = [&](Kind k) { return (k == Kind::FuelEmpty || k == Kind::Shlang) || (k == Kind::Spray && !options.peaceful); };
+        // The can and the hose (and, when Gruth hunts, the spray and the trap it has seen: one
+        // saves it from a blow, the other from a chase) first; keys only when those are out of
+        // reach, since a key is what opens the way to them.
+        auto fuel = [&](Kind k) {
+            return (k == Kind::FuelEmpty || k == Kind::Shlang) || ((k == Kind::Spray || k == Kind::Trap) && !options.peaceful);
+        };
         auto key = [&](Kind k) { return ItemManager::IsKey(k); };
         for (auto wanted : {std::function<bool(Kind)>(fuel), std::function<bool(Kind)>(key)}) {
             for (const Handle<Item>& h : world.Items()) {
@@ -791,6 +824,8 @@ void PlayerBot::Perceive() {
     float since = RunTime() - gruthKnownAt;
     gruthSpeed = since > 0 && since < 0.5f ? FlatDistance(at, gruthAt) / since : 0;
     gruthAt = at;
+    const NavMeshAgent* agent = g->GetComponent<NavMeshAgent>();
+    gruthFeet = at - Vector3{0, agent ? agent->BaseOffset : 0.0f, 0};
     gruthFacing = Flat(g->GetTransform().Forward());
     gruthKnownAt = RunTime();
     if (report.firstMeeting < 0) {
@@ -823,7 +858,7 @@ bool PlayerBot::PathNearGruth(const std::vector<Vector3>& p, size_t from, float 
     for (size_t i = from; i < p.size() && walked < along; ++i) {
         // Samples along the stretch, so a long one that passes Gruth counts too.
         for (float f = 0.25f; f <= 1.0f; f += 0.25f)
-            if (FlatDistance(at + (p[i] - at) * f, gruthAt) < within && std::fabs(p[i].y - gruthAt.y) < 2.5f) return true;
+            if (FlatDistance(at + (p[i] - at) * f, gruthFeet) < within && std::fabs(p[i].y - gruthFeet.y) < 2.5f) return true;
         walked += FlatDistance(at, p[i]);
         at = p[i];
     }
@@ -859,10 +894,39 @@ bool PlayerBot::ChooseRefuge() {
     for (const BotWorld::Zone& z : world.EndZones()) places.push_back(z.centre);
     std::vector<Vector3> p, best;
     float bestScore = -std::numeric_limits<float>::infinity();
+    // A way that leads away from Gruth is fine even when it starts near it (after the spray, or
+    // with Gruth come close): only one that passes nearer than the player stands now is not.
+    Player* me = Player::Instance();
+    float now = me ? FlatDistance(me->GetTransform().Position(), gruthFeet) : KeepClearOfPath;
+    // A stunned Gruth strikes no one: its body is all there is to pass.
+    float within = GruthStunned() ? 0.9f : std::clamp(now - 0.3f, Gruth::AttackDistance + 0.2f, KeepClearOfPath);
+    // Past a stunned Gruth that stands in the way (a corridor, a doorway): by a point beside it.
+    std::vector<Vector3> vias;
+    if (GruthStunned() && me) {
+        Vector3 toIt = Flat(gruthFeet - Feet());
+        if (toIt.SqrMagnitude() > 1e-4f) {
+            Vector3 side = Vector3::Cross(Vector3::Up(), toIt.Normalized());
+            for (float s : {1.2f, -1.2f, 1.6f, -1.6f}) {
+                NavMeshHit hit;
+                if (NavMesh::SamplePosition(gruthFeet + side * s, hit, 0.3f, NavMesh::AllAreas) && FlatDistance(hit.position, gruthFeet) > 1.0f)
+                    vias.push_back(hit.position);
+            }
+        }
+    }
+    auto wayTo = [&](Vector3 place) {
+        if (PathTo(place, p) && p.size() >= 2 && !PathNearGruth(p, 0, within, 1e9f)) return true;
+        for (Vector3 via : vias) {
+            std::vector<Vector3> second;
+            if (!PathTo(via, p) || !NavMesh::CalculatePath(via, place, SnapToMesh, NavMesh::AllAreas, second)) continue;
+            p.insert(p.end(), second.begin(), second.end());
+            if (!PathNearGruth(p, 0, within, 1e9f)) return true;
+        }
+        return false;
+    };
     for (Vector3 place : places) {
         float away = Vector3::Distance(place, gruthAt);
         if (away < Gruth::SightStanding * 0.5f) continue;
-        if (!PathTo(place, p) || p.size() < 2 || world.BlockingDoor(p, *inventory) || PathNearGruth(p, 0, KeepClearOfPath, 1e9f)) continue;
+        if (!wayTo(place) || world.BlockingDoor(p, *inventory)) continue;
         bool doorOnWay = false;
         for (size_t i = 1; i < p.size() && !doorOnWay; ++i) doorOnWay = world.DoorAcross(p[i - 1], p[i]) != nullptr;
         if (doorOnWay) continue;
@@ -908,7 +972,11 @@ bool PlayerBot::Survive() {
     float d = Vector3::Distance(me, gruthAt);
     bool ahead = Vector3::Dot(gruthFacing, me - gruthAt) > Gruth::SightOffset;
     bool chased = gruthKnown && gruthSpeed > ChasedSpeed && d < Gruth::LoseDistance;
-    if (chased) {
+    bool stunned = GruthStunned();
+    if (stunned) {
+        // Sprayed: on its feet and away at full speed while Gruth cannot move.
+        SetCrouch(false);
+    } else if (chased) {
         // Running away: on its feet, and the trap in Gruth's way.
         SetCrouch(false);
         if (Has(Kind::Trap) && d < 8 && RunTime() - lastTrapAt > 2 && UseFromInventory(Kind::Trap)) {
@@ -919,7 +987,7 @@ bool PlayerBot::Survive() {
         // Crouched, Gruth sees only 7 m instead of 12: worth it while in front of Gruth.
         SetCrouch(ahead && d < Gruth::SightStanding + SightMargin);
     }
-    bool inDanger = chased || (ahead && d < (p->IsCrouch() ? Gruth::SightCrouching : Gruth::SightStanding) + SightMargin) ||
+    bool inDanger = stunned || chased || (ahead && d < (p->IsCrouch() ? Gruth::SightCrouching : Gruth::SightStanding) + SightMargin) ||
                     d < Gruth::HearingStanding + SightMargin;
     bool wayPassesGruth = goal.kind != GoalKind::None && PathNearGruth(path, corner, KeepClearOfPath, 12);
     if (!inDanger && !wayPassesGruth) {
@@ -953,5 +1021,63 @@ bool PlayerBot::Survive() {
     Vector3 dir = Flat(target - feet);
     if (dir.SqrMagnitude() > 1e-4f) Aim(Eye() + dir.Normalized() * 3 + Vector3{0, -0.3f, 0});
     Progress();  // keeping away is headway too
+    return true;
+}
+
+bool PlayerBot::GruthStunned() const { return RunTime() - sprayedAt < GameplayPanel::SprayStun; }
+
+bool PlayerBot::ShutBehind() {
+    if (!passedDoor || options.peaceful) return false;
+    const BotWorld::DoorLeaf& leaf = *passedDoor;
+    Door* d = leaf.door.Get();
+    Player* p = Player::Instance();
+    float since = RunTime() - passedAt;
+    auto done = [&] {
+        passedDoor = nullptr;
+        return false;
+    };
+    if (!d || !p) return done();
+    if (shutPressed && d->Animating()) {
+        ++report.doorsShut;
+        Note("shut a door behind it");
+        return done();
+    }
+    // Long past, already swinging, or not open: nothing to shut.
+    if (since > 2.5f || d->Animating() || !d->Opened()) return done();
+    // Only with Gruth known near, on the far side of the doorway (on this side the door would
+    // shut the player in with it) and far enough off that the moment it takes is not the one
+    // that lets it catch up.
+    if (RunTime() - gruthKnownAt > RememberGruth || GruthStunned()) return done();
+    Vector3 me = p->GetTransform().Position();
+    float dist = Vector3::Distance(me, gruthAt);
+    if (dist > Gruth::AudibleDistance) return done();
+    Vector3 feet = Feet();
+    Vector3 doorway = (leaf.hinge + leaf.edge) * 0.5f;
+    Vector3 across = Flat(leaf.edge - leaf.hinge);
+    Vector3 normal = Vector3{-across.z, 0, across.x}.Normalized();
+    float mySide = Vector3::Dot(Flat(feet - doorway), normal), itsSide = Vector3::Dot(Flat(gruthFeet - doorway), normal);
+    bool sameStorey = std::fabs(gruthFeet.y - (leaf.hinge.y - FeetBelowOrigin - 0.2f)) < 2;
+    if (mySide * itsSide >= 0 || !sameStorey) return done();
+    float closing = std::max(gruthSpeed, 1.0f) * 1.5f;  // what Gruth covers while the bot turns and presses
+    if (dist - closing < Gruth::HearingStanding || FlatDistance(gruthFeet, doorway) < Door::GruthReach + 1) return done();
+    // Out of the leaf's sweep, within the sensor's reach: keep on the way it came through, facing
+    // the door, and press once the sensor offers it.
+    Vector3 leafNow = BotWorld::ColliderCentre(d->Owner());
+    float leafLength = FlatDistance(leaf.hinge, leaf.edge);
+    bool clear = FlatDistance(feet, leaf.hinge) > leafLength + 0.3f && FlatDistance(feet, doorway) > 0.9f;
+    if (!clear) {
+        Vector3 on = Flat(feet - passedFrom);
+        if (on.SqrMagnitude() < 1e-6f) on = normal * (mySide >= 0 ? 1.0f : -1.0f);
+        MoveTowards(feet + on.Normalized(), 0.7f);
+    } else {
+        Stand();
+    }
+    Aim(leafNow);
+    InteractionManager* im = InteractionManager::Instance();
+    if (im && im->CurrentObject() == d && d->ReadyForInteract() && Time::GameTime() >= pressReadyAt && PressIfUsable("InteractButton")) {
+        pressReadyAt = Time::GameTime() + PressGap;
+        shutPressed = true;
+    }
+    Progress();
     return true;
 }

@@ -96,6 +96,12 @@ private:
     bool PathNearGruth(const std::vector<engine::Vector3>& p, size_t from, float within, float along) const;
     bool ChooseRefuge();
     void PutOffGoal();
+    // Gruth stands stunned for a while after the spray: the time to get away.
+    bool GruthStunned() const;
+    // A door it has just come through with Gruth near on the other side: shut behind it (the
+    // interaction button, facing the door), so that Gruth does not hear it through the doorway.
+    // True when that took this frame's controls.
+    bool ShutBehind();
     void SetCrouch(bool on);
     bool UseFromInventory(ItemManager::ItemType kind);
 
@@ -153,6 +159,7 @@ private:
     bool gruthKnown = false;
     float gruthKnownAt = -100;
     engine::Vector3 gruthAt, gruthFacing;
+    engine::Vector3 gruthFeet;  // where Gruth stands: its origin is the middle of its body
     float gruthSpeed = 0;       // metres a second, from two sightings in a row
     bool evading = false;
     std::vector<engine::Vector3> refuge;
@@ -160,4 +167,11 @@ private:
     float refugeChosenAt = -100;
     float lastCrouchPress = -100;
     float lastTrapAt = -100;
+    bool wasDead = false;       // Gruth's blow fell and the run is not over yet
+    float sprayedAt = -100;     // when the spray last saved it
+    const BotWorld::DoorLeaf* passedDoor = nullptr;  // the doorway it came through last
+    float passedAt = -100;
+    engine::Vector3 passedFrom;  // where it stood before that step
+    engine::Vector3 lastFeet;
+    bool shutPressed = false;
 };

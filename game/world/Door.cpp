@@ -133,6 +133,7 @@ void Door::MeetGruth() {
 }
 
 void Door::MeetEnemy(Transform& g) {
+    if (std::abs(g.Position().y - PanelCentre().y) > GruthReachUpDown) return;
     Vector3 rel = Flat(g.Position() - PanelCentre());
     if (rel.SqrMagnitude() > GruthReach * GruthReach) return;
     if (!Locked()) {

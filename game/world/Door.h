@@ -23,6 +23,9 @@ public:
     // and is held this far from a locked one.
     static constexpr float GruthReach = 1.3f;
     static constexpr float GruthHold = 0.6f;
+    // ... on its own storey only: its body's middle at most this far above or below the panel's
+    // (storeys lie 3.2 m apart, and a door upstairs stands right above one downstairs).
+    static constexpr float GruthReachUpDown = 1.5f;
 
     bool dir = false;    // true: always opens by +95 degrees; false: away from whoever opens it
     bool Zaxis = false;  // hinge about the own Z axis in world space; false: vertical, parent space

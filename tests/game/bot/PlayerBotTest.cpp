@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -13,11 +14,13 @@
 #include "game/bot/PlayerBot.h"
 #include "game/enemy/Gruth.h"
 #include "game/flow/GameplayManager.h"
+#include "game/flow/GameplayPanel.h"
 #include "game/items/Inventory.h"
 #include "game/items/Item.h"
 #include "game/items/ItemManager.h"
 #include "game/player/Player.h"
 #include "game/settings/Difficulty.h"
+#include "game/world/Door.h"
 #include "game/world/Lock.h"
 #include "game/world/LootChest.h"
 #include "tests/support/GameServices.h"
@@ -216,8 +219,8 @@ TEST_F(PlayerBotRun, SpraysGruthWhenItCarriesTheSprayAndIsAttacked) {
 
 
 // With Gruth hunting, a fixed layout per difficulty plays out as it did when this was written
-// (a run repeats for a layout, a seed and a frame time): an Easy win, a Normal win that needs the
-// bot to hide from Gruth, and a Hard run in which it hides and is caught all the same.
+// (a run repeats for a layout, a seed and a frame time): an Easy win without meeting Gruth, and a
+// Normal and a Hard run in which it hides and is caught all the same.
 struct Hunted {
     Difficulty::Level level;
     int layout;
@@ -248,8 +251,73 @@ TEST_P(HuntedLayout, PlaysOutAsRecorded) {
 }
 INSTANTIATE_TEST_SUITE_P(Difficulties, HuntedLayout,
                          ::testing::Values(Hunted{Difficulty::Level::Easy, 6, BotReport::Outcome::Won, false, ""},
-                                           Hunted{Difficulty::Level::Normal, 57, BotReport::Outcome::Won, true, ""},
+                                           Hunted{Difficulty::Level::Normal, 57, BotReport::Outcome::Caught, true,
+                                                  "caught by Gruth at (1.6, 0.0, 6.1)"},
                                            Hunted{Difficulty::Level::Hard, 0, BotReport::Outcome::Caught, true,
-                                                  "caught by Gruth at (1.6, 0.0, 6.1)"}));
+                                                  "caught by Gruth at (1.5, 0.0, 6.1)"}));
+
+// Hard layout 1: Gruth comes after the bot through a door; the bot shuts it behind itself with
+// Gruth on the other side, so that Gruth does not hear it through the doorway, and wins.
+TEST_F(PlayerBotRun, ShutsADoorBehindItWithGruthNearOnTheOtherSide) {
+    Difficulty::SetOverride(Difficulty::Level::Hard);
+    Start(1, false);
+    std::vector<Door*> doors = All<Door>();
+    // Each doorway's normal, from the leaf in its closed pose (every door is shut at the start).
+    std::map<Door*, Vector3> normal;
+    for (Door* d : doors) {
+        Vector3 leaf = BotWorld::ColliderCentre(d->Owner()) - d->GetTransform().Position();
+        normal[d] = Vector3::Cross(Vector3::Up(), Vector3{leaf.x, 0, leaf.z}.Normalized());
+    }
+    int shutSeen = 0;
+    bool between = false;
+    Door* shut = nullptr;
+    PlayOut([&] {
+        if (bot->Report().doorsShut > shutSeen) {
+            shutSeen = bot->Report().doorsShut;
+            for (Door* d : doors)
+                if (d->Animating() && d->Opened()) shut = d;  // swinging shut
+            ASSERT_NE(shut, nullptr) << "no door swings shut";
+            Vector3 hinge = shut->GetTransform().Position();
+            Vector3 across = normal[shut];
+            float me = Vector3::Dot(gm->Player->GetTransform().Position() - hinge, across);
+            float it = Vector3::Dot(gm->Gruth->GetTransform().Position() - hinge, across);
+            between = between || me * it < 0;
+        }
+    });
+    const BotReport& r = bot->Report();
+    EXPECT_GE(r.doorsShut, 1);
+    EXPECT_TRUE(Did("shut a door behind it"));
+    EXPECT_TRUE(between) << "Gruth and the player on the two sides of the door it shut";
+    EXPECT_EQ(r.outcome, BotReport::Outcome::Won) << r.reason;
+}
+
+// Easy layout 49: the bot picks up the spray it sees; when Gruth's blow falls it presses the
+// spray button at once, gets away while Gruth stands stunned, and wins the run.
+TEST_F(PlayerBotRun, SpraysTheMomentTheButtonIsOfferedThenGetsAwayAndWins) {
+    Difficulty::SetOverride(Difficulty::Level::Easy);
+    Start(49, false);
+    int deadFrames = 0, longestDead = 0;
+    float revivedAt = -1, apartAfterStun = 0;
+    for (int i = 0; i < 30000 && !bot->Done(); ++i) {
+        env.Frames(1);
+        if (gm->Player->dead) {
+            longestDead = std::max(longestDead, ++deadFrames);
+            continue;
+        }
+        if (deadFrames > 0) revivedAt = Time::GameTime();
+        deadFrames = 0;
+        if (revivedAt >= 0 && apartAfterStun == 0 && Time::GameTime() - revivedAt >= GameplayPanel::SprayStun)
+            apartAfterStun = Vector3::Distance(gm->Player->GetTransform().Position(), gm->Gruth->GetTransform().Position());
+    }
+    ASSERT_TRUE(bot->Done());
+    const BotReport& r = bot->Report();
+    EXPECT_TRUE(Did("took Spray"));
+    EXPECT_EQ(r.blowsWithSpray, 1);
+    EXPECT_EQ(r.sprays, 1) << "every blow with the spray at hand answered";
+    EXPECT_TRUE(Did("sprayed Gruth"));
+    EXPECT_LE(longestDead, 3) << "the button pressed within a few frames of the blow, long before the machete falls";
+    EXPECT_GT(apartAfterStun, Gruth::HearingStanding) << "away from Gruth by the time its stun ends";
+    EXPECT_EQ(r.outcome, BotReport::Outcome::Won) << r.reason;
+}
 
 }  // namespace

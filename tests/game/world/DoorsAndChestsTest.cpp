@@ -159,6 +159,31 @@ TEST_F(DoorsAndChests, GruthOpensAClosedDoorAwayFromItselfButIsHeldAtALockedOne)
     EXPECT_GT(nearest, -4 + Door::GruthHold - 0.15f) << "at most one step into the doorway";
 }
 
+// A door upstairs stands right above the one downstairs: Gruth walking below neither opens it
+// nor is held by it when it is locked.
+TEST_F(DoorsAndChests, GruthMeetsOnlyTheDoorsOfItsOwnStorey) {
+    gm->StartGame();
+    Gruth& gruth = *gm->Gruth;
+    ThePlayer().dead = true;
+    ThePlayer().GetTransform().SetPosition({20, 0.91f, 20});
+    for (Door* d : {&PlainDoor(), &LockedDoor()}) d->GetTransform().SetPosition(d->GetTransform().Position() + Vector3{0, 3.2f, 0});
+
+    gruth.GetTransform().SetPosition({0, 0.95f, 5});
+    env.Frames(2);
+    EXPECT_FALSE(PlainDoor().Animating()) << "the plain door upstairs stays shut";
+
+    gruth.GetTransform().SetPosition({0, 0.95f, -1});
+    env.Frames(1);
+    gruth.GetComponent<NavMeshAgent>()->SetDestination({0, 0, -12});
+    float nearest = 0;
+    for (int f = 0; f < 150; ++f) {
+        env.Frames(1);
+        nearest = std::min(nearest, gruth.GetTransform().Position().z);
+    }
+    EXPECT_LT(nearest, -4 - Door::GruthHold - 0.5f) << "through the doorway below the locked door";
+    EXPECT_FALSE(LockedDoor().Opened());
+}
+
 TEST_F(DoorsAndChests, ALockedChestNeedsItsKeyHeldThenOpensOnTheNextPress) {
     LootChest& chest = Chest();
     Item& loot = Get("Can");
