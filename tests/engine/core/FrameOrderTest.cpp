@@ -93,7 +93,11 @@ TEST_F(FrameOrder, LoadWakesInFileOrderThenNotifiesThenStartsAndRuns) {
 TEST_F(FrameOrder, ASpreadLoadIsBuiltOverFramesThenWakesAsAWholeLoadDoes) {
     Scenes().SetBuildBudget(1e-9);
     bool holding = false;
-    Scenes().SetHold([&] { return holding; });
+    bool asked = false;  // the hold is asked only of a scene built and waiting to come in
+    Scenes().SetHold([&] {
+        asked = true;
+        return holding;
+    });
     auto alpha = Scenes().LoadSceneAsync("Alpha");
     auto beta = Scenes().LoadSceneAsync("Beta", LoadSceneMode::Additive);
     const unsigned long before = Scenes().BuildFrames();
@@ -115,7 +119,11 @@ TEST_F(FrameOrder, ASpreadLoadIsBuiltOverFramesThenWakesAsAWholeLoadDoes) {
     EXPECT_EQ(f, (Lines{"A.Awake", "B.Awake", "C.Awake", "A.OnEnable", "B.OnEnable", "loaded Alpha"}));
     EXPECT_FALSE(beta->IsDone()) << "a later request waits for the one before it";
 
+    // Beta's parse is the worker's too: wait until it is built and asks to come in, then longer.
     holding = true;
+    asked = false;
+    for (int i = 0; i < 1000000 && !asked; ++i) env->Frames(1);
+    ASSERT_TRUE(asked);
     env->Frames(10);
     EXPECT_FALSE(beta->IsDone()) << "built, but held out of the world";
     EXPECT_EQ(W().FindScene("Beta"), nullptr);
