@@ -105,15 +105,20 @@ void BuildScene() {
     floor->Shape = MeshRenderer::Primitive::Plane;
     floor->GetTransform().SetLocalScale({3, 1, 5});
     floor->Texture = {"textures/wood_floor.png"};
+    floor->NormalMap = {"textures/wood_floor_n.png"};
+    floor->Roughness = 0.6f;
     floor->TextureScale = 2.4f;
-    // The house's surfaces, as tools/materials.py lays them.
-    const char* surfaces[] = {"textures/plaster.png", "textures/wallpaper.png", "textures/wood.png", "textures/tiles.png",
-                              "textures/concrete.png", "textures/rusty_metal.png", "textures/fabric.png"};
+    // The house's surfaces, as tools/materials.py lays them: each with its normal map and roughness.
+    const char* surfaces[] = {"plaster", "wallpaper", "wood", "tiles", "concrete", "rusty_metal", "fabric"};
+    const float roughness[] = {0.85f, 0.7f, 0.55f, 0.25f, 0.9f, 0.45f, 0.95f};
     for (int z = 0; z < 20; ++z)
         for (int x = 0; x < 10; ++x) {
             auto* box = Make("Box", {-9.0f + 2 * x, 0.5f, 2.0f * z})->AddComponent<MeshRenderer>();
             box->Color = {0.6f + 0.07f * static_cast<float>(x % 5), 0.5f, 0.45f};
-            box->Texture = {surfaces[(x + z) % 7]};
+            const int s = (x + z) % 7;
+            box->Texture = {std::string("textures/") + surfaces[s] + ".png"};
+            box->NormalMap = {std::string("textures/") + surfaces[s] + "_n.png"};
+            box->Roughness = roughness[s];
             box->TextureScale = 1.2f;
             box->GetTransform().SetLocalEulerAngles({0, 17.0f * static_cast<float>(x + z), 0});
         }

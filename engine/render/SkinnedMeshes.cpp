@@ -87,6 +87,7 @@ void SkinnedMeshes::Draw(const Item& item, GLint jointsUniform) {
     }
     glBindVertexArray(it->second.vao);
     glVertexAttrib2f(2, 0, 0);  // no texture coordinates: the skin's colours are its materials'
+    glVertexAttrib1f(7, 0.6f);  // roughness: skin and cloth, a dull sheen
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.model->indices.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
 }
