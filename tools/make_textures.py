@@ -219,7 +219,7 @@ def concrete():
         # Shuttering seams every half tile.
         seam = 1.0 - smooth(0.0, 0.008, abs((v * 2) % 1.0 - 0.5) - 0.49 + 0.008)
         c = shade(c, 1.0 - 0.3 * seam)
-        return grime(u, v, c), 0.5 * n - 0.6 * smooth(0.7, 0.9, p) - 0.3 * seam
+        return grime(u, v, c), 0.5 * n - 0.25 * smooth(0.7, 0.9, p) - 0.3 * seam
 
     return f
 
@@ -293,7 +293,7 @@ def skin():
 
 
 # How steep the bumps come out of each recipe's height (normal map x, y per unit of height per texel).
-BUMPS = {"plaster": 2.0, "wallpaper": 1.5, "wood_floor": 2.0, "wood": 1.2, "tiles": 3.0, "concrete": 2.5,
+BUMPS = {"plaster": 2.0, "wallpaper": 1.5, "wood_floor": 2.0, "wood": 1.2, "tiles": 3.0, "concrete": 1.2,
          "rusty_metal": 2.0, "fabric": 1.5, "ceiling": 1.5, "skin": 1.0}
 
 
@@ -313,7 +313,7 @@ def oil_stain():
         pool = 1.0 - smooth(0.55, 0.75, r)
         rim = smooth(0.45, 0.62, r) * pool
         drops = smooth(0.78, 0.84, fine.at(u, v)) * (1.0 - smooth(0.7, 0.95, r))
-        a = clamp(0.75 * pool + 0.2 * rim + 0.6 * drops) * (0.85 + 0.15 * fine.at(v, u))
+        a = clamp(0.9 * pool + 0.1 * rim + 0.6 * drops) * (0.85 + 0.15 * fine.at(v, u))
         return (0.12, 0.11, 0.1, a)
 
     return f

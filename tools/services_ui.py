@@ -207,7 +207,8 @@ def _entry(ids, shop_entry, icon, background):
                                       "NormalColor": [1, 1, 1, 1], "PressedColor": [0.85, 0.85, 0.85, 1]}},
         {"type": "ShopItem", "id": shop_entry, "fields": {"itemIcon": icon, "background": background}}], children=[
         _obj(ids, "Frame", comps=[_rect((0, 0), (1, 1), size=(-10, -10)),
-                                  {"type": "Image", "fields": {"Color": [0.12, 0.1, 0.1, 1], "RaycastTarget": False}}]),
+                                  {"type": "Image", "fields": dict(menus_ui.plate(menus_ui.FRAME_BUTTON, [0.5, 0.46, 0.44, 1]),
+                                                                   RaycastTarget=False)}]),
         _obj(ids, "Icon", comps=[_rect((0, 0), (1, 1), size=(-30, -30)),
                                  {"type": "Image", "id": icon, "fields": {"PreserveAspect": True, "RaycastTarget": False}}])])
 
