@@ -34,7 +34,11 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadowPos;
+#if SKINNED
+in vec4 vColor;  // see scene.vert
+#else
 flat in vec4 vColor;
+#endif
 flat in vec3 vEmission;
 flat in vec2 vGloss;  // the material's highlight: exponent, strength (from its roughness, see scene.vert)
 in vec3 vFill;

@@ -48,7 +48,11 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadowPos;
+#if SKINNED
+out vec4 vColor;  // a skinned figure's corners carry the wear painted on it: blended across each triangle
+#else
 flat out vec4 vColor;  // one material per triangle: nothing to interpolate
+#endif
 flat out vec3 vEmission;
 flat out vec2 vGloss;  // highlight exponent and strength, once per corner rather than per pixel
 out vec3 vFill;  // ambient plus fill lights

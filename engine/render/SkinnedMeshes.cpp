@@ -64,6 +64,7 @@ SkinnedMeshes::Buffers& SkinnedMeshes::BuffersOf(const std::shared_ptr<const Ski
     attribute(1, 3, offsetof(SkinnedModel::Vertex, normal));
     attribute(3, 4, offsetof(SkinnedModel::Vertex, color));
     attribute(4, 3, offsetof(SkinnedModel::Vertex, emission));
+    attribute(7, 1, offsetof(SkinnedModel::Vertex, roughness));
     attribute(5, 4, offsetof(SkinnedModel::Vertex, joints));
     attribute(6, 4, offsetof(SkinnedModel::Vertex, weights));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ebo);
@@ -87,7 +88,6 @@ void SkinnedMeshes::Draw(const Item& item, GLint jointsUniform) {
     }
     glBindVertexArray(it->second.vao);
     glVertexAttrib2f(2, 0, 0);  // no texture coordinates: the skin's colours are its materials'
-    glVertexAttrib1f(7, 0.6f);  // roughness: skin and cloth, a dull sheen
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.model->indices.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
 }
