@@ -20,6 +20,9 @@ precision highp sampler2DShadow;
 #ifndef TEXTURED
 #define TEXTURED 1
 #endif
+#ifndef SKINNED
+#define SKINNED 0  // a skinned figure's vertex program (scene.vert) feeds this one
+#endif
 #ifndef NORMAL_MAP
 #define NORMAL_MAP 0  // with TEXTURED: bumps from a normal map beside the colour texture
 #endif
