@@ -5,7 +5,7 @@
 #   corridor.png   the corridor at the start of a run
 #   room.png       the living room, walked into by scripts/screenshots/room.input
 #   garage.png     the garage's oil stains in the flashlight, walked into by scripts/screenshots/garage.input
-#   gruth.png      Gruth close, running at the player just before his blow
+#   gruth.png      Gruth close in the flashlight as his blow comes, the view turned to him
 #   walk.png       Gruth walking up the corridor ahead of the player (the benchmark route's corridor)
 #   blow.png       Gruth's blow: the view bleeding red as it falls, before the dead window
 #   dead.png       the dead window
@@ -73,7 +73,8 @@ shoot corridor $((start + 60))
 # The walk into the living room takes about 4.5 s of the run (see the input script); Gruth is kept idle.
 shoot room $((start + 326)) --peaceful --input "$ROOT/scripts/screenshots/room.input"
 shoot garage $((start + 556)) --peaceful --input "$ROOT/scripts/screenshots/garage.input"
-shoot gruth $((attack - 8))
+# Gruth comes into the house from behind the player now: the view has turned to him as he strikes.
+shoot gruth $((attack + 36))
 # The blow lands a second after the attack (50 frames); the fall is 0.4 s in.
 shoot blow $((attack + 70))
 shoot dead $((dead + 10))
