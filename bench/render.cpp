@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,6 +176,29 @@ void BM_LitSceneFrame(benchmark::State& state) {
     TimeSceneFrames(state, s);
 }
 BENCHMARK(BM_LitSceneFrame)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// Args: the quality level, and whether it reads the surfaces' normal maps (1)
+// or leaves them out (0): what the bumps cost a frame. The level table is the
+// game's with only "normalMaps" changed. Run with
+// --benchmark_enable_random_interleaving=true, so that both halves of a pair
+// see the same load on a shared machine.
+void BM_NormalMaps(benchmark::State& state) {
+    Stage& s = TheStage();
+    BuildScene();
+    std::ifstream in(QualitySettings::DefaultFile());
+    Json table = Json::parse(in);
+    for (Json& level : table["levels"]) level["normalMaps"] = state.range(1) != 0;
+    std::string error;
+    if (!QualitySettings::Parse(table.dump(), error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
+    state.SetLabel(QualitySettings::Current().name + (state.range(1) ? ", normal maps" : ", no normal maps"));
+    TimeSceneFrames(state, s);
+    QualitySettings::Load(QualitySettings::DefaultFile(), error);
+}
+BENCHMARK(BM_NormalMaps)->ArgsProduct({{0, 1, 2, 3, 5}, {0, 1}})->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // The floor: the same frame and geometry at Medium's picture (full scale, no
 // multisampling), every mesh in flat colour without light, fog or texture.
