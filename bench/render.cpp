@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,15 +106,20 @@ void BuildScene() {
     floor->Shape = MeshRenderer::Primitive::Plane;
     floor->GetTransform().SetLocalScale({3, 1, 5});
     floor->Texture = {"textures/wood_floor.png"};
+    floor->NormalMap = {"textures/wood_floor_n.png"};
+    floor->Roughness = 0.6f;
     floor->TextureScale = 2.4f;
-    // The house's surfaces, as tools/materials.py lays them.
-    const char* surfaces[] = {"textures/plaster.png", "textures/wallpaper.png", "textures/wood.png", "textures/tiles.png",
-                              "textures/concrete.png", "textures/rusty_metal.png", "textures/fabric.png"};
+    // The house's surfaces, as tools/materials.py lays them: each with its normal map and roughness.
+    const char* surfaces[] = {"plaster", "wallpaper", "wood", "tiles", "concrete", "rusty_metal", "fabric"};
+    const float roughness[] = {0.85f, 0.7f, 0.55f, 0.25f, 0.9f, 0.45f, 0.95f};
     for (int z = 0; z < 20; ++z)
         for (int x = 0; x < 10; ++x) {
             auto* box = Make("Box", {-9.0f + 2 * x, 0.5f, 2.0f * z})->AddComponent<MeshRenderer>();
             box->Color = {0.6f + 0.07f * static_cast<float>(x % 5), 0.5f, 0.45f};
-            box->Texture = {surfaces[(x + z) % 7]};
+            const int s = (x + z) % 7;
+            box->Texture = {std::string("textures/") + surfaces[s] + ".png"};
+            box->NormalMap = {std::string("textures/") + surfaces[s] + "_n.png"};
+            box->Roughness = roughness[s];
             box->TextureScale = 1.2f;
             box->GetTransform().SetLocalEulerAngles({0, 17.0f * static_cast<float>(x + z), 0});
         }
@@ -170,6 +176,29 @@ void BM_LitSceneFrame(benchmark::State& state) {
     TimeSceneFrames(state, s);
 }
 BENCHMARK(BM_LitSceneFrame)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// Args: the quality level, and whether it reads the surfaces' normal maps (1)
+// or leaves them out (0): what the bumps cost a frame. The level table is the
+// game's with only "normalMaps" changed. Run with
+// --benchmark_enable_random_interleaving=true, so that both halves of a pair
+// see the same load on a shared machine.
+void BM_NormalMaps(benchmark::State& state) {
+    Stage& s = TheStage();
+    BuildScene();
+    std::ifstream in(QualitySettings::DefaultFile());
+    Json table = Json::parse(in);
+    for (Json& level : table["levels"]) level["normalMaps"] = state.range(1) != 0;
+    std::string error;
+    if (!QualitySettings::Parse(table.dump(), error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
+    state.SetLabel(QualitySettings::Current().name + (state.range(1) ? ", normal maps" : ", no normal maps"));
+    TimeSceneFrames(state, s);
+    QualitySettings::Load(QualitySettings::DefaultFile(), error);
+}
+BENCHMARK(BM_NormalMaps)->ArgsProduct({{0, 1, 2, 3, 5}, {0, 1}})->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // The floor: the same frame and geometry at Medium's picture (full scale, no
 // multisampling), every mesh in flat colour without light, fog or texture.

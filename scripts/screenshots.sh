@@ -4,7 +4,9 @@
 # and seed, so that a run gives the same pictures again:
 #   corridor.png   the corridor at the start of a run
 #   room.png       the living room, walked into by scripts/screenshots/room.input
-#   gruth.png      Gruth close, running at the player just before his blow
+#   garage.png     the garage's oil stains in the flashlight, walked into by scripts/screenshots/garage.input
+#   gruth.png      Gruth close in the flashlight as his blow comes, the view turned to him
+#   walk.png       Gruth walking up the corridor ahead of the player (the benchmark route's corridor)
 #   blow.png       Gruth's blow: the view bleeding red as it falls, before the dead window
 #   dead.png       the dead window
 #   menu.png       the main menu, before a run
@@ -70,10 +72,18 @@ dead=$(first_frame_with "Dead window shown" $((attack + 500)))
 shoot corridor $((start + 60))
 # The walk into the living room takes about 4.5 s of the run (see the input script); Gruth is kept idle.
 shoot room $((start + 326)) --peaceful --input "$ROOT/scripts/screenshots/room.input"
-shoot gruth $((attack - 8))
+shoot garage $((start + 556)) --peaceful --input "$ROOT/scripts/screenshots/garage.input"
+# Gruth comes into the house from behind the player now: the view has turned to him as he strikes.
+shoot gruth $((attack + 36))
 # The blow lands a second after the attack (50 frames); the fall is 0.4 s in.
 shoot blow $((attack + 70))
 shoot dead $((dead + 10))
+# The benchmark route puts Gruth on a fixed path: in its fifth second he walks up the corridor ahead of
+# the player. Cut short there, the route says so with exit code 7, which is expected here.
+xvfb-run -a -s "-screen 0 1280x720x24" "$BIN" --data-dir "$(data)" --frames 300 --width 1280 --height 720 \
+    --bench-route house --screenshot "$OUT/walk.png" > "$WORK/walk.log" 2>&1 || [ $? -eq 7 ] ||
+    { cat "$WORK/walk.log" >&2; echo "screenshots: walk failed" >&2; exit 1; }
+echo "screenshots: $OUT/walk.png (frame 300 of the route)"
 menu_options=(--dt 0.02 --seed 1 --width 1280 --height 720)
 shoot_with menu 90 "${menu_options[@]}"
 shoot_with shop 90 "${menu_options[@]}" --input "$ROOT/scripts/screenshots/shop.input"

@@ -30,8 +30,8 @@ import gruth_rig  # noqa: E402
 # name -> base colour, roughness, emission (the game's materials are colour, roughness and glow)
 MATERIALS = {
     "Skin": ((0.50, 0.46, 0.42, 1), 0.65, None),
-    "Coat": ((0.11, 0.10, 0.09, 1), 0.95, None),
-    "Trousers": ((0.09, 0.085, 0.08, 1), 0.95, None),
+    "Coat": ((0.13, 0.118, 0.105, 1), 0.95, None),  # darkened again by its wear (paint_wear)
+    "Trousers": ((0.11, 0.105, 0.095, 1), 0.95, None),
     "Boots": ((0.04, 0.035, 0.03, 1), 0.7, None),
     "Socket": ((0.03, 0.02, 0.02, 1), 0.9, None),
     # Bright enough to throw the torch back, and a faint glow of their own in the dark.
@@ -426,6 +426,83 @@ def weigh(obj, rig, part):
                 groups[n].add([v.index], w / total, "REPLACE")
 
 
+# ---- wear: the skin's blotches and veins, the coat's folds, grime and blood, mud on the legs.
+# One colour per corner (glTF's COLOR_0, which multiplies the material's colour), from seeded
+# lattice noise of the corner's place, so the same script writes the same colours every run.
+
+def _hash(ix, iy, iz, seed):
+    h = (ix * 73856093) ^ (iy * 19349663) ^ (iz * 83492791) ^ (seed * 2654435761)
+    h = (h ^ (h >> 13)) * 1274126177
+    return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0
+
+
+def _noise(x, y, z, seed):
+    """Smooth value noise, 0..1, one lattice cell per unit."""
+    ix, iy, iz = math.floor(x), math.floor(y), math.floor(z)
+    fx, fy, fz = x - ix, y - iy, z - iz
+    fx, fy, fz = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy), fz * fz * (3 - 2 * fz)
+    def lerp(a, b, t):
+        return a + (b - a) * t
+    c = [[[_hash(ix + i, iy + j, iz + k, seed) for k in (0, 1)] for j in (0, 1)] for i in (0, 1)]
+    return lerp(lerp(lerp(c[0][0][0], c[0][0][1], fz), lerp(c[0][1][0], c[0][1][1], fz), fy),
+                lerp(lerp(c[1][0][0], c[1][0][1], fz), lerp(c[1][1][0], c[1][1][1], fz), fy), fx)
+
+
+def _fbm(p, scale, seed, octaves=3):
+    total, weight, w = 0.0, 0.0, 1.0
+    for o in range(octaves):
+        f = scale * (2 ** o)
+        total += w * _noise(p.x * f, p.y * f, p.z * f, seed + o)
+        weight += w
+        w *= 0.5
+    return total / weight
+
+
+def _smooth(e0, e1, v):
+    t = max(0.0, min(1.0, (v - e0) / (e1 - e0)))
+    return t * t * (3 - 2 * t)
+
+
+def _mix(a, b, t):
+    return tuple(x + (y - x) * t for x, y in zip(a, b))
+
+
+def wear_colour(kind, p):
+    """The multiplier on the material's colour at `p` (Blender's frame, z up, metres)."""
+    if kind == "Skin":
+        blotch = _fbm(p, 9.0, 11)
+        c = _mix((1, 1, 1), (0.78, 0.6, 0.62), _smooth(0.5, 0.75, blotch))  # bruised, mottled
+        vein = abs(_fbm(p, 14.0, 12) - 0.5)
+        c = _mix(c, (0.62, 0.62, 0.75), 0.6 * (1.0 - _smooth(0.0, 0.05, vein)))
+        return c
+    if kind in ("Coat", "Trousers"):
+        # Folds: the cloth hangs, so its darker creases run down it (stretched noise along z).
+        fold = _noise(p.x * 14.0, p.y * 14.0, p.z * 2.0, 21)
+        c = (0.72 + 0.28 * fold,) * 3
+        # Grime and mud rise from the hem and the boots.
+        dirt = _smooth(0.75, 0.05, p.z) * _fbm(p, 6.0, 22)
+        c = _mix(c, (0.55, 0.42, 0.3), min(1.0, 1.3 * dirt))
+        if kind == "Coat":
+            # Old blood down the front (-y is the figure's front) and on the right sleeve's cuff.
+            spatter = _smooth(0.62, 0.72, _fbm(p, 11.0, 23)) * _smooth(0.02, -0.08, p.y)
+            c = _mix(c, (0.9, 0.22, 0.18), spatter)
+        return c
+    if kind == "Boots":
+        return _mix((1, 1, 1), (0.8, 0.65, 0.5), _smooth(0.4, 0.7, _fbm(p, 10.0, 31)))
+    return (1.0, 1.0, 1.0)
+
+
+def paint_wear(body):
+    mesh = body.data
+    layer = mesh.vertex_colors.new(name="Wear")
+    kinds = [m.name for m in mesh.materials]
+    for poly in mesh.polygons:
+        kind = kinds[poly.material_index]
+        for li in poly.loop_indices:
+            r, g, b = wear_colour(kind, mesh.vertices[mesh.loops[li].vertex_index].co)
+            layer.data[li].color = (r, g, b, 1.0)
+
+
 def main():
     argv = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
     out = os.path.abspath(argv[0] if argv else os.path.join(os.path.dirname(__file__), "..", "assets", "models", "gruth.glb"))
@@ -447,12 +524,13 @@ def main():
     bpy.ops.object.join()
     body = bpy.context.active_object
     body.name = "Gruth"
+    paint_wear(body)
     body.parent = rig
     mod = body.modifiers.new("Rig", "ARMATURE")
     mod.object = rig
     os.makedirs(os.path.dirname(out), exist_ok=True)
     bpy.ops.export_scene.gltf(filepath=out, export_format="GLB", export_skins=True, export_animations=False,
-                              export_yup=True, export_apply=False, export_texcoords=False, export_colors=False,
+                              export_yup=True, export_apply=False, export_texcoords=False, export_colors=True,
                               export_cameras=False, export_lights=False, export_extras=False)
     print("wrote", out, "vertices", len(body.data.vertices))
     if "--preview" in argv:

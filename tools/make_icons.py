@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from house import output  # noqa: E402
 from house.png import Canvas, box, circle, polygon, ring, segment, subtract, union  # noqa: E402
+from make_textures import Fractal, mix, shade, smooth  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "ui")
 SIZE = 128
@@ -158,6 +159,62 @@ def plate():
     return c
 
 
+# The menus' plates: one style, rusted iron, for every button and panel of the
+# game (the HUD's round plate above is the same metal). Drawn as frames: the
+# UI keeps FRAME_BORDER pixels at each edge unstretched (Image.Border).
+FRAME_BORDER = 28
+
+
+def iron_plate(w, h, seed, base, rivets):
+    """A sheet of iron w x h pixels: rust blotched and streaked over it, a
+    bevelled edge (lit from the top left), a rolled dark rim, rounded corners
+    and a rivet in each corner of its frame."""
+    rust = Fractal(seed, 3, 5)
+    fine = Fractal(seed + 1, 24, 2)
+    streak = Fractal(seed + 2, 6, 3)
+    radius = 10.0
+    c = Canvas(w, h)
+    studs = [(x, y) for x in (FRAME_BORDER / 2, w - FRAME_BORDER / 2) for y in (FRAME_BORDER / 2, h - FRAME_BORDER / 2)] if rivets else []
+    for y in range(h):
+        for x in range(w):
+            # The noise is read at the pixel's place in a 256 px square, so a wide button is not a stretched one.
+            u, v = (x + 0.5) / 256.0, (y + 0.5) / 256.0
+            # Distance inside the rounded rectangle (positive inside).
+            qx = max(radius - (x + 0.5), (x + 0.5) - (w - radius), 0.0)
+            qy = max(radius - (y + 0.5), (y + 0.5) - (h - radius), 0.0)
+            inside = radius - (qx * qx + qy * qy) ** 0.5 if qx or qy else min(x + 0.5, w - x - 0.5, y + 0.5, h - y - 0.5)
+            if inside <= -0.5:
+                continue
+            r = rust.at(u, v)
+            col = shade(base, 0.8 + 0.35 * fine.at(u, v))
+            col = mix(col, shade((0.42, 0.2, 0.08), 0.7 + 0.5 * fine.at(v, u)), 0.75 * smooth(0.45, 0.68, r))
+            col = mix(col, (0.16, 0.08, 0.04), 0.45 * smooth(0.55, 0.75, streak.at(u, v * 0.25)))
+            # The bevel: the first pixels inside catch the light on the top and left, fall dark on the others.
+            if inside < 7:
+                lit = ((w - x) / w + (h - y) / h) - 1.0
+                col = shade(col, 1.0 + 0.45 * lit * (1.0 - inside / 7))
+            if inside < 2.5:
+                col = shade(col, 0.35)
+            for sx, sy in studs:
+                d = ((x + 0.5 - sx) ** 2 + (y + 0.5 - sy) ** 2) ** 0.5
+                if d < 5.5:
+                    # A dome: lighter towards the top left of its head, a dark ring at its foot.
+                    k = 0.55 + 0.5 * (sx - x + sy - y) / 8.0
+                    col = shade((0.42, 0.36, 0.3), max(0.25, k)) if d < 4.5 else shade(col, 0.4)
+            c.blend(x, y, tuple(col) + (1.0,), min(1.0, inside + 0.5))
+    return c
+
+
+def button_plate():
+    """A button: a riveted strip of iron, a little lighter than the panels so it stands off them."""
+    return iron_plate(256, 96, 121, (0.34, 0.31, 0.29), rivets=True)
+
+
+def panel_plate():
+    """A screen's panel: a big dark sheet, the rivets in its corners."""
+    return iron_plate(256, 256, 131, (0.16, 0.15, 0.15), rivets=True)
+
+
 def vignette():
     """Gruth's blow: the edges of the view bleeding red, darker into the corners, with a few
     runs of blood down from the top; clear in the middle. Laid over the whole screen."""
@@ -200,6 +257,9 @@ def main():
         draw(layers if layers is not None else crouch_figure()).write(os.path.join(ROOT, "hud", name + ".png"))
     plate().write(os.path.join(ROOT, "hud", "plate.png"))
     vignette().write(os.path.join(ROOT, "hud", "vignette.png"))
+    os.makedirs(os.path.join(ROOT, "frame"), exist_ok=True)
+    button_plate().write(os.path.join(ROOT, "frame", "button.png"))
+    panel_plate().write(os.path.join(ROOT, "frame", "panel.png"))
     print(f"{len(ICONS)} item icons and {len(OTHER)} interaction icons written to {os.path.normpath(ROOT)}")
 
 

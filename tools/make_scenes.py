@@ -70,6 +70,9 @@ def first_scene():
     loading_canvas = obj(ids, "LoadingCanvas", oid=canvas_id, comps=[
         {"type": "Canvas", "enabled": False, "fields": {"SortOrder": 100}}], children=[
         obj(ids, "Backdrop", comps=[rect((0, 0), (1, 1), size=(0, 0)), {"type": "Image", "fields": {"Color": [0.02, 0.015, 0.015, 1]}}]),
+        # The title and the bar on the menus' iron panel.
+        obj(ids, "Plate", comps=[rect((0.5, 0.43), (0.5, 0.43), size=(900, 400)),
+                                 {"type": "Image", "fields": menus_ui.plate(menus_ui.FRAME_PANEL, [0.8, 0.76, 0.74, 1])}]),
         obj(ids, "Title", comps=[rect((0.5, 0.6), (0.5, 0.6), size=(800, 120)),
                                  {"type": "Text", "fields": {"Text": "GRUTH", "FontSize": 96, "Alignment": "MiddleCenter",
                                                              "Color": [0.55, 0.05, 0.05, 1]}}]),
@@ -116,7 +119,7 @@ def button(ids, name, label, target, method, anchor, size=(140, 140), active=Tru
     """A HUD button. With `icon` it is a sign on the iron plate (`image_id` then names the sign's
     Image, which the game may change); without, a dark tile with the text `label`."""
     if icon is None:
-        img = {"type": "Image", "fields": {"Color": [0.15, 0.12, 0.12, 0.7]}}
+        img = {"type": "Image", "fields": menus_ui.plate(menus_ui.FRAME_BUTTON)}
         if image_id is not None:
             img["id"] = image_id
         child = obj(ids, name + " label", comps=[ui_rect((0, 0), (1, 1)), {"type": "Text", "fields": {
@@ -185,7 +188,7 @@ def slot_row(ids, view_id, inventory_id):
     icon, count, btn_img, btn = ids(), ids(), ids(), ids()
     slot = obj(ids, "Slot1", comps=[
         ui_rect((0, 0.5), (0, 0.5), size=(96, 96)),
-        {"type": "Image", "id": btn_img, "fields": {"Color": [0.1, 0.09, 0.09, 0.65]}},
+        {"type": "Image", "id": btn_img, "fields": menus_ui.plate(menus_ui.FRAME_BUTTON, [0.6, 0.56, 0.54, 0.8])},
         {"type": "Button", "id": btn, "fields": {"OnClick": [{"target": view_id, "method": "Use"}]}},
         {"type": "InventorySlotView", "id": view_id, "fields": {"Image": icon, "Button": btn, "index": 0, "textComponent": count}}],
         children=[

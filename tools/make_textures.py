@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the house's surface textures into assets/textures/ (PNG, 256 x 256).
+"""Draws the house's surface textures into assets/textures/ (PNG, 256 x 256),
+each with its normal map (<name>_n.png), and the decals' pictures (stains
+and blood, with their cover in the alpha channel).
 
 Everything is computed here from seeded noise: no picture is downloaded or
 copied. Each texture tiles (the noise wraps around its edges), because the
@@ -7,6 +9,14 @@ renderer repeats a texture across a wall at a fixed number of metres per tile
 (see TextureScale in tools/materials.py). The colours are kept near a mid grey
 with the hue of the material; the scene's colour on the MeshRenderer tints
 them, so one picture serves for several rooms.
+
+A recipe returns the colour and the height of the surface at each point, both
+from the same noise: the cracks that darken the plaster are the grooves its
+normal map bends the light into, the grout between tiles sits lower than the
+tiles. The normal map is the height's slope, wrapped at the edges as the
+texture is: tangent space, x to the right along the picture's columns, y down
+its rows (the renderer finds that frame on the surface from the texture
+coordinates), 128 meaning flat.
 
 Pure Python (zlib for the PNG), so it runs anywhere python3 does. Run it again
 after changing a recipe: `python3 tools/make_textures.py`.
@@ -114,8 +124,9 @@ def plaster():
         c = shade((0.82, 0.78, 0.7), 0.85 + 0.3 * (n - 0.5))
         # Hairline cracks where the noise crosses one value.
         k = abs(cracks.at(u, v) - 0.5)
-        c = shade(c, 1.0 - 0.5 * (1.0 - smooth(0.0, 0.012, k)))
-        return grime(u, v, c)
+        crack = 1.0 - smooth(0.0, 0.012, k)
+        c = shade(c, 1.0 - 0.5 * crack)
+        return grime(u, v, c), 0.6 * n - 0.5 * crack
 
     return f
 
@@ -138,7 +149,8 @@ def wallpaper():
         # Where the paper peeled, the grey plaster shows.
         p = smooth(0.68, 0.7, peel.at(u, v))
         c = mix(c, (0.5, 0.48, 0.44), p)
-        return grime(u, v, c)
+        # The paper stands a little proud of the plaster where it peeled; the print is flat.
+        return grime(u, v, c), 0.35 * (1.0 - p) + 0.1 * grain.at(u, v)
 
     return f
 
@@ -164,7 +176,7 @@ def wood_planks(seed, planks, tone):
         rings = 0.5 + 0.5 * math.sin((g * 6.0 + across * 0.7) * math.pi * 2)
         c = shade(tone, shades[i] * (0.8 + 0.25 * rings) * (0.9 + 0.2 * fine.at(u, v)))
         c = shade(c, 1.0 - 0.7 * max(seam, end))
-        return grime(u, v, c)
+        return grime(u, v, c), 0.12 * rings + 0.1 * fine.at(u, v) - 0.6 * max(seam, end)
 
     return f
 
@@ -189,7 +201,7 @@ def tiles():
             k = abs(crack.at(u, v) - 0.5)
             c = shade(c, 1.0 - 0.6 * (1.0 - smooth(0.0, 0.015, k)))
         c = mix(c, (0.3, 0.28, 0.22), grout)
-        return grime(u, v, c)
+        return grime(u, v, c), 0.05 * grain.at(u, v) - 0.6 * grout
 
     return f
 
@@ -207,7 +219,7 @@ def concrete():
         # Shuttering seams every half tile.
         seam = 1.0 - smooth(0.0, 0.008, abs((v * 2) % 1.0 - 0.5) - 0.49 + 0.008)
         c = shade(c, 1.0 - 0.3 * seam)
-        return grime(u, v, c)
+        return grime(u, v, c), 0.5 * n - 0.25 * smooth(0.7, 0.9, p) - 0.3 * seam
 
     return f
 
@@ -228,7 +240,8 @@ def rusty_metal():
         # A row of rivets near the top of the tile.
         du, dv = (u * 8) % 1.0 - 0.5, v - 0.08
         rivet = 1.0 - smooth(0.0003, 0.0006, du * du / 64 + dv * dv)
-        return mix(c, (0.25, 0.22, 0.2), rivet)
+        # Rust flakes stand off the smooth metal; the rivets' heads are domes.
+        return mix(c, (0.25, 0.22, 0.2), rivet), 0.5 * smooth(0.42, 0.6, r) + 0.15 * fine.at(u, v) + 0.8 * rivet
 
     return f
 
@@ -247,7 +260,7 @@ def fabric():
         # Worn, darker patches and old blood-brown spots.
         b = blot.at(u, v)
         c = mix(c, (0.22, 0.05, 0.04), 0.7 * smooth(0.62, 0.7, b))
-        return grime(u, v, c)
+        return grime(u, v, c), 0.5 * thread
 
     return f
 
@@ -260,7 +273,7 @@ def ceiling():
         c = shade((0.75, 0.73, 0.68), 0.85 + 0.3 * (grain.at(u, v) - 0.5))
         m = smooth(0.55, 0.75, mould.at(u, v))
         c = mix(c, (0.18, 0.2, 0.12), 0.8 * m)
-        return c
+        return c, 0.4 * grain.at(u, v) + 0.3 * m
 
     return f
 
@@ -274,9 +287,60 @@ def skin():
         k = abs(veins.at(u, v) - 0.5)
         c = mix(c, (0.3, 0.3, 0.36), 0.5 * (1.0 - smooth(0.0, 0.02, k)))
         c = mix(c, (0.4, 0.12, 0.08), 0.5 * smooth(0.65, 0.8, blotch.at(v, u)))
-        return c
+        return c, 0.3 * blotch.at(u, v) + 0.3 * (1.0 - smooth(0.0, 0.02, k))
 
     return f
+
+
+# How steep the bumps come out of each recipe's height (normal map x, y per unit of height per texel).
+BUMPS = {"plaster": 2.0, "wallpaper": 1.5, "wood_floor": 2.0, "wood": 1.2, "tiles": 3.0, "concrete": 1.2,
+         "rusty_metal": 2.0, "fabric": 1.5, "ceiling": 1.5, "skin": 1.0}
+
+
+# ---------------------------------------------------------------- decals
+# Each returns (r, g, b, a): the colour the surface under it is multiplied by,
+# and how much (a). They fade to nothing at their edges, so a stain has no
+# border; they do not tile.
+
+def oil_stain():
+    """Black engine oil soaked into concrete: a dark pool with a darker rim and splashes."""
+    shape = Fractal(101, 3, 4)
+    fine = Fractal(102, 24, 2)
+
+    def f(u, v):
+        dx, dy = u - 0.5, v - 0.5
+        r = math.hypot(dx, dy) * 2 + 0.55 * (shape.at(u, v) - 0.5)
+        pool = 1.0 - smooth(0.55, 0.75, r)
+        rim = smooth(0.45, 0.62, r) * pool
+        drops = smooth(0.78, 0.84, fine.at(u, v)) * (1.0 - smooth(0.7, 0.95, r))
+        a = clamp(0.9 * pool + 0.1 * rim + 0.6 * drops) * (0.85 + 0.15 * fine.at(v, u))
+        return (0.12, 0.11, 0.1, a)
+
+    return f
+
+
+def blood():
+    """An old pool of blood dried brown at its edge, a smear dragged from it and drops around."""
+    shape = Fractal(111, 3, 4)
+    fine = Fractal(112, 20, 3)
+
+    def f(u, v):
+        dx, dy = u - 0.42, v - 0.5
+        r = math.hypot(dx, dy * 1.3) * 2.4 + 0.5 * (shape.at(u, v) - 0.5)
+        pool = 1.0 - smooth(0.45, 0.6, r)
+        # The smear runs off to the right, thinning.
+        smear = (1.0 - smooth(0.05, 0.12, abs(dy + 0.06 * math.sin(u * 9)) + 0.3 * (fine.at(u, v) - 0.5) * 0.3)) \
+            * smooth(0.45, 0.6, u) * (1.0 - smooth(0.8, 0.97, u))
+        drops = smooth(0.8, 0.86, fine.at(u, v)) * (1.0 - smooth(0.6, 0.9, r))
+        a = clamp(0.9 * pool + 0.6 * smear * (0.6 + 0.4 * fine.at(v, u)) + 0.8 * drops)
+        dried = smooth(0.3, 0.55, r)
+        c = mix((0.32, 0.02, 0.02), (0.28, 0.12, 0.06), dried)
+        return c + (a,)
+
+    return f
+
+
+DECALS = {"oil_stain": oil_stain, "blood": blood}
 
 
 RECIPES = {
@@ -295,28 +359,64 @@ RECIPES = {
 
 # ---------------------------------------------------------------- PNG
 
-def write_png(path, size, rows):
-    """rows: `size` bytes objects of RGB triples. An 8-bit RGB PNG, no filtering."""
+def write_png(path, size, rows, alpha=False):
+    """rows: `size` bytes objects of RGB triples (RGBA quads with `alpha`). An 8-bit PNG, no filtering."""
     raw = b"".join(b"\x00" + r for r in rows)
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0))
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6 if alpha else 2, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
     with open(path, "wb") as f:
         f.write(png)
 
 
+def byte(x):
+    return int(clamp(x) * 255 + 0.5)
+
+
 def render(recipe, size=SIZE):
+    """The colour's rows and the height field (rows of floats) of a surface recipe."""
+    f = recipe()
+    rows, heights = [], []
+    for y in range(size):
+        v = (y + 0.5) / size
+        row, line = bytearray(), []
+        for x in range(size):
+            (r, g, b), h = f((x + 0.5) / size, v)
+            row += bytes((byte(r), byte(g), byte(b)))
+            line.append(h)
+        rows.append(bytes(row))
+        heights.append(line)
+    return rows, heights
+
+
+def normal_rows(heights, bump):
+    """The normal map of a height field that wraps at its edges: each texel's
+    slope from its four neighbours, (-dh/dx, -dh/dy, 1) normalised."""
+    size = len(heights)
+    rows = []
+    for y in range(size):
+        up, here, down = heights[y - 1], heights[y], heights[(y + 1) % size]
+        row = bytearray()
+        for x in range(size):
+            sx = (here[(x + 1) % size] - here[x - 1]) * 0.5 * bump
+            sy = (down[x] - up[x]) * 0.5 * bump
+            k = 1.0 / math.sqrt(sx * sx + sy * sy + 1.0)
+            row += bytes((byte(0.5 - 0.5 * sx * k), byte(0.5 - 0.5 * sy * k), byte(0.5 + 0.5 * k)))
+        rows.append(bytes(row))
+    return rows
+
+
+def render_decal(recipe, size=SIZE):
     f = recipe()
     rows = []
     for y in range(size):
         v = (y + 0.5) / size
         row = bytearray()
         for x in range(size):
-            r, g, b = f((x + 0.5) / size, v)
-            row += bytes((int(clamp(r) * 255 + 0.5), int(clamp(g) * 255 + 0.5), int(clamp(b) * 255 + 0.5)))
+            row += bytes(byte(c) for c in f((x + 0.5) / size, v))
         rows.append(bytes(row))
     return rows
 
@@ -324,7 +424,13 @@ def render(recipe, size=SIZE):
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, recipe in RECIPES.items():
-        write_png(os.path.join(OUT, name + ".png"), SIZE, render(recipe))
+        rows, heights = render(recipe)
+        write_png(os.path.join(OUT, name + ".png"), SIZE, rows)
+        # Height is in the recipe's units per texture width; per texel for the slope.
+        write_png(os.path.join(OUT, name + "_n.png"), SIZE, normal_rows(heights, BUMPS[name] * SIZE / 64))
+        print("wrote", name + ".png", name + "_n.png")
+    for name, recipe in DECALS.items():
+        write_png(os.path.join(OUT, name + ".png"), SIZE, render_decal(recipe), alpha=True)
         print("wrote", name + ".png")
 
 

@@ -31,6 +31,22 @@ TEXT = [0.88, 0.84, 0.78, 1]
 PANEL = [0.04, 0.035, 0.035, 0.82]
 BUTTON = [0.16, 0.12, 0.11, 0.9]
 ACCENT = [0.55, 0.06, 0.04, 0.95]
+# Every button and panel of the game is a plate of rusted iron (tools/make_icons.py), framed so
+# that it stretches to any size (Image.Border); the colour tints the plate.
+FRAME_BUTTON = "ui/frame/button.png"
+FRAME_PANEL = "ui/frame/panel.png"
+FRAME_BORDER = 28
+PLATE_TINT = [0.92, 0.88, 0.84, 1]
+ACCENT_TINT = [1.0, 0.36, 0.28, 1]  # a button that matters most: the plate painted over red
+
+
+def plate(sprite, color=None):
+    """The Image fields of a framed iron plate (a button's or a panel's), tinted by `color`."""
+    return {"Sprite": sprite, "Border": FRAME_BORDER, "Color": list(color or PLATE_TINT)}
+
+
+def _plate_tint(color):
+    return ACCENT_TINT if color == ACCENT else PLATE_TINT if color == BUTTON else color
 
 # Story lines along the route, each in a room of the house plan (room, x, z, size).
 STORY_LINES = [
@@ -84,7 +100,7 @@ def _text(ids, name, text, rect, size=34, align="MiddleCenter", color=TEXT, cid=
 
 def _button(ids, name, label, clicks, rect, color=BUTTON, size=36, active=True, oid=None):
     return _obj(ids, name, oid=oid, active=active, comps=[
-        rect, {"type": "Image", "fields": {"Color": color}},
+        rect, {"type": "Image", "fields": plate(FRAME_BUTTON, _plate_tint(color))},
         {"type": "Button", "fields": {"OnClick": clicks}}],
         children=[_text(ids, name + " label", label, _rect((0, 0), (1, 1)), size=size)])
 

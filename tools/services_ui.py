@@ -126,7 +126,10 @@ def _button(ids, name, label, clicks, rect, color=BUTTON, size=36, active=True, 
 
 
 def _panel(ids, name, cid, comps=(), children=(), active=False, color=PANEL, rect=None):
-    c = [rect or _rect((0, 0), (1, 1)), {"type": "Image", "fields": {"Color": color}}, {"type": "UiPanel", "id": cid}]
+    """A switchable screen; the default backdrop is the menus' iron panel, opaque, so that
+    nothing of the screen it was opened from shows through."""
+    image = menus_ui.plate(menus_ui.FRAME_PANEL, [0.75, 0.72, 0.7, 1]) if color is PANEL else {"Color": color}
+    c = [rect or _rect((0, 0), (1, 1)), {"type": "Image", "fields": image}, {"type": "UiPanel", "id": cid}]
     return _obj(ids, name, comps=c + list(comps), children=children, active=active)
 
 
@@ -204,7 +207,8 @@ def _entry(ids, shop_entry, icon, background):
                                       "NormalColor": [1, 1, 1, 1], "PressedColor": [0.85, 0.85, 0.85, 1]}},
         {"type": "ShopItem", "id": shop_entry, "fields": {"itemIcon": icon, "background": background}}], children=[
         _obj(ids, "Frame", comps=[_rect((0, 0), (1, 1), size=(-10, -10)),
-                                  {"type": "Image", "fields": {"Color": [0.12, 0.1, 0.1, 1], "RaycastTarget": False}}]),
+                                  {"type": "Image", "fields": dict(menus_ui.plate(menus_ui.FRAME_BUTTON, [0.5, 0.46, 0.44, 1]),
+                                                                   RaycastTarget=False)}]),
         _obj(ids, "Icon", comps=[_rect((0, 0), (1, 1), size=(-30, -30)),
                                  {"type": "Image", "id": icon, "fields": {"PreserveAspect": True, "RaycastTarget": False}}])])
 
@@ -214,7 +218,7 @@ def shop_screen(ids, s, panel_id):
     entry, icon, background = ids(), ids(), ids()
     dialog = _panel(ids, "ShopQuestion", question, color=[0, 0, 0, 0.6], children=[
         _obj(ids, "QuestionBox", comps=[_at((0.5, 0.5), size=(760, 340)),
-                                        {"type": "Image", "fields": {"Color": [0.09, 0.07, 0.07, 1]}}], children=[
+                                        {"type": "Image", "fields": menus_ui.plate(menus_ui.FRAME_PANEL)}], children=[
             _text(ids, "QuestionText", "Watch an advert for one coin?", _at((0.5, 1), (0, -40), (700, 120), (0.5, 1)), size=40),
             _button(ids, "WatchButton", "Watch", [_call(s.shop_c, "OnClickConfirm"), _call(question, "Close")],
                     _at((0.5, 0), (-150, 40), (260, 96), (0.5, 0)), color=ACCENT),
@@ -238,7 +242,7 @@ def shop_screen(ids, s, panel_id):
         dialog,
     ]
     # Opaque: opened from the main menu, nothing of the menu may show through.
-    return _panel(ids, "ShopScreen", panel_id, color=[0.035, 0.03, 0.03, 1], comps=[
+    return _panel(ids, "ShopScreen", panel_id, comps=[
         {"type": "ShopPanel", "id": s.shop_c, "fields": {
             "plusCoinsButton": plus, "buyButton": buy, "questionPanel": question, "thisPanel": panel_id,
             "coinCounter": counter, "description": desc, "costText": cost, "shopItemExample": entry}}],

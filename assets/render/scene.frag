@@ -3,7 +3,7 @@
 // exponential-squared fog.
 //
 // The renderer builds one program per light count, shadow mode, texturing,
-// highlight count and cone count (the five #defines below), so every pixel
+// normal mapping, highlight count and cone count (the #defines below), so every pixel
 // runs straight-line code with no branches: a software rasteriser runs both
 // sides of every branch, and a phone's GPU is no worse off for the shorter
 // program. For the same reason the three kinds of light share one formula,
@@ -20,6 +20,12 @@ precision highp sampler2DShadow;
 #ifndef TEXTURED
 #define TEXTURED 1
 #endif
+#ifndef SKINNED
+#define SKINNED 0  // a skinned figure's vertex program (scene.vert) feeds this one
+#endif
+#ifndef NORMAL_MAP
+#define NORMAL_MAP 0  // with TEXTURED: bumps from a normal map beside the colour texture
+#endif
 #ifndef SPECULAR
 #define SPECULAR 8  // how many of the lights (the first ones) add a highlight
 #endif
@@ -31,8 +37,13 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadowPos;
+#if SKINNED
+in vec4 vColor;  // see scene.vert
+#else
 flat in vec4 vColor;
+#endif
 flat in vec3 vEmission;
+flat in vec2 vGloss;  // the material's highlight: exponent, strength (from its roughness, see scene.vert)
 in vec3 vFill;
 
 uniform vec3 uCameraPos;
@@ -41,6 +52,9 @@ uniform float uFogDensity;  // 0 without fog
 
 #if TEXTURED
 uniform sampler2D uTexture;
+#endif
+#if TEXTURED && NORMAL_MAP
+uniform sampler2D uNormalMap;  // tangent space: x along the picture's columns, y down its rows
 #endif
 
 #if LIGHTS > 0
@@ -91,6 +105,22 @@ void main() {
     vec3 v = toEye / max(eyeDistance, 1e-4);
     vec3 n = normalize(vNormal);
     n = dot(n, v) < 0.0 ? -n : n;  // faces are two-sided
+#if TEXTURED && NORMAL_MAP
+    // The surface's bumps. The frame the normal map is drawn in (the texture's
+    // own axes laid on the surface) comes from how the position and the texture
+    // coordinates change from one pixel to the next, so the vertices carry no
+    // tangents: the house's boxes get their coordinates per face in VertexStream
+    // and a model brings its own, and both work unchanged. On llvmpipe the
+    // derivatives are four subtractions of a 2 x 2 block it shades anyway.
+    vec3 bump = texture(uNormalMap, vUv).xyz * 2.0 - 1.0;
+    vec3 dpx = dFdx(vWorldPos), dpy = dFdy(vWorldPos);
+    vec2 dux = dFdx(vUv), duy = dFdy(vUv);
+    vec3 acrossY = cross(dpy, n), acrossX = cross(n, dpx);
+    vec3 tangent = acrossY * dux.x + acrossX * duy.x;
+    vec3 bitangent = acrossY * dux.y + acrossX * duy.y;
+    float frameScale = inversesqrt(max(max(dot(tangent, tangent), dot(bitangent, bitangent)), 1e-20));
+    n = normalize((tangent * bump.x + bitangent * bump.y) * frameScale + n * bump.z);
+#endif
 
     vec3 diffuse = vFill;
     vec3 specular = vec3(0.0);
@@ -116,13 +146,10 @@ void main() {
         // A constant after unrolling: the lights past SPECULAR cost no highlight.
         if (i < SPECULAR) {
             vec3 h = normalize(l + v);
-            float s = nl > 0.0 ? max(dot(n, h), 0.0) : 0.0;  // s to the 32nd by squaring: cheaper than pow()
-            s *= s;
-            s *= s;
-            s *= s;
-            s *= s;
-            s *= s;
-            specular += uLightColor[i].rgb * (s * 0.2 * att);
+            // Blinn-Phong with the material's exponent: a rough plaster wall
+            // spreads a faint sheen, a tiled or glazed one a small bright spot.
+            float s = nl > 0.0 ? pow(max(dot(n, h), 1e-4), vGloss.x) : 0.0;
+            specular += uLightColor[i].rgb * (s * vGloss.y * att);
         }
     }
 #endif

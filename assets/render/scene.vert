@@ -25,6 +25,8 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec3 aEmission;
+// 0 (polished) .. 1 (chalky); a skinned model's is set once for its draw.
+layout(location = 7) in float aRoughness;
 #if SKINNED
 layout(location = 5) in vec4 aJoints;
 layout(location = 6) in vec4 aWeights;
@@ -46,8 +48,13 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadowPos;
+#if SKINNED
+out vec4 vColor;  // a skinned figure's corners carry the wear painted on it: blended across each triangle
+#else
 flat out vec4 vColor;  // one material per triangle: nothing to interpolate
+#endif
 flat out vec3 vEmission;
+flat out vec2 vGloss;  // highlight exponent and strength, once per corner rather than per pixel
 out vec3 vFill;  // ambient plus fill lights
 // The faces of one box are often drawn by different programs (each face gets
 // its own lights): the same corners must land on the same pixels in all of
@@ -76,6 +83,13 @@ void main() {
     vShadowPos = uShadowMatrix * world;
     vColor = aColor;
     vEmission = aEmission;
+    // Roughness to a Blinn-Phong exponent through alpha = roughness squared
+    // (2 / alpha^2 - 2), and the strength scaled with it so that the light a
+    // highlight gives stays about the same as it narrows: 0.5, the default,
+    // comes out near the exponent 32 and strength 0.2 every surface had before.
+    float alpha = max(aRoughness * aRoughness, 0.09);
+    float exponent = min(2.0 / (alpha * alpha) - 2.0, 240.0);
+    vGloss = vec2(max(exponent, 1.0), 0.2 * (exponent + 2.0) / 34.0);
     vec3 n = normalize(normal);  // the stream keeps the model's scale in it
     n = dot(n, uCameraPos - position) < 0.0 ? -n : n;  // faces are two-sided
     vFill = uAmbient;

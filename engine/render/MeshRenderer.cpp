@@ -40,6 +40,9 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
     t.Field("Color", &MeshRenderer::Color);
     t.Field("Texture", &MeshRenderer::Texture);
     t.Field("TextureScale", &MeshRenderer::TextureScale).Range(0, 1000);
+    t.Field("NormalMap", &MeshRenderer::NormalMap);
+    t.Field("Roughness", &MeshRenderer::Roughness).Range(0, 1);
+    t.Field("Decal", &MeshRenderer::Decal);
     t.Field("Emission", &MeshRenderer::Emission);
     t.Field("CastShadows", &MeshRenderer::CastShadows);
     t.Method("SetEnabled", &MeshRenderer::SetEnabled);

@@ -8,6 +8,11 @@
 // and a wall 6 m long must not show one stretched picture. Each face takes
 // its coordinates from the two axes it spans (of the object, scaled), so the
 // texture stays put when the object moves. 0 keeps the mesh's own UVs.
+//
+// NormalMap is the texture's bumps (tangent space, laid exactly as Texture),
+// Roughness how wide and faint its highlight is (0 polished .. 1 chalky). A
+// Decal is not lit: its picture darkens whatever was drawn under it (stains on
+// a floor), drawn after every lit mesh.
 #include <memory>
 #include <vector>
 
@@ -27,6 +32,9 @@ public:
     engine::Color Color = engine::Color::White();
     AssetPath Texture;
     float TextureScale = 0;
+    AssetPath NormalMap;
+    float Roughness = 0.5f;
+    bool Decal = false;
     engine::Color Emission = engine::Color::Black();
     bool CastShadows = true;
 

@@ -74,6 +74,7 @@ bool ReadLevel(const nlohmann::json& j, RenderQualityLevel& q, std::string& erro
         else if (k == "shadowFilter") ok = v.is_boolean() && (q.shadowFilter = v.get<bool>(), true);
         else if (k == "textureFilter") ok = v.is_string() && ReadFilter(v.get<std::string>(), q.textureFilter);
         else if (k == "anisotropy") ok = Int(v, 1, 16, q.anisotropy);
+        else if (k == "normalMaps") ok = v.is_boolean() && (q.normalMaps = v.get<bool>(), true);
         else if (k == "vSync") ok = v.is_boolean() && (q.vSync = v.get<bool>(), true);
         else return error = "unknown key '" + k + "'", false;
         if (!ok) return error = "bad value for '" + k + "': " + JsonExcerpt(v), false;

@@ -28,6 +28,7 @@ struct RenderQualityLevel {
     bool shadowFilter = false;
     TextureFilter textureFilter = TextureFilter::Bilinear;
     int anisotropy = 1;      // 1 (off) .. 16 samples along a slanted view, where the driver has it
+    bool normalMaps = true;  // surfaces with a normal map show its bumps (a second texture read per pixel)
     bool vSync = false;
 };
 

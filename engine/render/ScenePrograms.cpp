@@ -24,7 +24,7 @@ std::string ScenePrograms::Defines(Key key) {
            "\n#define TEXTURED " + (key.textured ? "1" : "0") + "\n#define SPECULAR " +
            std::to_string(std::clamp(key.specular, 0, lights)) + "\n#define FILL_LIGHTS " +
            std::to_string(std::clamp(key.fill, 0, MaxFillLights)) + "\n#define CONES " + std::to_string(std::clamp(key.cones, 0, lights)) +
-           "\n#define SKINNED " + (key.skinned ? "1" : "0") + "\n";
+           "\n#define SKINNED " + (key.skinned ? "1" : "0") + "\n#define NORMAL_MAP " + (key.textured && key.normalMap ? "1" : "0") + "\n";
 }
 
 size_t ScenePrograms::Slot(Key key) {
@@ -33,7 +33,7 @@ size_t ScenePrograms::Slot(Key key) {
     const size_t specular = base * (MaxLights + 1) + static_cast<size_t>(std::clamp(key.specular, 0, lights));
     const size_t fill = specular * (MaxFillLights + 1) + static_cast<size_t>(std::clamp(key.fill, 0, MaxFillLights));
     const size_t cones = fill * (MaxLights + 1) + static_cast<size_t>(std::clamp(key.cones, 0, lights));
-    return cones * 2 + (key.skinned ? 1 : 0);
+    return (cones * 2 + (key.skinned ? 1 : 0)) * 2 + (key.textured && key.normalMap ? 1 : 0);
 }
 
 ScenePrograms::Program* ScenePrograms::Find(Key key) const {
@@ -59,20 +59,23 @@ ScenePrograms::Program* ScenePrograms::Get(Key key) {
         {&Program::texture, "uTexture"},       {&Program::shadowMap, "uShadowMap"},       {&Program::shadowTexel, "uShadowTexel"},
         {&Program::lightPos, "uLightPos"},     {&Program::lightDir, "uLightDir"},         {&Program::lightColor, "uLightColor"},
         {&Program::lightConeBias, "uLightConeBias"}, {&Program::fillDir, "uFillDir"},   {&Program::fillColor, "uFillColor"},
-        {&Program::joints, "uJoints"}};
+        {&Program::joints, "uJoints"},     {&Program::normalMap, "uNormalMap"}};
     for (const auto& [member, name] : uniforms) p.*member = s.Uniform(name);
     s.Use();
     if (p.texture >= 0) glUniform1i(p.texture, 0);
     if (p.shadowMap >= 0) glUniform1i(p.shadowMap, 1);
+    if (p.normalMap >= 0) glUniform1i(p.normalMap, 2);
     return slot.get();
 }
 
 // What DrawGroup can ask for: up to the level's point and spot lights plus the
 // directional ones per pixel (a directional light beyond the fill slots goes per
 // pixel), the shadow only with a cone light among them, textured or not; and
-// with `skinned` the untextured variants that bend a skinned figure.
+// with `skinned` the untextured variants that bend a skinned figure. With
+// `normalMaps` the textured variants read a normal map (every texture has one
+// then: a flat one where its file has none), so there are no more programs.
 size_t ScenePrograms::BuildAll(int maxLights, int specular, ShadowMode shadow, int directional, int spots, bool skinned,
-                               const std::function<bool()>& stop, bool* finished) {
+                               bool normalMaps, const std::function<bool()>& stop, bool* finished) {
     const unsigned long before = builds;
     const int most = std::clamp(maxLights + directional, 0, MaxLights);
     const int fills = std::clamp(directional, 0, MaxFillLights);
@@ -89,7 +92,7 @@ size_t ScenePrograms::BuildAll(int maxLights, int specular, ShadowMode shadow, i
                 for (ShadowMode mode : {ShadowMode::None, shadow}) {
                     if (mode != ShadowMode::None && cones == 0 && directional == 0) continue;
                     for (bool textured : {false, true})
-                        if (build({lights, mode, textured, specular, fill, cones})) return builds - before;
+                        if (build({lights, mode, textured, specular, fill, cones, false, textured && normalMaps})) return builds - before;
                     if (skinned && build({lights, mode, false, specular, fill, cones, true})) return builds - before;
                     if (shadow == ShadowMode::None) break;
                 }

@@ -26,13 +26,14 @@ public:
         int fill = 0;      // 0 to MaxFillLights
         int cones = MaxLights;  // the first this many lights are shaped by a cone (clamped to `lights`)
         bool skinned = false;   // a skinned model's rest pose, bent by uJoints (see scene.vert)
+        bool normalMap = false; // with `textured`: the texture's normal map on unit 2 bends the normal
     };
     struct Program {
         Shader shader;
         GLint viewProj = -1, shadowMatrix = -1, cameraPos = -1, ambient = -1;
         GLint fogColor = -1, fogDensity = -1, texture = -1, shadowMap = -1, shadowTexel = -1;
         GLint lightPos = -1, lightDir = -1, lightColor = -1, lightConeBias = -1;
-        GLint fillDir = -1, fillColor = -1, joints = -1;
+        GLint fillDir = -1, fillColor = -1, joints = -1, normalMap = -1;
         unsigned long frameSet = 0;  // the frame whose shared uniforms it holds
     };
 
@@ -52,8 +53,9 @@ public:
     // the middle of a walk.
     // Once `stop` says so after a build, it stops there with `*finished` false; a later call
     // goes on where it stopped (what is built is kept), so the work can be spread over frames.
+    // With `normalMaps` the textured variants read a normal map.
     size_t BuildAll(int maxLights, int specular, ShadowMode shadow, int directional, int spots, bool skinned = false,
-                    const std::function<bool()>& stop = {}, bool* finished = nullptr);
+                    bool normalMaps = false, const std::function<bool()>& stop = {}, bool* finished = nullptr);
     // Programs built since the start, for the benchmarks.
     static unsigned long Builds() { return builds; }
     // The #define lines that select `key`'s variant of the sources.
@@ -66,7 +68,7 @@ private:
     std::string vertexSource, fragmentSource;
     bool ready = false;
     std::string error;
-    std::array<std::unique_ptr<Program>, (MaxLights + 1) * 3 * 2 * (MaxLights + 1) * (MaxFillLights + 1) * (MaxLights + 1) * 2> programs;
+    std::array<std::unique_ptr<Program>, (MaxLights + 1) * 3 * 2 * (MaxLights + 1) * (MaxFillLights + 1) * (MaxLights + 1) * 2 * 2> programs;
 };
 
 }  // namespace engine

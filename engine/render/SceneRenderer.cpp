@@ -28,6 +28,21 @@ SceneRenderer::SceneRenderer(const std::string& folder, TextureCache& t) : textu
         return;
     }
     ready = shadow.Build(folder, error);
+    if (ready) {
+        std::string vertex, fragment;
+        if (!ReadGuarded(folder + "/decal.vert", FileKind::Shader, vertex, error) ||
+            !ReadGuarded(folder + "/decal.frag", FileKind::Shader, fragment, error)) {
+            error = "shaders missing in " + folder + " (" + error + ")";
+            ready = false;
+        } else if ((ready = decalProgram.Build(vertex, fragment, error))) {
+            decalViewProj = decalProgram.Uniform("uViewProj");
+            decalCameraPos = decalProgram.Uniform("uCameraPos");
+            decalFogDensity = decalProgram.Uniform("uFogDensity");
+            decalProgram.Use();
+            glUniform1i(decalProgram.Uniform("uTexture"), 0);
+            glUseProgram(0);
+        }
+    }
     GLint extensions = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
     for (GLint i = 0; i < extensions; ++i) {
@@ -65,14 +80,16 @@ size_t SceneRenderer::BuildPrograms(double budgetMs, bool* finished) {
     if (q.shadows && q.shadowMapSize > 0 && shadows) mode = q.shadowFilter ? ScenePrograms::ShadowMode::Filtered : ScenePrograms::ShadowMode::Hard;
     // A texture is read and its mipmaps made the first time it is asked for: now, not when it first comes into view.
     for (MeshRenderer* r : MeshRenderer::All()) {
-        if (r->Texture.Empty()) continue;
-        const std::string file = Assets::File(r->Texture);
-        if (textures.Has(file)) continue;
-        textures.File(file);
-        if (spent()) return 0;
+        for (const AssetPath* picture : {&r->Texture, &r->NormalMap}) {
+            if (picture->Empty() || (picture == &r->NormalMap && !q.normalMaps)) continue;
+            const std::string file = Assets::File(*picture);
+            if (textures.Has(file)) continue;
+            textures.File(file);
+            if (spent()) return 0;
+        }
     }
     return programs.BuildAll(q.maxLights, q.specularLights, mode, directional, spots, !SkinnedMeshRenderer::All().empty(),
-                             spent, finished);
+                             q.normalMaps, spent, finished);
 }
 
 void SceneRenderer::Prune() {
@@ -105,6 +122,8 @@ void SceneRenderer::Gather(const glm::mat4& vp, const Vector3& at) {
     const float fogEnd = fogDensity > 0 ? 2.5f / fogDensity : 1e30f;
     objects.clear();
     visible.clear();
+    decals.clear();
+    const bool bumps = QualitySettings::Current().normalMaps && !flat;
     for (MeshRenderer* r : MeshRenderer::All()) {
         if (!r->IsActiveAndEnabled()) continue;
         auto mesh = r->GetMesh();
@@ -116,9 +135,14 @@ void SceneRenderer::Gather(const glm::mat4& vp, const Vector3& at) {
         float d = Vector3::Distance(c, at);
         if (d - radius > fogEnd || frustum.Outside(c, radius)) continue;
         const glm::mat4 model = ModelOf(t);
+        if (r->Decal) {
+            if (!flat && !r->Texture.Empty()) decals.push_back({r, &data, model, textures.File(Assets::File(r->Texture))});
+            continue;
+        }
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
         const float scale = WorldRadius(t, 1.0f);
         GLuint texture = r->Texture.Empty() || flat ? 0 : textures.File(Assets::File(r->Texture));
+        GLuint normalMap = !texture || !bumps ? 0 : r->NormalMap.Empty() ? textures.FlatNormal() : textures.File(Assets::File(r->NormalMap));
         const uint32_t object = static_cast<uint32_t>(objects.size());
         objects.push_back({r, &data, model, -1});
         const size_t first = visible.size();
@@ -127,7 +151,7 @@ void SceneRenderer::Gather(const glm::mat4& vp, const Vector3& at) {
             const Patch& patch = data.patches[i];
             const glm::vec3 pc = glm::vec3(model * glm::vec4(patch.center, 1.0f));
             const float distance = glm::length(pc - glm::vec3(at.x, at.y, at.z));
-            visible.push_back({object, i, distance, faceLights.Reaching(patch, pc, model, normalMatrix, scale), texture, 0});
+            visible.push_back({object, i, distance, faceLights.Reaching(patch, pc, model, normalMatrix, scale), texture, normalMap, 0});
             same = same && visible.back().lightMask == visible[first].lightMask;
         }
         // Faces that all have the same lights go as one.
@@ -148,9 +172,8 @@ void SceneRenderer::BuildGroups() {
     groups.clear();
     groupOf.clear();
     for (Visible& v : visible) {
-        const uint64_t key = static_cast<uint64_t>(v.texture) << 32 | v.lightMask;
-        auto [it, added] = groupOf.try_emplace(key, static_cast<uint32_t>(groups.size()));
-        if (added) groups.push_back({v.lightMask, v.texture, 0, 0});
+        auto [it, added] = groupOf.try_emplace(GroupKey{v.texture, v.normalMap, v.lightMask}, static_cast<uint32_t>(groups.size()));
+        if (added) groups.push_back({v.lightMask, v.texture, v.normalMap, 0, 0});
         v.group = it->second;
     }
     std::stable_sort(visible.begin(), visible.end(), [](const Visible& a, const Visible& b) { return a.group < b.group; });
@@ -161,10 +184,20 @@ void SceneRenderer::BuildGroups() {
         Object& o = objects[v.object];
         if (o.vertexBase < 0) {
             const MeshRenderer& r = *o.renderer;
-            o.vertexBase = stream.AppendVertices(*o.mesh->mesh, o.model, r.Color, flat ? Color::Black() : r.Emission, r.TextureScale);
+            o.vertexBase = stream.AppendVertices(*o.mesh->mesh, o.model, r.Color, flat ? Color::Black() : r.Emission, r.TextureScale,
+                                                 r.Roughness);
         }
         stream.AppendIndices(static_cast<uint32_t>(o.vertexBase), v.patch == WholeMesh ? o.mesh->mesh->indices : o.mesh->patches[v.patch].indices);
         g.indexCount = stream.IndexCount() - g.firstIndex;
+    }
+    // The decals go last in the stream, one call per picture.
+    decalCalls.clear();
+    std::stable_sort(decals.begin(), decals.end(), [](const DecalObject& a, const DecalObject& b) { return a.texture < b.texture; });
+    for (const DecalObject& d : decals) {
+        if (decalCalls.empty() || decalCalls.back().texture != d.texture) decalCalls.push_back({d.texture, stream.IndexCount(), 0});
+        const MeshRenderer& r = *d.renderer;
+        stream.Append(*d.mesh->mesh, d.model, r.Color, Color::Black(), r.TextureScale);
+        decalCalls.back().indexCount = stream.IndexCount() - decalCalls.back().firstIndex;
     }
     stream.Upload();
 }
@@ -246,7 +279,8 @@ void SceneRenderer::SetFrameUniforms(ScenePrograms::Program& p) {
     if (p.shadowTexel >= 0) glUniform2f(p.shadowTexel, 1.0f / static_cast<float>(shadow.Size()), 1.0f / static_cast<float>(shadow.Size()));
 }
 
-ScenePrograms::Program* SceneRenderer::UseLights(uint32_t lightMask, bool textured, bool skinnedMesh, ScenePrograms::Program*& current) {
+ScenePrograms::Program* SceneRenderer::UseLights(uint32_t lightMask, bool textured, bool skinnedMesh, bool normalMapped,
+                                                 ScenePrograms::Program*& current) {
     // The group's lights: the shadow-casting one first (the programs expect it
     // there), then those with a cone, so that the lights past the last cone
     // skip its sums; directional lights without the shadow go to the vertices as fill.
@@ -274,7 +308,7 @@ ScenePrograms::Program* SceneRenderer::UseLights(uint32_t lightMask, bool textur
             if ((lightMask & (1u << i)) && static_cast<int>(i) != shadowLight && fl.HasCone(i) == withCone) take(i);
 
     ScenePrograms::Key key{count, shadowed ? shadowMode : ScenePrograms::ShadowMode::None, textured,
-                           QualitySettings::Current().specularLights, fills, cones, skinnedMesh};
+                           QualitySettings::Current().specularLights, fills, cones, skinnedMesh, normalMapped};
     if (!QualitySettings::Prepared()) {
         // The level's programs are still being made (behind the loading screen): a frame spends
         // at most the loading budget on drawing with programs it never drew with (at least one),
@@ -311,7 +345,12 @@ ScenePrograms::Program* SceneRenderer::UseLights(uint32_t lightMask, bool textur
 }
 
 void SceneRenderer::DrawGroup(const Group& g, ScenePrograms::Program*& current) {
-    if (!UseLights(g.lightMask, g.texture != 0, false, current)) return;
+    if (!UseLights(g.lightMask, g.texture != 0, false, g.normalMap != 0, current)) return;
+    if (g.normalMap) {
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, g.normalMap);
+        glActiveTexture(GL_TEXTURE0);
+    }
     if (g.texture) glBindTexture(GL_TEXTURE_2D, g.texture);
     stream.Draw(g.firstIndex, g.indexCount);
     CountFirstDraw();
@@ -347,6 +386,30 @@ void SceneRenderer::UpdateSampler() {
     }
 }
 
+// Each decal multiplies the colour under it (see decal.frag), pulled a little
+// towards the eye so that it wins the depth test against the surface it lies
+// on, and writes no depth: two stains overlapping both show.
+void SceneRenderer::DrawDecals() {
+    if (decalCalls.empty()) return;
+    decalProgram.Use();
+    glUniformMatrix4fv(decalViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(decalCameraPos, 1, eye);
+    glUniform1f(decalFogDensity, fogDensity);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    for (const DecalCall& c : decalCalls) {
+        glBindTexture(GL_TEXTURE_2D, c.texture);
+        stream.Draw(c.firstIndex, c.indexCount);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
 void SceneRenderer::Draw() {
     if (!hasCamera) return;
     UpdateSampler();
@@ -361,12 +424,15 @@ void SceneRenderer::Draw() {
     glActiveTexture(GL_TEXTURE0);
     ScenePrograms::Program* current = nullptr;
     glBindSampler(0, sampler);
+    glBindSampler(2, sampler);  // the normal maps repeat and shrink as their textures do
     for (const Group& g : groups) DrawGroup(g, current);
     for (const auto& [item, lightMask] : skinnedInView)
-        if (ScenePrograms::Program* p = UseLights(lightMask, false, true, current)) {
+        if (ScenePrograms::Program* p = UseLights(lightMask, false, true, false, current)) {
             skinned.Draw(skinned.Items()[item], p->joints);
             CountFirstDraw();
         }
+    DrawDecals();
+    glBindSampler(2, 0);
     glBindSampler(0, 0);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);

@@ -9,6 +9,7 @@
 // of its own.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -85,10 +86,33 @@ private:
         float distance;
         uint32_t lightMask;  // which of the frame's lights reach it
         GLuint texture;      // 0: untextured
+        GLuint normalMap;    // 0: none (untextured, or the level shows no bumps)
         uint32_t group;
     };
     struct Group {
         uint32_t lightMask;
+        GLuint texture, normalMap;
+        uint32_t firstIndex, indexCount;
+    };
+    // What puts patches into one call: the same textures and the same lights.
+    struct GroupKey {
+        GLuint texture, normalMap;
+        uint32_t lightMask;
+        bool operator==(const GroupKey&) const = default;
+    };
+    struct GroupKeyHash {
+        size_t operator()(const GroupKey& k) const {
+            return std::hash<uint64_t>()((static_cast<uint64_t>(k.texture) << 32 | k.normalMap) * 0x9E3779B97F4A7C15ull ^ k.lightMask);
+        }
+    };
+    // Decals in view, drawn after the lit meshes: the renderer and where it is.
+    struct DecalObject {
+        MeshRenderer* renderer;
+        MeshData* mesh;
+        glm::mat4 model;
+        GLuint texture;
+    };
+    struct DecalCall {
         GLuint texture;
         uint32_t firstIndex, indexCount;
     };
@@ -99,7 +123,8 @@ private:
     void DrawGroup(const Group& group, ScenePrograms::Program*& current);
     void CountFirstDraw();
     // Binds the program for a set of the frame's lights with their uniforms; null if the driver refused it.
-    ScenePrograms::Program* UseLights(uint32_t lightMask, bool textured, bool skinned, ScenePrograms::Program*& current);
+    ScenePrograms::Program* UseLights(uint32_t lightMask, bool textured, bool skinned, bool normalMapped, ScenePrograms::Program*& current);
+    void DrawDecals();
     void GatherSkinned(const glm::mat4& viewProj, const Vector3& eye);
     void SetFrameUniforms(ScenePrograms::Program& program);
     void UpdateSampler();
@@ -109,6 +134,8 @@ private:
     std::string error;
     ScenePrograms programs;
     ShadowPass shadow;
+    Shader decalProgram;  // decal.vert, decal.frag
+    GLint decalViewProj = -1, decalCameraPos = -1, decalFogDensity = -1;
     std::unordered_map<const Mesh*, MeshData> meshes;
     VertexStream stream;
     SkinnedMeshes skinned;
@@ -128,7 +155,9 @@ private:
     std::vector<Object> objects;
     std::vector<Visible> visible;
     std::vector<Group> groups;
-    std::unordered_map<uint64_t, uint32_t> groupOf;  // texture and lights to the group's place
+    std::unordered_map<GroupKey, uint32_t, GroupKeyHash> groupOf;  // textures and lights to the group's place
+    std::vector<DecalObject> decals;
+    std::vector<DecalCall> decalCalls;
 
     bool flat = false;
     // This frame's draws with programs never drawn with before, while the level's are being made.

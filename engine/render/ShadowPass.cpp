@@ -85,7 +85,7 @@ void ShadowPass::Render(const Light& light, const Vector3& at, int mapSize, bool
     const Frustum frustum(matrix);
     casters.clear();
     for (MeshRenderer* r : MeshRenderer::All()) {
-        if (!r->CastShadows || !r->IsActiveAndEnabled()) continue;
+        if (!r->CastShadows || r->Decal || !r->IsActiveAndEnabled()) continue;
         auto mesh = r->GetMesh();
         if (!mesh || mesh->indices.empty()) continue;
         const auto [center, radius] = bounds(mesh);

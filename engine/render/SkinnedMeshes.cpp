@@ -64,6 +64,7 @@ SkinnedMeshes::Buffers& SkinnedMeshes::BuffersOf(const std::shared_ptr<const Ski
     attribute(1, 3, offsetof(SkinnedModel::Vertex, normal));
     attribute(3, 4, offsetof(SkinnedModel::Vertex, color));
     attribute(4, 3, offsetof(SkinnedModel::Vertex, emission));
+    attribute(7, 1, offsetof(SkinnedModel::Vertex, roughness));
     attribute(5, 4, offsetof(SkinnedModel::Vertex, joints));
     attribute(6, 4, offsetof(SkinnedModel::Vertex, weights));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ebo);

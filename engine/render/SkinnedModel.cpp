@@ -163,16 +163,30 @@ std::shared_ptr<const SkinnedModel> SkinnedModel::FromGlb(const std::vector<unsi
             return error = "a primitive's data: " + error, nullptr;
         const size_t n = pos.size() / 3;
         if (nor.size() != n * 3 || joints.size() != n * 4 || weights.size() != n * 4 || idx.size() % 3) return error = "a primitive's attributes differ in length", nullptr;
-        float color[4] = {1, 1, 1, 1}, glow[3] = {0, 0, 0};
+        // The corners' colours, where there are any, multiply the material's (as glTF has it).
+        std::vector<float> corners;
+        const int cornerColours = attribute("COLOR_0");
+        int cornerSize = 0;
+        if (cornerColours >= 0) {
+            const int shape = static_cast<size_t>(cornerColours) < m.accessors.size()
+                                  ? tinygltf::GetNumComponentsInType(static_cast<uint32_t>(m.accessors[static_cast<size_t>(cornerColours)].type))
+                                  : 0;
+            cornerSize = shape == 3 ? 3 : 4;
+            if (!ReadAccessor(m, cornerColours, cornerSize, corners, error)) return error = "a primitive's colours: " + error, nullptr;
+            if (corners.size() != n * static_cast<size_t>(cornerSize)) return error = "a primitive's attributes differ in length", nullptr;
+        }
+        float color[4] = {1, 1, 1, 1}, glow[3] = {0, 0, 0}, roughness = 0.5f;
         if (prim.material >= 0 && static_cast<size_t>(prim.material) < m.materials.size()) {
             const tinygltf::Material& mat = m.materials[static_cast<size_t>(prim.material)];
+            roughness = std::clamp(static_cast<float>(mat.pbrMetallicRoughness.roughnessFactor), 0.0f, 1.0f);
             for (size_t c = 0; c < 4 && c < mat.pbrMetallicRoughness.baseColorFactor.size(); ++c) color[c] = static_cast<float>(mat.pbrMetallicRoughness.baseColorFactor[c]);
             for (size_t c = 0; c < 3 && c < mat.emissiveFactor.size(); ++c) glow[c] = static_cast<float>(mat.emissiveFactor[c]);
         }
         const uint32_t base = static_cast<uint32_t>(model->vertices.size());
         for (size_t i = 0; i < n; ++i) {
             Vertex v{{-pos[i * 3], pos[i * 3 + 1], pos[i * 3 + 2]}, {-nor[i * 3], nor[i * 3 + 1], nor[i * 3 + 2]},
-                     {color[0], color[1], color[2], color[3]}, {glow[0], glow[1], glow[2]}, {}, {}};
+                     {color[0], color[1], color[2], color[3]}, {glow[0], glow[1], glow[2]}, roughness, {}, {}};
+            for (int c = 0; c < cornerSize; ++c) v.color[c] *= corners[i * static_cast<size_t>(cornerSize) + static_cast<size_t>(c)];
             float sum = 0;
             for (int k = 0; k < 4; ++k) {
                 v.joints[k] = joints[i * 4 + static_cast<size_t>(k)];

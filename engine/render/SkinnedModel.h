@@ -1,6 +1,8 @@
 #pragma once
 // A skinned figure read from a glTF 2.0 binary (.glb): its triangles, the
 // material colours baked into every vertex (one draw for the whole figure),
+// times the corners' own colours where the file has them (COLOR_0: the wear
+// painted on the skin and clothes), each material's roughness,
 // and for every vertex up to four joints with their weights. The joints are
 // named; the renderer finds transforms of those names under its object and
 // the animator moves them.
@@ -24,7 +26,7 @@ struct SkinnedModel {
     static constexpr int MaxJoints = 32;
 
     struct Vertex {
-        float position[3], normal[3], color[4], emission[3];
+        float position[3], normal[3], color[4], emission[3], roughness;
         float joints[4], weights[4];  // joints as floats: plain vertex attributes on every GL we run on
     };
     std::vector<Vertex> vertices;

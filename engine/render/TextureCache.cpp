@@ -53,10 +53,14 @@ TextureCache::TextureCache() {
     white = NewTexture(false);
     const unsigned char px[4] = {255, 255, 255, 255};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    flatNormal = NewTexture(false);
+    const unsigned char up[4] = {128, 128, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, up);
 }
 
 TextureCache::~TextureCache() {
     glDeleteTextures(1, &white);
+    glDeleteTextures(1, &flatNormal);
     for (auto& [k, p] : files)
         if (p.texture != white) glDeleteTextures(1, &p.texture);
     for (auto& [k, d] : dynamic) glDeleteTextures(1, &d.texture);

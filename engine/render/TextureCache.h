@@ -19,6 +19,8 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     GLuint White() const { return white; }
+    // A normal map of a flat surface (every texel straight out), for textures without one.
+    GLuint FlatNormal() const { return flatNormal; }
     // The texture for a file (assets-relative path already resolved), white when unreadable.
     // Whether the picture has been read already (File then only looks it up).
     bool Has(const std::string& file) const { return files.count(file) != 0; }
@@ -36,7 +38,7 @@ private:
         uint64_t version;
         int width, height;
     };
-    GLuint white = 0;
+    GLuint white = 0, flatNormal = 0;
     struct Picture {
         GLuint texture;
         int width, height;

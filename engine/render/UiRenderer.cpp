@@ -81,6 +81,16 @@ void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0
     vertices.insert(vertices.end(), {a, b, d, a, d, e});
 }
 
+void UiRenderer::Sliced(const UiRect& px, float border, float drawn, int tw, int th, const Color& c) {
+    const float b = std::min({drawn, px.width / 2, px.height / 2});
+    const float bu = std::min(border / static_cast<float>(tw), 0.5f), bv = std::min(border / static_cast<float>(th), 0.5f);
+    const float xs[4] = {px.x, px.x + b, px.XMax() - b, px.XMax()}, ys[4] = {px.y, px.y + b, px.YMax() - b, px.YMax()};
+    const float us[4] = {0, bu, 1 - bu, 1}, vs[4] = {0, bv, 1 - bv, 1};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j]) Quad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], c);
+}
+
 void UiRenderer::Use(GLuint texture, bool glyphs) {
     if (texture == currentTexture && glyphs == currentGlyphs) return;
     Flush();
@@ -200,6 +210,11 @@ void UiRenderer::Draw(const std::vector<UiDrawItem>& items, int w, int h) {
                 int tw = 0, th = 0;
                 textures.FileSize(file, tw, th);
                 if (img->PreserveAspect && tw > 0 && th > 0) px = FitInside(px, static_cast<float>(tw) / static_cast<float>(th));
+                if (img->Border > 0 && tw > 0 && th > 0) {
+                    Use(tex, false);
+                    Sliced(px, img->Border, img->Border * item.scale, tw, th, c);
+                    continue;
+                }
             }
         } else if (auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
             if (raw->Pixels()) tex = textures.Pixels(raw->Pixels());

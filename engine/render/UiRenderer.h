@@ -40,6 +40,9 @@ private:
     void DropUnusedAtlases();
     // An upright quad in window pixels, placed by `place` (window pixels too) unless that is the identity.
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const Color& c);
+    // A framed picture of `tw` x `th` pixels over `px`: its `border` pixels at each edge
+    // drawn `drawn` pixels wide (at most half the rectangle), the middle stretched.
+    void Sliced(const UiRect& px, float border, float drawn, int tw, int th, const Color& c);
     void Use(GLuint texture, bool glyphs);
     void Flush();
     void DrawText(const Text& text, const UiRect& px, float scale, Color color);

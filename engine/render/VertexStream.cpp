@@ -27,6 +27,7 @@ void VertexStream::DescribeAttributes() {
     attribute(2, 2, offsetof(Vertex, uv));
     attribute(3, 4, offsetof(Vertex, color));
     attribute(4, 3, offsetof(Vertex, emission));
+    attribute(7, 1, offsetof(Vertex, roughness));  // 5 and 6 are a skinned model's joints and weights
 }
 
 void VertexStream::Clear() {
@@ -47,15 +48,17 @@ void ScaledUv(const glm::vec3& local, const glm::vec3& normal, const glm::vec3& 
 }
 }  // namespace
 
-void VertexStream::Append(const Mesh& mesh, const glm::mat4& model, const Color& color, const Color& emission, float textureScale) {
-    AppendIndices(AppendVertices(mesh, model, color, emission, textureScale), mesh.indices);
+void VertexStream::Append(const Mesh& mesh, const glm::mat4& model, const Color& color, const Color& emission, float textureScale,
+                          float roughness) {
+    AppendIndices(AppendVertices(mesh, model, color, emission, textureScale, roughness), mesh.indices);
 }
 
 void VertexStream::AppendIndices(uint32_t base, const std::vector<uint32_t>& meshIndices) {
     for (uint32_t index : meshIndices) indices.push_back(base + index);
 }
 
-uint32_t VertexStream::AppendVertices(const Mesh& mesh, const glm::mat4& model, const Color& color, const Color& emission, float textureScale) {
+uint32_t VertexStream::AppendVertices(const Mesh& mesh, const glm::mat4& model, const Color& color, const Color& emission, float textureScale,
+                                      float roughness) {
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     const glm::vec3 scale(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2])));
     const size_t n = mesh.VertexCount();
@@ -71,7 +74,8 @@ uint32_t VertexStream::AppendVertices(const Mesh& mesh, const glm::mat4& model, 
                  {q.x, q.y, q.z},
                  {hasUvs ? mesh.uvs[i * 2] : 0.0f, hasUvs ? mesh.uvs[i * 2 + 1] : 0.0f},
                  {color.r, color.g, color.b, color.a},
-                 {emission.r, emission.g, emission.b}};
+                 {emission.r, emission.g, emission.b},
+                 roughness};
         if (scaledUvs) ScaledUv(local, normal, scale, textureScale, v.uv);
         vertices.push_back(v);
     }

@@ -18,9 +18,9 @@ namespace engine {
 class VertexStream {
 public:
     struct Vertex {
-        float position[3], normal[3], uv[2], color[4], emission[3];
+        float position[3], normal[3], uv[2], color[4], emission[3], roughness;
     };
-    // The attribute layout every scene program reads (locations 0 to 4).
+    // The attribute layout every scene program reads (locations 0 to 4 and 7).
     static void DescribeAttributes();
 
     VertexStream() = default;
@@ -33,11 +33,13 @@ public:
     // `textureScale` > 0 the texture coordinates are made from the object's
     // scaled position instead of the mesh's UVs: on each face the two axes it
     // spans, divided by `textureScale` (metres per repeat).
-    void Append(const Mesh& mesh, const glm::mat4& model, const Color& color, const Color& emission, float textureScale = 0);
+    void Append(const Mesh& mesh, const glm::mat4& model, const Color& color, const Color& emission, float textureScale = 0,
+                float roughness = 0.5f);
     // The two halves of Append, for drawing a mesh's faces in different calls:
     // the vertices once (returns where they start), then any subset of the
     // mesh's triangles (its own index numbers) as often as needed.
-    uint32_t AppendVertices(const Mesh& mesh, const glm::mat4& model, const Color& color, const Color& emission, float textureScale = 0);
+    uint32_t AppendVertices(const Mesh& mesh, const glm::mat4& model, const Color& color, const Color& emission, float textureScale = 0,
+                            float roughness = 0.5f);
     void AppendIndices(uint32_t base, const std::vector<uint32_t>& meshIndices);
     uint32_t IndexCount() const { return static_cast<uint32_t>(indices.size()); }
     uint32_t VertexCount() const { return static_cast<uint32_t>(vertices.size()); }

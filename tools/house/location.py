@@ -8,6 +8,7 @@ Run it directly to rewrite assets/scenes/MainLocation.json:
     python3 tools/house/location.py
 """
 import json
+import math
 import os
 import sys
 
@@ -398,6 +399,34 @@ def furniture(ids):
     return f
 
 
+# Stains where the story's lines say there are some: oil on the garage floor
+# by the workbench and where a car stood, blood on the study floor by the desk
+# and smeared on its wall. (name, material, centre, size, turn about the
+# normal, on the floor or on a wall facing the way given by its yaw).
+DECALS = [
+    ("Oil pool", "oil_stain", (22.6, 0, 3.6), 1.8, 20, None),
+    ("Oil drips", "oil_stain", (21.8, 0, 6.4), 0.8, 75, None),
+    ("Oil spill", "oil_stain", (24.4, 0, 5.6), 1.1, 140, None),
+    ("Blood pool", "blood", (16.3, 0, 11.0), 1.6, 200, None),
+    ("Blood trail", "blood", (13.6, 0, 11.6), 0.9, 170, None),
+    ("Blood smear", "blood", (20 - WALL_T / 2, 1.1, 11.9), 0.7, 80, -90),
+]
+DECAL_LIFT = 0.006  # m off the surface: clear of it for the depth test, too little to see
+
+
+def decals(ids):
+    out = []
+    for name, material, (x, y, z), size, turn, wall_yaw in DECALS:
+        if wall_yaw is None:  # flat on the floor
+            out.append(mesh(ids, name, (x, y + DECAL_LIFT, z), (size, size, 1), material, "Quad", rot=(90, turn, 0),
+                            shadows=False))
+        else:  # upright, its face towards the room
+            yaw = math.radians(wall_yaw)
+            out.append(mesh(ids, name, (x + math.sin(yaw) * DECAL_LIFT, y, z + math.cos(yaw) * DECAL_LIFT),
+                            (size, size, 1), material, "Quad", rot=(0, wall_yaw, turn), shadows=False))
+    return out
+
+
 LIGHTS = [
     # (name, position, colour, intensity, range); a bulb hangs under each one.
     ("Hall bulb", (9.5, 2.6, 2.5), (1.0, 0.65, 0.35), 1.4, 7),
@@ -440,7 +469,8 @@ def build(ids):
     atmosphere = obj(ids, "Atmosphere", comps=[{"type": "RenderSettings", "fields": {
         "AmbientColor": [0.07, 0.07, 0.085, 1], "Fog": True, "FogColor": [0.015, 0.015, 0.02, 1],
         "FogDensity": 0.09}}])
-    return [nav, house, roofs(ids), obj(ids, "Lights", children=lights(ids)), atmosphere]
+    return [nav, house, roofs(ids), obj(ids, "Decals", children=decals(ids)), obj(ids, "Lights", children=lights(ids)),
+            atmosphere]
 
 
 def count(objects):

@@ -20,7 +20,7 @@ GENERATORS = [
     ("tools/make_scenes.py", ["assets/scenes", "assets/anim", "assets/ui/take.png", "assets/ui/vignette.png",
                               "assets/ui/mist.png"]),
     ("tools/make_icons.py", ["assets/ui/items", "assets/ui/door.png", "assets/ui/door_locked.png",
-                             "assets/ui/door_unlock.png", "assets/ui/chest.png"]),
+                             "assets/ui/door_unlock.png", "assets/ui/chest.png", "assets/ui/frame"]),
     ("tools/make_loading_sprites.py", ["assets/ui/gear.png", "assets/ui/arc.png"]),
     ("tools/make_map.py", ["assets/ui/map"]),
     ("tools/make_textures.py", ["assets/textures"]),

@@ -37,7 +37,8 @@ TEST(QualitySettings, GameTableGrowsInCostLevelByLevel) {
     auto cost = [](const RenderQualityLevel& q) {
         return std::vector<float>{q.renderScale, static_cast<float>(q.msaa), static_cast<float>(q.maxLights),
                                   q.shadows ? 1.0f : 0.0f, static_cast<float>(q.shadowMapSize), q.shadowFilter ? 1.0f : 0.0f,
-                                  static_cast<float>(q.textureFilter), static_cast<float>(q.anisotropy), static_cast<float>(q.specularLights)};
+                                  static_cast<float>(q.textureFilter), static_cast<float>(q.anisotropy), static_cast<float>(q.specularLights),
+                                  q.normalMaps ? 1.0f : 0.0f};
     };
     for (int i = 1; i < QualitySettings::Count(); ++i) {
         QualitySettings::SetQualityLevel(i - 1);
@@ -80,6 +81,7 @@ TEST(QualitySettings, BrokenTableIsRefusedAndTheOldOneKept) {
         {R"({"levels": [{"name": "A", "textureFilter": "bicubic"}]})", "bad value for 'textureFilter'"},
         {R"({"levels": [{"name": "A", "anisotropy": 0}]})", "bad value for 'anisotropy'"},
         {R"({"levels": [{"name": "A", "specularLights": 9}]})", "bad value for 'specularLights'"},
+        {R"({"levels": [{"name": "A", "normalMaps": 1}]})", "bad value for 'normalMaps'"},
         {R"({"levels": [{"name": "A"}], "default": 4})", "'default' must be the index of a level"},
         {"[1, 2", "not a JSON object"},
     };

@@ -31,7 +31,7 @@ TEST(ShaderSources, CompileForDesktopAndPhones) {
         std::vector<std::string> variants{""};
         if (entry.path().stem() == "scene")
             for (Key key : {Key{0, Shadow::None, false}, Key{3, Shadow::Hard, false, 1, 2, 1}, Key{8, Shadow::Filtered, true},
-                            Key{4, Shadow::Filtered, false, 2, 1, 1, true}})
+                            Key{4, Shadow::Filtered, false, 2, 1, 1, true}, Key{6, Shadow::Hard, true, 1, 1, 1, false, true}})
                 variants.push_back(engine::ScenePrograms::Defines(key));
         if (entry.path().stem() == "shadow") variants.push_back("#define SKINNED 1\n");
         for (size_t v = 0; v < variants.size(); ++v)
@@ -44,7 +44,7 @@ TEST(ShaderSources, CompileForDesktopAndPhones) {
                 ++checked;
             }
     }
-    EXPECT_EQ(checked, 32);  // scene (five variants), shadow (two) and UI programs, two stages each, two dialects
+    EXPECT_EQ(checked, 40);  // scene (six variants), shadow (two), decal and UI programs, two stages each, two dialects
 }
 
 }  // namespace

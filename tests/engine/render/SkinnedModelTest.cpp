@@ -7,6 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
+#include <array>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -125,6 +127,24 @@ struct TinyGlb {
         return out;
     }
 };
+
+// The wear painted on the skin and clothes (the corners' colours) and each material's roughness
+// reach the vertices: a loader that dropped them would show flat, equally shiny cloth and skin.
+TEST(SkinnedModel, GruthsBodyKeepsItsWearAndRoughness) {
+    std::string error;
+    auto model = SkinnedModel::Load(std::string(GRUTH_ASSETS_DIR) + "/models/gruth.glb", error);
+    ASSERT_NE(model, nullptr) << error;
+    std::set<std::array<float, 3>> colours;
+    std::set<float> roughness;
+    for (const SkinnedModel::Vertex& v : model->vertices) {
+        colours.insert({v.color[0], v.color[1], v.color[2]});
+        roughness.insert(v.roughness);
+        EXPECT_GE(v.roughness, 0.0f);
+        EXPECT_LE(v.roughness, 1.0f);
+    }
+    EXPECT_GT(colours.size(), 100u) << "ten materials, but the wear shades every corner";
+    EXPECT_GE(roughness.size(), 4u) << "skin, cloth, boots and the blade differ";
+}
 
 TEST(SkinnedModel, ReadsAGlbMirroredIntoOurFrame) {
     std::string error;

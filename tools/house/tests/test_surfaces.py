@@ -3,7 +3,7 @@ import json
 import os
 import unittest
 
-from house import surfaces
+from house import location, surfaces
 from house.scene import obj, solid
 
 SCENES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "assets", "scenes")
@@ -62,6 +62,36 @@ class HouseScenes(unittest.TestCase):
                 objects += json.load(f)["objects"]
         found = surfaces.coplanar_overlaps(objects)
         self.assertEqual([f"{a} / {b} at {p}" for a, b, _, p in found], [])
+
+    def test_every_decal_lies_on_a_surface_and_stays_a_decal(self):
+        """A stain floating in the air or sunk into a floor shows as a dark sheet or not at all; one
+        whose name the dressing table matches would be dressed as a lit wall."""
+        with open(os.path.join(SCENES, "MainLocation.json")) as f:
+            objects = json.load(f)["objects"]
+        renderers = {o["name"]: c["fields"] for o in _walk(objects) for c in o["components"] if c["type"] == "MeshRenderer"}
+        all_boxes = surfaces.boxes(objects)
+        solids = [b for b in all_boxes if b.shape == "Cube"]
+        for name, material, *_ in location.DECALS:
+            with self.subTest(name):
+                self.assertTrue(renderers[name].get("Decal"), renderers[name])
+                self.assertEqual(renderers[name]["Texture"], f"textures/{material}.png")
+                quad = next(b for b in all_boxes if b.name == name).faces()[0]
+                under = []
+                for b in solids:
+                    for face in b.faces():
+                        lift = surfaces.dot(surfaces.sub(quad.centre, face.centre), face.normal)
+                        offset = surfaces.sub(quad.centre, face.centre)
+                        if abs(abs(surfaces.dot(face.normal, quad.normal)) - 1) < 1e-6 and \
+                                abs(lift - location.DECAL_LIFT) < 1e-4 and \
+                                abs(surfaces.dot(offset, face.u)) <= face.hu and abs(surfaces.dot(offset, face.v)) <= face.hv:
+                            under.append(b.name)
+                self.assertTrue(under, "no surface under it at its lift")
+
+
+def _walk(objects):
+    for o in objects:
+        yield o
+        yield from _walk(o.get("children", []))
 
 
 if __name__ == "__main__":
