@@ -44,7 +44,7 @@ TEST(ShaderSources, CompileForDesktopAndPhones) {
                 ++checked;
             }
     }
-    EXPECT_EQ(checked, 32);  // scene (five variants), shadow (two) and UI programs, two stages each, two dialects
+    EXPECT_EQ(checked, 36);  // scene (five variants), shadow (two), UI and edge smoothing programs, two stages each, two dialects
 }
 
 }  // namespace
