@@ -69,5 +69,7 @@ for n, name in enumerate(names):
     print(f"{name:12} {m['medianMs']:10.2f} {m['p90Ms']:8.2f} {m['p99Ms']:8.2f} {m['worstMs']:9.2f} {m['fps']:7.1f}")
 worst = [r["worstAfterFirstSecondMs"] for r in reports]
 print("worst frame after the first second, per round: " + ", ".join(f"{w:.1f}" for w in worst) + " ms")
+over = [str(r.get("framesOver50MsAfterFirstSecond", "?")) for r in reports]
+print("frames over 50 ms after the first second, per round: " + ", ".join(over))
 print("load average at the rounds' starts: " + ", ".join(r["loadAverageStart"].split()[0] for r in reports))
 PY

@@ -9,6 +9,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GuardedFile.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/UiSystem.h"
@@ -32,6 +33,16 @@ GlRenderer::GlRenderer(Window& w, UiSystem* u) : window(w), ui(u) {
         error = sceneRenderer->Error();
         return;
     }
+    std::string vertex, fragment;
+    if (!ReadGuarded(folder + "/smooth.vert", FileKind::Shader, vertex, error) ||
+        !ReadGuarded(folder + "/smooth.frag", FileKind::Shader, fragment, error) || !smoothShader.Build(vertex, fragment, error)) {
+        error = "edge smoothing program: " + error;
+        return;
+    }
+    smoothShader.Use();
+    glUniform1i(smoothShader.Uniform("uPicture"), 0);
+    smoothTexel = smoothShader.Uniform("uTexel");
+    glGenVertexArrays(1, &emptyVao);
     ready = true;
 }
 
@@ -43,6 +54,9 @@ void GlRenderer::Shutdown() {
     sceneRenderer.reset();
     FreeTarget(msaaTarget);
     FreeTarget(resolveTarget);
+    FreeTarget(smoothTarget);
+    if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+    emptyVao = 0;
     uiRenderer.reset();
 }
 
@@ -53,34 +67,49 @@ void GlRenderer::RequestScreenshot(std::string file, unsigned long frame) {
 
 void GlRenderer::FreeTarget(Target& t) {
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
-    if (t.color) glDeleteRenderbuffers(1, &t.color);
+    if (t.color && t.texture) glDeleteTextures(1, &t.color);
+    else if (t.color) glDeleteRenderbuffers(1, &t.color);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     t = Target{};
 }
 
-void GlRenderer::EnsureTarget(Target& t, int w, int h, int samples) {
+void GlRenderer::EnsureTarget(Target& t, int w, int h, int samples, bool texture) {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = std::min(samples, static_cast<int>(maxSamples));
-    if (t.fbo && t.width == w && t.height == h && t.samples == samples) return;
+    samples = texture ? 0 : std::min(samples, static_cast<int>(maxSamples));
+    if (t.fbo && t.width == w && t.height == h && t.samples == samples && t.texture == texture) return;
     FreeTarget(t);
     t.width = w;
     t.height = h;
     t.samples = samples;
+    t.texture = texture;
     glGenFramebuffers(1, &t.fbo);
-    glGenRenderbuffers(1, &t.color);
     glGenRenderbuffers(1, &t.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    if (texture) {
+        glGenTextures(1, &t.color);
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    } else {
+        glGenRenderbuffers(1, &t.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    }
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    if (texture) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    else glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("Offscreen render target is incomplete");
     GLint got = 0;
-    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
+    if (!texture) {
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
+    }
     Log::Info("Render target " + std::to_string(w) + "x" + std::to_string(h) + ", " + std::to_string(got) + " samples per pixel");
 }
 
@@ -89,10 +118,14 @@ void GlRenderer::DrawScene(int w, int h) {
     int sw = std::max(1, static_cast<int>(std::lround(w * q.renderScale)));
     int sh = std::max(1, static_cast<int>(std::lround(h * q.renderScale)));
     bool scaled = sw != w || sh != h;
-    bool offscreen = q.msaa > 0 || scaled;
+    const bool smooth = q.edgeSmoothing && q.msaa == 0;
+    bool offscreen = q.msaa > 0 || scaled || smooth;
 
     sceneRenderer->Prepare(sw, sh);
-    if (offscreen) {
+    if (smooth) {
+        EnsureTarget(smoothTarget, sw, sh, 0, true);
+        glBindFramebuffer(GL_FRAMEBUFFER, smoothTarget.fbo);
+    } else if (offscreen) {
         EnsureTarget(q.msaa > 0 ? msaaTarget : resolveTarget, sw, sh, q.msaa);
         glBindFramebuffer(GL_FRAMEBUFFER, q.msaa > 0 ? msaaTarget.fbo : resolveTarget.fbo);
     } else {
@@ -104,7 +137,9 @@ void GlRenderer::DrawScene(int w, int h) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     sceneRenderer->Draw();
 
-    if (offscreen) {
+    if (smooth) {
+        SmoothInto(smoothTarget.color, sw, sh, w, h);
+    } else if (offscreen) {
         GLuint src = q.msaa > 0 ? msaaTarget.fbo : resolveTarget.fbo;
 #ifdef __EMSCRIPTEN__
         // WebGL2 blits a multisampled picture only into a target of its exact format, which the
@@ -125,6 +160,22 @@ void GlRenderer::DrawScene(int w, int h) {
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
+}
+
+// The smoothing pass also scales a smaller picture up to the window.
+void GlRenderer::SmoothInto(GLuint picture, int sw, int sh, int w, int h) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    smoothShader.Use();
+    glUniform2f(smoothTexel, 1.0f / static_cast<float>(sw), 1.0f / static_cast<float>(sh));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, picture);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
 }
 
 void GlRenderer::ClearAndPresent() {
@@ -184,13 +235,14 @@ void GlRenderer::Render() {
         programsBuilt += sceneRenderer->BuildPrograms(engine ? engine->LoadBudget() : 0, &programsDone);
         programsMs += (SystemClock().Now() - start) * 1000;
         ++programsFrames;
-        if (programsDone) QualitySettings::SetPreparing(false);
         if (programsDone && programsBuilt)
             Log::Info("Built " + std::to_string(programsBuilt) + " scene programs for " + QualitySettings::Current().name + " in " +
                       std::to_string(static_cast<int>(programsMs)) + " ms over " + std::to_string(programsFrames) +
                       (programsFrames == 1 ? " frame" : " frames"));
     }
     DrawScene(w, h);
+    // Ready once the programs are built and each has been drawn with once (SceneRenderer::WarmUp).
+    if (programsDone && !QualitySettings::Prepared() && sceneRenderer->WarmedUp()) QualitySettings::SetPreparing(false);
     if (ui) {
         if (ui->ScreenWidth() != w || ui->ScreenHeight() != h) {
             ui->SetScreenSize(w, h);

@@ -11,6 +11,7 @@
 #include "engine/core/FramePacer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/Shader.h"
 #include "engine/render/UiRenderer.h"
 
 namespace engine {
@@ -48,8 +49,11 @@ private:
     struct Target {
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0, samples = 0;
+        bool texture = false;  // color is a texture (read by the smoothing pass), not a renderbuffer
     };
-    void EnsureTarget(Target& t, int w, int h, int samples);
+    void EnsureTarget(Target& t, int w, int h, int samples, bool texture = false);
+    // Draws `picture` (sw x sh texels) over the whole w x h window with its edges smoothed.
+    void SmoothInto(GLuint picture, int sw, int sh, int w, int h);
     void FreeTarget(Target& t);
     void DrawScene(int width, int height);
     bool WriteScreenshot(const std::string& file, int width, int height);
@@ -60,7 +64,10 @@ private:
     std::string error;
     std::unique_ptr<UiRenderer> uiRenderer;
     std::unique_ptr<SceneRenderer> sceneRenderer;
-    Target msaaTarget, resolveTarget;
+    Target msaaTarget, resolveTarget, smoothTarget;
+    Shader smoothShader;
+    GLint smoothTexel = -1;
+    GLuint emptyVao = 0;
     std::string shotFile;
     unsigned long shotCountdown = 0;
     std::string lastShot;

@@ -67,6 +67,7 @@ bool ReadLevel(const nlohmann::json& j, RenderQualityLevel& q, std::string& erro
         if (k == "name") ok = v.is_string() && (q.name = v.get<std::string>(), true);
         else if (k == "renderScale") ok = Float(v, 0.25, 1, q.renderScale);
         else if (k == "msaa") ok = Int(v, 0, 8, q.msaa) && (q.msaa == 0 || q.msaa == 2 || q.msaa == 4 || q.msaa == 8);
+        else if (k == "edgeSmoothing") ok = v.is_boolean() && (q.edgeSmoothing = v.get<bool>(), true);
         else if (k == "maxLights") ok = Int(v, 0, 8, q.maxLights);
         else if (k == "specularLights") ok = Int(v, 0, 8, q.specularLights);
         else if (k == "shadows") ok = v.is_boolean() && (q.shadows = v.get<bool>(), true);

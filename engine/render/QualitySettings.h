@@ -21,6 +21,7 @@ struct RenderQualityLevel {
     std::string name;
     float renderScale = 1;   // 0.25 .. 1 of the window's pixels
     int msaa = 0;            // samples: 0, 2, 4 or 8
+    bool edgeSmoothing = false;  // without msaa: edges smoothed in one pass over the finished picture (smooth.frag)
     int maxLights = 8;       // 0 .. 8 point and spot lights per pixel
     int specularLights = 8;  // 0 .. 8: how many of an object's lights, nearest first, add a highlight
     bool shadows = false;

@@ -75,14 +75,16 @@ ScenePrograms::Program* ScenePrograms::Get(Key key) {
 // `normalMaps` the textured variants read a normal map (every texture has one
 // then: a flat one where its file has none), so there are no more programs.
 size_t ScenePrograms::BuildAll(int maxLights, int specular, ShadowMode shadow, int directional, int spots, bool skinned,
-                               bool normalMaps, const std::function<bool()>& stop, bool* finished) {
+                               bool normalMaps, const std::function<bool()>& stop, bool* finished,
+                               std::vector<Program*>* all) {
     const unsigned long before = builds;
     const int most = std::clamp(maxLights + directional, 0, MaxLights);
     const int fills = std::clamp(directional, 0, MaxFillLights);
     // Each one already built costs a look-up, so going through the list again after a stop is cheap.
     auto build = [&](Key key) {
         const unsigned long had = builds;
-        Get(key);
+        Program* p = Get(key);
+        if (p && all) all->push_back(p);
         return builds != had && stop && stop();
     };
     if (finished) *finished = false;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Shader.h"
 
@@ -53,9 +54,11 @@ public:
     // the middle of a walk.
     // Once `stop` says so after a build, it stops there with `*finished` false; a later call
     // goes on where it stopped (what is built is kept), so the work can be spread over frames.
-    // With `normalMaps` the textured variants read a normal map.
+    // With `normalMaps` the textured variants read a normal map. With `all`, every program of
+    // the set met on the way (new or not) is listed there.
     size_t BuildAll(int maxLights, int specular, ShadowMode shadow, int directional, int spots, bool skinned = false,
-                    bool normalMaps = false, const std::function<bool()>& stop = {}, bool* finished = nullptr);
+                    bool normalMaps = false, const std::function<bool()>& stop = {}, bool* finished = nullptr,
+                    std::vector<Program*>* all = nullptr);
     // Programs built since the start, for the benchmarks.
     static unsigned long Builds() { return builds; }
     // The #define lines that select `key`'s variant of the sources.

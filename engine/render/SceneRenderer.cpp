@@ -88,8 +88,73 @@ size_t SceneRenderer::BuildPrograms(double budgetMs, bool* finished) {
             if (spent()) return 0;
         }
     }
-    return programs.BuildAll(q.maxLights, q.specularLights, mode, directional, spots, !SkinnedMeshRenderer::All().empty(),
-                             q.normalMaps, spent, finished);
+    bool done = false;
+    std::vector<ScenePrograms::Program*> all;
+    const size_t built = programs.BuildAll(q.maxLights, q.specularLights, mode, directional, spots, !SkinnedMeshRenderer::All().empty(),
+                                           q.normalMaps, spent, &done, &all);
+    if (finished) *finished = done;
+    warmPending = !done;
+    warmBudgetMs = budgetMs;
+    if (done) {
+        std::sort(all.begin(), all.end());
+        all.erase(std::unique(all.begin(), all.end()), all.end());
+        warmPrograms = std::move(all);
+        warmTextures.clear();
+        for (MeshRenderer* r : MeshRenderer::All())
+            if (!r->Texture.Empty()) warmTextures.push_back(textures.File(Assets::File(r->Texture)));
+        std::sort(warmTextures.begin(), warmTextures.end());
+        warmTextures.erase(std::unique(warmTextures.begin(), warmTextures.end()), warmTextures.end());
+        // The normal-mapped programs read a second picture: one of the scenes' maps stands for
+        // them all (they are made alike), the flat one where there is none.
+        warmNormal = 0;
+        if (q.normalMaps) {
+            for (MeshRenderer* r : MeshRenderer::All())
+                if (!r->NormalMap.Empty()) {
+                    warmNormal = textures.File(Assets::File(r->NormalMap));
+                    break;
+                }
+            if (!warmNormal) warmNormal = textures.FlatNormal();
+        }
+    }
+    return built;
+}
+
+// A linked program is not all a driver has to compile: Mesa's llvmpipe, for
+// one, compiles each program again for every combination of render target,
+// texture and sampler it is first drawn with, which took a frame of 50 to
+// 250 ms on the walk the first time each set of lights came into view. So once
+// the level's programs are built, each draws one triangle with no area (a
+// skinned figure's program, the figure) in the real pass with each of the
+// scenes' textures, a few a frame within the loading budget, behind the loading bar.
+void SceneRenderer::WarmUp() {
+    const double deadline = SystemClock().Now() + warmBudgetMs / 1000;
+    const bool triangle = stream.VertexCount() > 0;
+    if (shadow.Texture()) {  // the shadow programs' machine code is made for the map they will read
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadow.Texture());
+        glActiveTexture(GL_TEXTURE0);
+    }
+    while (!warmPrograms.empty()) {
+        ScenePrograms::Program* p = warmPrograms.back();
+        warmPrograms.pop_back();
+        p->shader.Use();
+        if (p->joints >= 0) {
+            if (!skinned.Items().empty()) skinned.Draw(skinned.Items().front(), p->joints);
+        } else if (triangle && p->texture < 0) {
+            stream.Draw(warmFirst, 3);
+        } else if (triangle) {
+            if (p->normalMap >= 0 && warmNormal) {
+                glActiveTexture(GL_TEXTURE2);
+                glBindTexture(GL_TEXTURE_2D, warmNormal);
+                glActiveTexture(GL_TEXTURE0);
+            }
+            for (GLuint t : warmTextures) {
+                glBindTexture(GL_TEXTURE_2D, t);
+                stream.Draw(warmFirst, 3);
+            }
+        }
+        if (warmBudgetMs > 0 && SystemClock().Now() >= deadline) break;
+    }
 }
 
 void SceneRenderer::Prune() {
@@ -198,6 +263,11 @@ void SceneRenderer::BuildGroups() {
         const MeshRenderer& r = *d.renderer;
         stream.Append(*d.mesh->mesh, d.model, r.Color, Color::Black(), r.TextureScale);
         decalCalls.back().indexCount = stream.IndexCount() - decalCalls.back().firstIndex;
+    }
+    if (!warmPrograms.empty() && stream.VertexCount() > 0) {  // one triangle with no area, for WarmUp
+        warmFirst = stream.IndexCount();
+        static const std::vector<uint32_t> empty = {0, 0, 0};
+        stream.AppendIndices(0, empty);
     }
     stream.Upload();
 }
@@ -411,6 +481,7 @@ void SceneRenderer::DrawDecals() {
 }
 
 void SceneRenderer::Draw() {
+    if (!hasCamera || flat) warmPrograms.clear();  // nothing to draw them in: they are compiled when first drawn, as before
     if (!hasCamera) return;
     UpdateSampler();
     glEnable(GL_DEPTH_TEST);
@@ -431,6 +502,7 @@ void SceneRenderer::Draw() {
             skinned.Draw(skinned.Items()[item], p->joints);
             CountFirstDraw();
         }
+    if (!warmPrograms.empty()) WarmUp();
     DrawDecals();
     glBindSampler(2, 0);
     glBindSampler(0, 0);

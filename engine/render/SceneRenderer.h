@@ -53,6 +53,9 @@ public:
     // many programs were new. With a budget above 0 it stops once about that
     // many milliseconds have gone, `*finished` false; the next call goes on.
     size_t BuildPrograms(double budgetMs = 0, bool* finished = nullptr);
+    // Once they are all built, the next frames draw with each of them once (see
+    // WarmUp), within the same budget a frame; true when that is done too.
+    bool WarmedUp() const { return warmPrograms.empty() && !warmPending; }
     // Frees the buffers of meshes nobody holds any more.
     void Prune();
     void Release();
@@ -122,6 +125,7 @@ private:
     void BuildGroups();
     void DrawGroup(const Group& group, ScenePrograms::Program*& current);
     void CountFirstDraw();
+    void WarmUp();
     // Binds the program for a set of the frame's lights with their uniforms; null if the driver refused it.
     ScenePrograms::Program* UseLights(uint32_t lightMask, bool textured, bool skinned, bool normalMapped, ScenePrograms::Program*& current);
     void DrawDecals();
@@ -160,6 +164,13 @@ private:
     std::vector<DecalCall> decalCalls;
 
     bool flat = false;
+    // Programs still to be drawn with once in the real pass (and the scenes' textures they are drawn with).
+    std::vector<ScenePrograms::Program*> warmPrograms;
+    std::vector<GLuint> warmTextures;
+    GLuint warmNormal = 0;     // the normal map the normal-mapped programs are warmed with
+    bool warmPending = false;  // building, so the list is not made yet
+    uint32_t warmFirst = 0;    // where in the stream the warm-up's empty triangle is
+    double warmBudgetMs = 0;
     // This frame's draws with programs never drawn with before, while the level's are being made.
     int firstDraws = 0;
     double firstDrawSeconds = 0, firstDrawSince = -1;

@@ -36,6 +36,9 @@ BenchRoute* current = nullptr;
 // Where the objects' origins sit above their feet (the scene's capsules).
 constexpr float PlayerOriginAboveFeet = 0.92f;
 constexpr float GruthOriginAboveFeet = 0.95f;
+// No frame of the route may take longer than this after its first second.
+constexpr double SlowFrameMs = 50;
+constexpr size_t SlowestKept = 5;
 
 // The house: the hall by the front door, the hall's length (the corridor the
 // player sees at the start), the living room, up the stairs to the landing and
@@ -261,7 +264,17 @@ void BenchRoute::Pace() {
     if (frameOnRoute && lastEnd >= 0) {
         const double ms = (end - lastEnd) * 1000.0;
         frameMs[stretch].push_back(ms);
-        if (end - startedAt > 1.0 && ms > worstAfterFirstSecond) {
+        if (end - startedAt > 1.0 && ms > SlowFrameMs) {
+            ++overMarkAfterFirstSecond;
+            std::ostringstream where;
+            where.precision(3);
+            where << "at " << routeTime << " s of the route, in the " << route.stretches[stretch].name;
+            if (ms > worstAfterFirstSecond) worstAfterFirstSecond = ms, worstWhere = where.str();
+            // The few slowest, to tell one cause from another by where they fall.
+            slowest.emplace_back(ms, where.str());
+            std::sort(slowest.begin(), slowest.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+            if (slowest.size() > SlowestKept) slowest.pop_back();
+        } else if (end - startedAt > 1.0 && ms > worstAfterFirstSecond) {
             worstAfterFirstSecond = ms;
             std::ostringstream where;
             where.precision(3);
@@ -311,6 +324,14 @@ void BenchRoute::Finish() {
     else
         std::snprintf(worst, sizeof worst, "worst frame after the first second: %.2f ms (%s)\n", worstAfterFirstSecond, worstWhere.c_str());
     out << worst;
+    out << "frames over " << SlowFrameMs << " ms after the first second: " << overMarkAfterFirstSecond << "\n";
+    nlohmann::json slow = nlohmann::json::array();
+    for (const auto& [ms, where] : slowest) {
+        char line[200];
+        std::snprintf(line, sizeof line, "  %.2f ms %s\n", ms, where.c_str());
+        out << line;
+        slow.push_back({{"ms", Round(ms, 3)}, {"where", where}});
+    }
     const unsigned long programs = ScenePrograms::Builds() - programsAtStart;
     out << "programs built on the way: " << programs << "\n";
     text = out.str();
@@ -331,6 +352,8 @@ void BenchRoute::Finish() {
             {"stretches", stretches},
             {"whole", ToJson(whole)},
             {"worstAfterFirstSecondMs", Round(worstAfterFirstSecond, 3)},
+            {"framesOver50MsAfterFirstSecond", overMarkAfterFirstSecond},
+            {"slowestAfterFirstSecond", slow},
             {"programsBuiltOnTheWay", programs},
         };
         std::ofstream file(options.reportFile, std::ios::binary | std::ios::trunc);

@@ -10,6 +10,7 @@
 // worst frame and the frames a second, writes the same as JSON and quits.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -83,6 +84,9 @@ private:
     bool frameOnRoute = false;  // this frame's pose was set by the route
     std::vector<std::vector<double>> frameMs;  // per stretch
     double worstAfterFirstSecond = 0;
+    // Frames over the 50 ms mark after the first second, and where the slowest of them fell.
+    size_t overMarkAfterFirstSecond = 0;
+    std::vector<std::pair<double, std::string>> slowest;
     unsigned long programsAtStart = 0;
     std::string worstWhere;
     std::string loadAtStart;

@@ -1,6 +1,7 @@
 // The benchmark route: its figures, and a headless walk of the house from the command line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -68,6 +69,16 @@ TEST(BenchRoute, AHeadlessWalkOfTheHouseReportsEachStretchAndKeepsTheStoredPrese
     }
     EXPECT_NEAR(static_cast<double>(frames), 32 * 60, 2);
     EXPECT_EQ(j["whole"]["frames"].get<size_t>(), frames);
+    // The frames over the mark are counted, the slowest few listed slowest first with where they fell.
+    const auto& slowest = j["slowestAfterFirstSecond"];
+    EXPECT_LE(slowest.size(), std::min<size_t>(5, j["framesOver50MsAfterFirstSecond"].get<size_t>()));
+    for (size_t i = 0; i < slowest.size(); ++i) {
+        EXPECT_GT(slowest[i]["ms"].get<double>(), 50);
+        EXPECT_NE(slowest[i]["where"].get<std::string>().find(" s of the route, in the "), std::string::npos);
+        if (i > 0) {
+            EXPECT_LE(slowest[i]["ms"].get<double>(), slowest[i - 1]["ms"].get<double>());
+        }
+    }
     std::ifstream prefs(data.File("prefs.json"));
     EXPECT_EQ(nlohmann::json::parse(prefs)["LastQualityPresetKey"], 4);
 }

@@ -82,6 +82,7 @@ TEST(QualitySettings, BrokenTableIsRefusedAndTheOldOneKept) {
         {R"({"levels": [{"name": "A", "anisotropy": 0}]})", "bad value for 'anisotropy'"},
         {R"({"levels": [{"name": "A", "specularLights": 9}]})", "bad value for 'specularLights'"},
         {R"({"levels": [{"name": "A", "normalMaps": 1}]})", "bad value for 'normalMaps'"},
+        {R"({"levels": [{"name": "A", "edgeSmoothing": 1}]})", "bad value for 'edgeSmoothing'"},
         {R"({"levels": [{"name": "A"}], "default": 4})", "'default' must be the index of a level"},
         {"[1, 2", "not a JSON object"},
     };

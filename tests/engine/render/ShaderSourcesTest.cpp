@@ -44,7 +44,7 @@ TEST(ShaderSources, CompileForDesktopAndPhones) {
                 ++checked;
             }
     }
-    EXPECT_EQ(checked, 40);  // scene (six variants), shadow (two), decal and UI programs, two stages each, two dialects
+    EXPECT_EQ(checked, 44);  // scene (six variants), shadow (two), decal, UI and edge smoothing programs, two stages each, two dialects
 }
 
 }  // namespace
