@@ -27,8 +27,9 @@ HAND_POSE = {
     "iPod": ((0, 0.06, 0.02), (-70, 0, 0), 1.4),
     "Trap": ((0, 0.03, 0.15), (-30, 0, 0), 0.45),
     "Pistol": ((0, 0.02, 0.1), (0, 0, 0), 1.0),
-    "FuelEmpty": ((0.04, -0.03, 0.2), (0, 60, 0), 0.55),
-    "FuelFull": ((0.04, -0.03, 0.2), (0, 60, 0), 0.55),
+    # Carried low by the handle, turned so the spout, the handle and a flank show.
+    "FuelEmpty": ((0.04, -0.12, 0.26), (-22, 55, 0), 0.55),
+    "FuelFull": ((0.04, -0.12, 0.26), (-22, 55, 0), 0.55),
     "Shlang": ((0, 0.05, 0.08), (-40, 0, 0), 0.8),
 }
 for _kind in KEY_PAINT:
@@ -38,11 +39,19 @@ KINDS = ["MapPart", "Oil", "Shotgun", "Spray", "KeyBlue", "KeyGreen", "KeyRed", 
          "iPod", "Trap", "Pistol", "FuelEmpty", "FuelFull", "Shlang"]
 
 
-def _model(ids, kind, scale=1.0):
+# The flashlight is a hand's breadth from what the hand holds and would wash its colours out:
+# the hand's model is dimmed by this tint.
+HAND_TINT = [0.3, 0.3, 0.3, 1]
+
+
+def _model(ids, kind, scale=1.0, tint=None):
     if kind not in props_catalogue.ITEM_MODEL:
         raise ValueError(f"no model for item kind {kind!r}")
     # Small things cast no shadow worth its cost.
-    return [model(ids, f"{kind} model", props_catalogue.ITEM_MODEL[kind], shadows=False, scale=(scale, scale, scale))]
+    o = model(ids, f"{kind} model", props_catalogue.ITEM_MODEL[kind], shadows=False, scale=(scale, scale, scale))
+    if tint:
+        o["components"][0]["fields"]["Color"] = list(tint)
+    return [o]
 
 
 def world_model(ids, kind):
@@ -53,7 +62,7 @@ def world_model(ids, kind):
 def hand_model(ids, kind):
     """The item held in the hand: one posed group under the hand's mount, the world model's file."""
     pos, rot, scale = HAND_POSE[kind]
-    return [obj(ids, f"{kind} in hand", pos, rot, children=_model(ids, kind, scale))]
+    return [obj(ids, f"{kind} in hand", pos, rot, children=_model(ids, kind, scale, HAND_TINT))]
 
 
 def bounds(kind):
