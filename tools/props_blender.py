@@ -630,7 +630,7 @@ def _props():
     p["fuel_can_full"] = (lambda: fuel_can(True), 0.006)
     for kind, paint in props_catalogue.KEY_PAINT.items():
         p[props_catalogue.KEY_MODEL[kind]] = ((lambda paint=paint: key(paint)), 0.0)
-        p[props_catalogue.PADLOCK_MODEL[kind]] = ((lambda paint=paint: padlock(paint)), 0.003)
+        p[props_catalogue.PADLOCK_MODEL[kind]] = ((lambda paint=paint: padlock(paint)), 0.0)
     p["spray"] = (spray, 0.0)
     p["trap"] = (trap, 0.0)
     p["ipod"] = (ipod, 0.0015)
@@ -649,7 +649,7 @@ def _props():
         p[name] = ((lambda w=w, d=d, h=h: table(w, d, h)), 0.006)
     p["chair"] = (chair, 0.005)
     for name, (w, length) in props_catalogue.BEDS.items():
-        p[name + "_frame"] = ((lambda w=w, length=length: bed_frame(w, length)), 0.008)
+        p[name + "_frame"] = ((lambda w=w, length=length: bed_frame(w, length)), 0.0)  # slats enough
         p[name + "_bedding"] = ((lambda w=w, length=length: bedding(w, length)), 0.03)
     for name, w in props_catalogue.WARDROBES.items():
         p[name] = ((lambda w=w: wardrobe(w)), 0.008)
