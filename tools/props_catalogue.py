@@ -1,13 +1,8 @@
 """The props' model files (assets/models/<name>.glb, built by
 tools/props_blender.py) by name, for the scene tools, which never run Blender,
 and the sizes the parameterised ones are built at.
-
-bounds(name) reads a committed model's extent from its file, so a pick-up
-volume or a collider follows the model when the model changes.
 """
-import json
 import os
-import struct
 
 MODELS_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "models")
 
@@ -46,19 +41,3 @@ def path(name):
         raise ValueError(f"no prop model named {name!r}")
     return f"models/{name}.glb"
 
-
-def bounds(name):
-    """(size, centre) of the box round a committed model, in the game's frame (x turned over)."""
-    with open(os.path.join(MODELS_DIR, name + ".glb"), "rb") as f:
-        data = f.read()
-    length = struct.unpack_from("<I", data, 12)[0]
-    doc = json.loads(data[20:20 + length])
-    lo, hi = [1e9] * 3, [-1e9] * 3
-    for mesh in doc["meshes"]:
-        for prim in mesh["primitives"]:
-            a = doc["accessors"][prim["attributes"]["POSITION"]]
-            for k in range(3):
-                lo[k] = min(lo[k], a["min"][k])
-                hi[k] = max(hi[k], a["max"][k])
-    lo[0], hi[0] = -hi[0], -lo[0]
-    return [round(h - l, 4) for l, h in zip(lo, hi)], [round((h + l) / 2, 4) for l, h in zip(lo, hi)]

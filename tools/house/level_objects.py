@@ -76,12 +76,7 @@ def point_position(p):
 def item(ids, name, kind, pos, yaw=0.0, active=True):
     """One item: its root object carries the component, the pick-up volume and the model."""
     cls, sound, cost, description, hide_on_restart = KIND_INFO[kind]
-    size, centre = models.bounds(kind)
-    # The pick-up volume is generous, so that a key on the floor or an item
-    # deep in an open chest still meets the view's probe.
-    size = [max(s, 0.4) for s in size]
-    size[1] = max(size[1], 0.6)
-    centre = [centre[0], size[1] / 2, centre[2]]
+    size, centre = models.pickup_volume(kind)
     oid = ids()
     comp = component(ids, cls, {
         "type": kind, "rootObject": oid, "soundType": sound, "cost": cost, "description": description,

@@ -65,6 +65,29 @@ def hand_model(ids, kind):
     return [obj(ids, f"{kind} in hand", pos, rot, children=_model(ids, kind, scale, HAND_TINT))]
 
 
-def bounds(kind):
-    """Size and centre of the box round the world model, for the item's pick-up volume."""
-    return props_catalogue.bounds(props_catalogue.ITEM_MODEL[kind])
+# The pick-up volume round each item: (size, centre across the floor (x, z)), its bottom on the
+# item's origin. Generous, so that a key on the floor or an item deep in an open chest still meets
+# the view's probe. They stay the boxes the items had before they had models: the bot's recorded
+# runs and the layouts' checks were made with them.
+PICKUP_VOLUME = {
+    "MapPart": ([0.4, 0.6, 0.4], [0.0, 0.0]),
+    "Oil": ([0.4, 0.6, 0.4], [0.0, 0.0]),
+    "Shotgun": ([0.4, 0.6, 1.005], [0.0, -0.0275]),
+    "Spray": ([0.4, 0.6, 0.4], [0.0, 0.0017]),
+    "KeyBlue": ([0.4, 0.6, 0.4], [0.015, -0.0113]),
+    "KeyGreen": ([0.4, 0.6, 0.4], [0.015, -0.0113]),
+    "KeyRed": ([0.4, 0.6, 0.4], [0.015, -0.0113]),
+    "KeyYellow": ([0.4, 0.6, 0.4], [0.015, -0.0113]),
+    "iPod": ([0.4, 0.6, 0.4], [0.0113, 0.0]),
+    "Trap": ([0.4, 0.6, 0.53], [0.0, 0.085]),
+    "Pistol": ([0.4, 0.6, 0.4], [0.0, 0.02]),
+    "FuelEmpty": ([0.4, 0.6, 0.4], [0.0, 0.0]),
+    "FuelFull": ([0.4, 0.6, 0.4], [0.0015, 0.0]),
+    "Shlang": ([0.4625, 0.6, 0.4], [0.0638, 0.0]),
+}
+
+
+def pickup_volume(kind):
+    """(size, centre) of the item's pick-up volume in its own frame."""
+    size, (x, z) = PICKUP_VOLUME[kind]
+    return list(size), [x, size[1] / 2, z]
