@@ -322,7 +322,7 @@ def map_part():
         pts = sorted(points, key=lambda p: math.atan2(p[1], p[0] - sign * 0.05))
         return prism(pts, 0.0015, "paper", centre=(0, 0.004, 0), rot=(90, 15, sign * tilt))
     parts = [half(left, 6, -1), half(right, 6, 1)]
-    for x0, z0, x1, z1 in ((-0.08, -0.04, 0.06, -0.04), (-0.02, -0.06, -0.02, 0.05), (0.03, 0.0, 0.09, 0.05)):
+    for x0, z0, x1, z1 in ((-0.08, -0.04, 0.06, -0.04), (-0.02, -0.06, -0.02, 0.05), (0.03, 0.035, 0.09, 0.035)):
         parts.append(place(box(((x0 + x1) / 2, 0.0058, (z0 + z1) / 2), (abs(x1 - x0) + 0.003, 0.0006, abs(z1 - z0) + 0.003), "ink"),
                            rot=(0, 15, 0)))
     parts.append(place(lathe([(0.009, 0.0056), (0.009, 0.0066)], "paint_red", n=10, centre=(-0.045, 0, 0.02)), rot=(0, 15, 0)))
