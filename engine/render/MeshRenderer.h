@@ -2,8 +2,8 @@
 // Draws a mesh at its object's Transform with a simple lit material: a base
 // colour (times an optional texture) and an emission colour that glows
 // without light. A Model (a static .glb) brings its own materials, which the
-// Color tints and the Emission adds to; every renderer of one file shares one
-// copy of its mesh.
+// Color tints and the Emission adds to, and whose roughness stands in for
+// Roughness; every renderer of one file shares one copy of its mesh.
 //
 // TextureScale > 0 lays the texture over the surface at that many metres per
 // repeat, whatever the object's scale: the house is built of stretched cubes,
