@@ -11,6 +11,7 @@
 #   dead.png       the dead window
 #   menu.png       the main menu, before a run
 #   shop.png       the shop, opened from the main menu by scripts/screenshots/shop.input
+#   full_can.png   the full fuel can in the hand in the hall (scripts/screenshots/full_can.input)
 # The frames of Gruth's blow and of the dead window are found first by quick
 # headless runs (the game plays the same with and without a window), so the
 # script keeps working when the house or Gruth's search changes.
@@ -73,6 +74,8 @@ shoot corridor $((start + 60))
 # The walk into the living room takes about 4.5 s of the run (see the input script); Gruth is kept idle.
 shoot room $((start + 326)) --peaceful --input "$ROOT/scripts/screenshots/room.input"
 shoot garage $((start + 556)) --peaceful --input "$ROOT/scripts/screenshots/garage.input"
+# T hands over the full can half a second into the run, its slot puts it in the hand; Gruth is kept idle.
+shoot full_can $((start + 75)) --peaceful --input "$ROOT/scripts/screenshots/full_can.input"
 # Gruth comes into the house from behind the player now: the view has turned to him as he strikes.
 shoot gruth $((attack + 36))
 # The blow lands a second after the attack (50 frames); the fall is 0.4 s in.

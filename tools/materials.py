@@ -89,8 +89,8 @@ def material_for(name):
 def dressed_fields(name, fields):
     """`fields` of a MeshRenderer named `name` with its material's look put in (unchanged without a rule)."""
     material = material_for(name)
-    if material is None:
-        return fields
+    if material is None or "Model" in fields:
+        return fields  # a model brings its own colours; the scene tools give it its texture
     out = dict(fields)
     out.update(renderer_fields(material, fields.get("Shape", "Cube")))
     for word, tint in TINTS.items():

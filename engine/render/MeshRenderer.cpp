@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <map>
+
 #include "engine/core/Log.h"
 #include "engine/core/Assets.h"
 
@@ -11,12 +13,21 @@ std::vector<MeshRenderer*>& Registry() {
 }
 }  // namespace
 
+std::shared_ptr<const Mesh> MeshRenderer::SharedModel(const std::string& file, std::string& error) {
+    // Every door and chair of a kind is one model: read once, held by its renderers.
+    static std::map<std::string, std::weak_ptr<const Mesh>> models;
+    if (auto held = models[file].lock()) return held;
+    auto mesh = Mesh::LoadGlb(file, error);
+    if (mesh) models[file] = mesh;
+    return mesh;
+}
+
 std::shared_ptr<const Mesh> MeshRenderer::GetMesh() {
     if (mesh_) return mesh_;
-    if (!MeshFile.Empty() && !fileTried) {
+    if ((!Model.Empty() || !MeshFile.Empty()) && !fileTried) {
         fileTried = true;  // a broken file is reported once, then the primitive stands in
         std::string error;
-        mesh_ = Mesh::Load(Assets::File(MeshFile), error);
+        mesh_ = Model.Empty() ? Mesh::Load(Assets::File(MeshFile), error) : SharedModel(Assets::File(Model), error);
         if (mesh_) return mesh_;
         Log::Error("MeshRenderer on '" + Name() + "': " + error);
     }
@@ -37,6 +48,7 @@ void MeshRenderer::OnDestroy() { std::erase(Registry(), this); }
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
     t.Field("Shape", &MeshRenderer::Shape);
     t.Field("MeshFile", &MeshRenderer::MeshFile);
+    t.Field("Model", &MeshRenderer::Model);
     t.Field("Color", &MeshRenderer::Color);
     t.Field("Texture", &MeshRenderer::Texture);
     t.Field("TextureScale", &MeshRenderer::TextureScale).Range(0, 1000);

@@ -1,7 +1,9 @@
 #pragma once
 // Draws a mesh at its object's Transform with a simple lit material: a base
 // colour (times an optional texture) and an emission colour that glows
-// without light.
+// without light. A Model (a static .glb) brings its own materials, which the
+// Color tints and the Emission adds to, and whose roughness stands in for
+// Roughness; every renderer of one file shares one copy of its mesh.
 //
 // TextureScale > 0 lays the texture over the surface at that many metres per
 // repeat, whatever the object's scale: the house is built of stretched cubes,
@@ -29,6 +31,7 @@ public:
 
     Primitive Shape = Primitive::Cube;
     AssetPath MeshFile;  // mesh data; used instead of Shape when set
+    AssetPath Model;     // a static glTF model (.glb); used instead of MeshFile and Shape when set
     engine::Color Color = engine::Color::White();
     AssetPath Texture;
     float TextureScale = 0;
@@ -38,9 +41,12 @@ public:
     engine::Color Emission = engine::Color::Black();
     bool CastShadows = true;
 
-    // The mesh drawn: one set from code, else the file, else the primitive (null: nothing).
+    // The mesh drawn: one set from code, else the model, else the mesh file, else the primitive (null: nothing).
     std::shared_ptr<const Mesh> GetMesh();
     void SetMesh(std::shared_ptr<const Mesh> mesh) { mesh_ = std::move(mesh); }
+
+    // The model file's mesh, read once while any renderer holds it (null, with `error`, when it cannot be).
+    static std::shared_ptr<const Mesh> SharedModel(const std::string& file, std::string& error);
 
     static const std::vector<MeshRenderer*>& All();
     void Awake() override;

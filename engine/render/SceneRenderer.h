@@ -5,8 +5,9 @@
 // nearest first in as few calls as it can (see VertexStream): meshes that
 // share a texture and a set of lights go in one call. Every mesh is copied
 // into the stream each frame, which is cheap for the few thousand vertices
-// of a house built of primitives; a large imported model would want a buffer
-// of its own.
+// of a house built of primitives and props of a few hundred triangles (the
+// static models, under 2000 each); a large imported model would want a
+// buffer of its own, as the skinned figures have.
 #include <array>
 #include <cstdint>
 #include <functional>

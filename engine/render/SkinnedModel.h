@@ -8,8 +8,9 @@
 // the animator moves them.
 //
 // glTF is right-handed and our frame is left-handed (both y up, the model
-// facing +z): x is turned over on reading, and every triangle's winding with
-// it. The skin must be bound in its armature's rest pose (as Blender writes
+// facing +z): x is turned over on reading. That describes the same figure in
+// our frame, so each triangle keeps its corners' order: seen from outside it
+// still winds counter-clockwise, as the renderer's culling wants. The skin must be bound in its armature's rest pose (as Blender writes
 // it): each joint's inverse bind matrix the inverse of where the joint stands.
 // The game's joints rest unrotated, so only where each one stands is kept.
 #include <cstdint>

@@ -64,6 +64,9 @@ uint32_t VertexStream::AppendVertices(const Mesh& mesh, const glm::mat4& model, 
     const size_t n = mesh.VertexCount();
     const bool hasNormals = mesh.normals.size() >= n * 3, hasUvs = mesh.uvs.size() >= n * 2;
     const bool scaledUvs = textureScale > 0 && hasNormals;
+    // A model's own materials, tinted by the renderer's colour and added to its glow; its roughness
+    // stands in for the renderer's.
+    const bool hasColors = mesh.colors.size() >= n * 4, hasGlow = mesh.emissions.size() >= n * 3, hasRoughness = mesh.roughness.size() >= n;
     const uint32_t base = static_cast<uint32_t>(vertices.size());
     for (size_t i = 0; i < n; ++i) {
         const glm::vec3 local(mesh.positions[i * 3], mesh.positions[i * 3 + 1], mesh.positions[i * 3 + 2]);
@@ -77,6 +80,11 @@ uint32_t VertexStream::AppendVertices(const Mesh& mesh, const glm::mat4& model, 
                  {emission.r, emission.g, emission.b},
                  roughness};
         if (scaledUvs) ScaledUv(local, normal, scale, textureScale, v.uv);
+        if (hasColors)
+            for (size_t c = 0; c < 4; ++c) v.color[c] *= mesh.colors[i * 4 + c];
+        if (hasGlow)
+            for (size_t c = 0; c < 3; ++c) v.emission[c] += mesh.emissions[i * 3 + c];
+        if (hasRoughness) v.roughness = mesh.roughness[i];
         vertices.push_back(v);
     }
     return base;

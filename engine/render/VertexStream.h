@@ -29,7 +29,8 @@ public:
     VertexStream& operator=(const VertexStream&) = delete;
 
     void Clear();
-    // Adds `mesh` moved by `model` (normals by its inverse transpose). With
+    // Adds `mesh` moved by `model` (normals by its inverse transpose), its
+    // vertices' own colours (if any) times `color`, their glow plus `emission`. With
     // `textureScale` > 0 the texture coordinates are made from the object's
     // scaled position instead of the mesh's UVs: on each face the two axes it
     // spans, divided by `textureScale` (metres per repeat).

@@ -16,7 +16,8 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 from house import models, plan  # noqa: E402
 from house.plan import DOOR_H, STOREY_FLOOR  # noqa: E402
-from house.scene import box_collider, component, mesh, obj  # noqa: E402
+import props_catalogue  # noqa: E402
+from house.scene import box_collider, component, model, obj  # noqa: E402
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 CHEST_ANIMATOR = "anim/chest.json"
@@ -43,8 +44,11 @@ KIND_INFO = {
 }
 KEY_PAINT = models.KEY_PAINT
 
-CHEST_SIZE = (0.9, 0.55, 0.55)
-DOOR_LEAF_T = 0.05
+CHEST_SIZE = props_catalogue.CHEST_SIZE
+DOOR_LEAF_T = props_catalogue.DOOR_LEAF[2]
+# The door models are built for the house's openings and walls.
+assert props_catalogue.DOOR_OPENING == (plan.DOOR_W, DOOR_H, plan.WALL_T)
+assert props_catalogue.DOOR_LEAF[:2] == (round(plan.DOOR_W - 0.06, 4), round(DOOR_H - 0.04, 4))
 
 
 @dataclass
@@ -72,12 +76,7 @@ def point_position(p):
 def item(ids, name, kind, pos, yaw=0.0, active=True):
     """One item: its root object carries the component, the pick-up volume and the model."""
     cls, sound, cost, description, hide_on_restart = KIND_INFO[kind]
-    size, centre = models.bounds(kind)
-    # The pick-up volume is generous, so that a key on the floor or an item
-    # deep in an open chest still meets the view's probe.
-    size = [max(s, 0.4) for s in size]
-    size[1] = max(size[1], 0.6)
-    centre = [centre[0], size[1] / 2, centre[2]]
+    size, centre = models.pickup_volume(kind)
     oid = ids()
     comp = component(ids, cls, {
         "type": kind, "rootObject": oid, "soundType": sound, "cost": cost, "description": description,
@@ -89,12 +88,10 @@ def item(ids, name, kind, pos, yaw=0.0, active=True):
 
 def padlock(ids, name, key, pos, rot=(0, 0, 0), faces=(1,), active=True):
     """A padlock in the key's colour; `faces` puts one on each side of a door (+z / -z)."""
-    paint = KEY_PAINT[key]
     lock = component(ids, "Lock", {"itemForUnlock": key})
-    parts = []
-    for f in faces:
-        parts += [mesh(ids, f"{name} body {f}", (0, 0, 0.04 * f), (0.08, 0.07, 0.03), paint, shadows=False),
-                  mesh(ids, f"{name} shackle {f}", (0, 0.055, 0.04 * f), (0.06, 0.05, 0.012), "steel", shadows=False)]
+    parts = [model(ids, f"{name} {f}", props_catalogue.PADLOCK_MODEL[key], (0, 0, 0.04 * f), (0, 0 if f > 0 else 180, 0),
+                   shadows=False)
+             for f in faces]
     return obj(ids, name, pos, rot, comps=[lock], children=parts, active=active), lock["id"]
 
 
@@ -124,12 +121,16 @@ def door(ids, d):
         handle = (0, 1.0, forward * (leaf_w - 0.1))
         faces_axis = 0
         opens_away = True  # dir: always the same way
-    parts = [mesh(ids, f"{d.name} leaf", leaf_centre, leaf_size, "wood")]
+    # The leaf's model lies across x with its faces along z: turned a quarter for a leaf along z.
+    leaf_yaw = 0 if d.axis == "z" else 90
+    parts = [model(ids, f"{d.name} leaf", "door_leaf", leaf_centre, (0, leaf_yaw, 0), surface="wood")]
     for side in (-1, 1):
         off = [0, 0, 0]
-        off[faces_axis] = side * (DOOR_LEAF_T / 2 + 0.03)
-        parts.append(mesh(ids, f"{d.name} handle {side}", tuple(h + o for h, o in zip(handle, off)), (0.06, 0.06, 0.06),
-                          "brass", "Sphere", shadows=False))
+        off[faces_axis] = side * DOOR_LEAF_T / 2
+        # The knob stands out along its +z: turned to face away from the leaf on each side.
+        yaw = (0 if side > 0 else 180) if d.axis == "z" else (90 if side > 0 else -90)
+        parts.append(model(ids, f"{d.name} handle {side}", "door_knob", tuple(h + o for h, o in zip(handle, off)),
+                           (0, yaw, 0), shadows=False))
     fields = {"dir": opens_away, "Zaxis": False, "Sprite": DOOR_SPRITE,
               "unlockSprite": DOOR_UNLOCK_SPRITE, "lockedSprite": DOOR_LOCKED_SPRITE}
     if d.key:
@@ -144,26 +145,25 @@ def door(ids, d):
     return obj(ids, d.name, hinge, comps=[box_collider(leaf_size, leaf_centre), comp], children=parts)
 
 
+def door_frame(ids, d):
+    """The casing round a door's opening, on both faces of its wall. It stays put
+    while the leaf swings, so it is an object of its own beside the door."""
+    if abs(d.width - plan.DOOR_W) > 1e-6:
+        raise ValueError(f"{d.name}: the frame's model fits openings {plan.DOOR_W} m wide")  # plan.py's doors all are
+    y = plan.ROOM[d.a].y
+    at = (d.at, y, d.line) if d.axis == "z" else (d.line, y, d.at)
+    return model(ids, f"{d.name} frame", "door_frame", at, (0, 0 if d.axis == "z" else 90, 0), surface="wood")
+
+
 def chest(ids, c):
     """A chest: a hollow box whose lid (path "Lid") the animator opens, the point
     where its loot waits and the point where a padlock hangs."""
-    w, h, dpt = CHEST_SIZE
-    t = 0.04
+    _, h, dpt = CHEST_SIZE
     y = plan.ROOM[c.room].y
     loot, lock = ids(), ids()
     animator = component(ids, "Animator", {"ControllerAsset": CHEST_ANIMATOR})
-    # Boarded like a real box: the sides fit between the front and the back,
-    # the bottom between all four, so no two boards share a face's plane.
-    body = [mesh(ids, "Bottom", (0, t / 2, 0), (w - 2 * t, t, dpt - 2 * t), "wood"),
-            mesh(ids, "Front", (0, h / 2, dpt / 2 - t / 2), (w, h, t), "wood"),
-            mesh(ids, "Back", (0, h / 2, -dpt / 2 + t / 2), (w, h, t), "wood"),
-            mesh(ids, "Side L", (-w / 2 + t / 2, h / 2, 0), (t, h, dpt - 2 * t), "wood"),
-            mesh(ids, "Side R", (w / 2 - t / 2, h / 2, 0), (t, h, dpt - 2 * t), "wood"),
-            mesh(ids, "Band", (0, h * 0.55, dpt / 2 + 0.005), (w + 0.01, 0.05, 0.01), "rusty_metal", shadows=False),
-            mesh(ids, "Hasp", (0, h - 0.06, dpt / 2 + 0.008), (0.06, 0.1, 0.012), "steel", shadows=False)]
-    lid = obj(ids, "Lid", (0, h, -dpt / 2), children=[
-        mesh(ids, "Lid board", (0, 0.03, dpt / 2), (w + 0.02, 0.06, dpt + 0.02), "wood"),
-        mesh(ids, "Lid band", (0, 0.03, dpt + 0.015), (w + 0.02, 0.07, 0.01), "rusty_metal", shadows=False)])
+    body = [model(ids, "Body", "chest_body", surface="wood")]
+    lid = obj(ids, "Lid", (0, h, -dpt / 2), children=[model(ids, "Lid board", "chest_lid", surface="wood")])
     points = [obj(ids, "Loot point", (0, 0.04, 0), oid=loot),
               obj(ids, "Lock point", (0, h - 0.14, dpt / 2 + 0.01), oid=lock)]
     chest_c = component(ids, "LootChest", {"pointForLoot": loot, "pointForLock": lock, "animator": animator["id"],
@@ -275,6 +275,7 @@ def build(ids):
         {"type": "BarrelFuel", "fields": {"items": kinds_ids["FuelEmpty"] + kinds_ids["Shlang"], "activeItem": full_id}}])
 
     doors = [door(ids, d) for d in plan.DOORS if d.leaf]
+    frames = [door_frame(ids, d) for d in plan.DOORS if d.leaf]
 
     manager = obj(ids, "ItemManager", comps=[{"type": "ItemManager", "fields": {
         "locks": lock_ids,
@@ -292,6 +293,7 @@ def build(ids):
         obj(ids, "HidePoints", children=hide_pts),
         obj(ids, "LockedHidePoints", children=locked_pts),
         obj(ids, "Doors", children=doors),
+        obj(ids, "Door frames", children=frames),
         obj(ids, "Chests", children=chests),
         obj(ids, "ChestLocks", children=locks),
         barrel,

@@ -16,7 +16,8 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 from house import level_objects, plan  # noqa: E402
 from house.plan import DOOR_H, STOREY_FLOOR, STOREY_WALL, WALL_T  # noqa: E402
-from house.scene import mesh, obj, solid, box_collider, renderer  # noqa: E402
+import props_catalogue  # noqa: E402
+from house.scene import mesh, model, obj, solid, box_collider, renderer  # noqa: E402
 
 SLAB = 0.2  # thickness of a floor between storeys
 
@@ -217,13 +218,33 @@ def piece(ids, name, x, y, z, yaw, size, parts, centre=None):
     return obj(ids, name, (x, y, z), (0, yaw, 0), comps=[box_collider(size, centre)], children=children)
 
 
+def modelled(ids, name, x, y, z, yaw, size, models, centre=None):
+    """A piece of furniture drawn by prop models [(model, house material for its texture or None)],
+    with one box collider of `size` round it."""
+    centre = centre or (0, size[1] / 2, 0)
+    children = [model(ids, f"{name} {m.split('_')[-1] if len(models) > 1 else 'model'}", m, surface=surface)
+                for m, surface in models]
+    return obj(ids, name, (x, y, z), (0, yaw, 0), comps=[box_collider(size, centre)], children=children)
+
+
+def _sized(table, size):
+    """The model of a parameterised piece built at `size` (tools/props_catalogue.py lists the sizes built)."""
+    for name, built in table.items():
+        if built == size:
+            return name
+    raise ValueError(f"no model is built at {size}: add it to tools/props_catalogue.py and run tools/props_blender.py")
+
+
 def table(ids, name, x, y, z, w, d, h=0.8, yaw=0):
-    legs = [(f"leg {i}", (sx * (w / 2 - 0.06), (h - 0.04) / 2, sz * (d / 2 - 0.06)), (0.06, h - 0.04, 0.06), "wood")
-            for i, (sx, sz) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1)))]
-    return piece(ids, name, x, y, z, yaw, (w, h, d), [("top", (0, h - 0.02, 0), (w, 0.04, d), "wood")] + legs)
+    return modelled(ids, name, x, y, z, yaw, (w, h, d), [(_sized(props_catalogue.TABLES, (w, d, h)), "wood")])
 
 
 def chair(ids, name, x, y, z, yaw):
+    return modelled(ids, name, x, y, z, yaw, (0.45, 0.9, 0.45), [("chair", "wood")])
+
+
+def box_chair(ids, name, x, y, z, yaw):
+    """A chair of boxes (the armchair, which wants no kitchen chair's looks)."""
     return piece(ids, name, x, y, z, yaw, (0.45, 0.9, 0.45), [
         ("seat", (0, 0.45, 0), (0.45, 0.05, 0.45), "wood"),
         ("back", (0, 0.7, -0.2), (0.45, 0.45, 0.04), "wood"),
@@ -231,22 +252,14 @@ def chair(ids, name, x, y, z, yaw):
 
 
 def bed(ids, name, x, y, z, yaw, w=1.6, length=2.1):
-    """A bed, its head at -z."""
-    board = 0.06  # the headboard's thickness: the frame starts at its face
-    return piece(ids, name, x, y, z, yaw, (w, 0.55, length), [
-        ("frame", (0, 0.2, board / 2), (w, 0.3, length - board), "wood"),
-        ("mattress", (0, 0.45, 0.02), (w - 0.08, 0.2, length - 0.08), "fabric"),
-        ("pillow", (0, 0.58, -length / 2 + 0.25), (w * 0.6, 0.1, 0.3), "paper"),
-        ("headboard", (0, 0.55, -length / 2 + board / 2), (w, 1.1, board), "wood")])
+    """A bed, its head at -z: a wooden frame and its bedding."""
+    made = _sized(props_catalogue.BEDS, (w, length))
+    return modelled(ids, name, x, y, z, yaw, (w, 0.55, length), [(made + "_frame", "wood"), (made + "_bedding", "fabric")])
 
 
 def wardrobe(ids, name, x, y, z, yaw, w=1.4):
     """A wardrobe, its doors facing +z."""
-    return piece(ids, name, x, y, z, yaw, (w, 2.1, 0.6), [
-        ("body", (0, 1.05, 0), (w, 2.1, 0.6), "wood"),
-        ("door seam", (0, 1.05, 0.301), (0.02, 1.9, 0.01), "plastic"),
-        ("knob L", (-0.08, 1.05, 0.31), (0.04, 0.04, 0.03), "brass", "Sphere"),
-        ("knob R", (0.08, 1.05, 0.31), (0.04, 0.04, 0.03), "brass", "Sphere")])
+    return modelled(ids, name, x, y, z, yaw, (w, 2.1, 0.6), [(_sized(props_catalogue.WARDROBES, w), "wood")])
 
 
 def shelf(ids, name, x, y, z, yaw, w=1.2, h=1.8, books=True):
@@ -274,10 +287,8 @@ def cabinet(ids, name, x, y, z, yaw, w, h, d, material="wood", top="wood"):
 
 
 def bathtub(ids, name, x, y, z, yaw):
-    return piece(ids, name, x, y, z, yaw, (1.8, 0.6, 0.8), [
-        ("shell", (0, 0.3, 0), (1.8, 0.6, 0.8), "porcelain"),
-        ("water", (0, 0.5, 0), (1.6, 0.02, 0.6), "glass"),
-        ("tap", (-0.8, 0.7, 0), (0.05, 0.2, 0.05), "steel")])
+    # The enamel worn with rust: the house's rusty metal over the tub's own white.
+    return modelled(ids, name, x, y, z, yaw, (1.8, 0.6, 0.8), [("bathtub", "rusty_metal")])
 
 
 def sofa(ids, name, x, y, z, yaw, w=2.4):
@@ -315,23 +326,11 @@ def cot(ids, name, x, y, z, yaw):
 
 
 def car(ids, name, x, y, z):
-    return piece(ids, name, x, y, z, 0, (4.2, 1.45, 1.9), [
-        ("body", (0, 0.6, 0), (4.2, 0.7, 1.9), "car_paint"),
-        ("cabin", (-0.2, 1.15, 0), (2.2, 0.6, 1.7), "glass"),
-        ("roof", (-0.2, 1.45, 0), (2.1, 0.05, 1.6), "car_paint"),
-        ("wheel FL", (1.3, 0.32, 0.9), (0.64, 0.64, 0.22), "rubber", "Sphere"),
-        ("wheel FR", (1.3, 0.32, -0.9), (0.64, 0.64, 0.22), "rubber", "Sphere"),
-        ("wheel BL", (-1.3, 0.32, 0.9), (0.64, 0.64, 0.22), "rubber", "Sphere"),
-        ("wheel BR", (-1.3, 0.32, -0.9), (0.64, 0.64, 0.22), "rubber", "Sphere"),
-        ("lamp L", (2.1, 0.7, 0.6), (0.05, 0.15, 0.3), "bulb"),
-        ("lamp R", (2.1, 0.7, -0.6), (0.05, 0.15, 0.3), "bulb")])
+    return modelled(ids, name, x, y, z, 0, (4.2, 1.45, 1.9), [("car", None)])
 
 
 def drum(ids, name, x, y, z):
-    return piece(ids, name, x, y, z, 0, (0.62, 0.9, 0.62), [
-        ("body", (0, 0.45, 0), (0.6, 0.9, 0.6), "rusty_metal", "Capsule"),
-        ("band", (0, 0.3, 0), (0.62, 0.04, 0.62), "steel", "Sphere"),
-        ("cap", (0.15, 0.9, 0.1), (0.08, 0.04, 0.08), "steel")])
+    return modelled(ids, name, x, y, z, 0, (0.62, 0.9, 0.62), [("barrel", "rusty_metal")])
 
 
 def furniture(ids):
@@ -357,7 +356,7 @@ def furniture(ids):
         table(ids, "Coffee table", 15.0, 0, 2.3, 1.2, 0.6, h=0.45),
         cabinet(ids, "Gun cabinet", 19.6, 0, 5.0, -90, 1.4, 0.5, 0.6),
         shelf(ids, "Living room shelf", 19.7, 0, 2.0, -90),
-        chair(ids, "Armchair", 17.5, 0, 1.0, -30),
+        box_chair(ids, "Armchair", 17.5, 0, 1.0, -30),
         # Study.
         table(ids, "Desk", 16.0, 0, 12.9, 1.6, 0.8),
         chair(ids, "Desk chair", 16.0, 0, 12.1, 180),

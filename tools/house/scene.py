@@ -9,7 +9,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
-from materials import renderer_fields  # noqa: E402
+import props_catalogue  # noqa: E402
+from materials import MATERIALS, renderer_fields  # noqa: E402
 
 
 def obj(ids, name, pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1), comps=(), children=(), active=True, layer=0,
@@ -39,6 +40,24 @@ def renderer(material, shape="Cube", emission=None, shadows=True):
     if not shadows:
         fields["CastShadows"] = False
     return {"type": "MeshRenderer", "fields": fields}
+
+
+def model_renderer(model, surface=None, shadows=True):
+    """A MeshRenderer drawing a prop's model (tools/props_catalogue.py): the
+    model's own colours, and where `surface` names a house material, that
+    material's texture laid over it (its tint is already the model's colour)."""
+    fields = {"Model": props_catalogue.path(model)}
+    if surface:
+        look = MATERIALS[surface]
+        fields.update({k: look[k] for k in ("Texture", "TextureScale") if k in look})
+    if not shadows:
+        fields["CastShadows"] = False
+    return {"type": "MeshRenderer", "fields": fields}
+
+
+def model(ids, name, model_name, pos=(0, 0, 0), rot=(0, 0, 0), surface=None, shadows=True, scale=(1, 1, 1)):
+    """A prop's model as an object of its own, without a collider."""
+    return obj(ids, name, pos, rot, scale, comps=[model_renderer(model_name, surface, shadows)])
 
 
 def mesh(ids, name, pos, size, material, shape="Cube", rot=(0, 0, 0), emission=None, shadows=True):

@@ -102,7 +102,9 @@ class Face:
 
 
 def boxes(objects):
-    """Every active cube and quad below `objects` (scene-file objects), in world space."""
+    """Every active cube and quad below `objects` (scene-file objects), in world space. A renderer
+    drawing a model is no box: its faces are the model's (built apart from each other by
+    tools/props_blender.py, each solid closed, so they do not fight among themselves)."""
     out = []
 
     def walk(o, pos, rot, lossy):
@@ -115,7 +117,8 @@ def boxes(objects):
         lossy = tuple(a * b for a, b in zip(lossy, local_scale))
         for c in o["components"]:
             shape = c.get("fields", {}).get("Shape", "Cube")
-            if c["type"] == "MeshRenderer" and c.get("enabled", True) and shape in ("Cube", "Quad"):
+            if (c["type"] == "MeshRenderer" and c.get("enabled", True) and shape in ("Cube", "Quad")
+                    and "Model" not in c.get("fields", {})):
                 out.append(Box(o["name"], pos, rot, tuple(abs(s) for s in lossy), shape))
         for child in o.get("children", []):
             walk(child, pos, rot, lossy)

@@ -154,7 +154,8 @@ TEST(SkinnedModel, ReadsAGlbMirroredIntoOurFrame) {
     EXPECT_LT(Vector3::Distance(m->jointRest[1], {0, 1, 0}), 1e-6f);
     ASSERT_EQ(m->vertices.size(), 3u);
     EXPECT_FLOAT_EQ(m->vertices[1].position[0], -1) << "x turned over";
-    EXPECT_EQ(m->indices, (std::vector<uint32_t>{0, 2, 1})) << "and the winding with it";
+    // The mirror describes the same triangle in our frame: seen from outside it still winds counter-clockwise.
+    EXPECT_EQ(m->indices, (std::vector<uint32_t>{0, 1, 2})) << "the winding kept";
     EXPECT_FLOAT_EQ(m->vertices[1].joints[0], 1);
 }
 
