@@ -20,6 +20,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/ViewVolume.h"
+#include "engine/render/VisibilityCells.h"
 
 namespace engine {
 SceneRenderer::SceneRenderer(const std::string& folder, TextureCache& t) : textures(t), programs(folder) {
@@ -174,14 +175,18 @@ SceneRenderer::MeshData& SceneRenderer::Data(const std::shared_ptr<const Mesh>& 
         hi = {std::max(hi.x, p[i * 3]), std::max(hi.y, p[i * 3 + 1]), std::max(hi.z, p[i * 3 + 2])};
     }
     data.center = n ? (lo + hi) * 0.5f : Vector3{};
+    if (n) data.box = {{lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}};
     for (size_t i = 0; i < n; ++i) data.radius = std::max(data.radius, Vector3::Distance(data.center, {p[i * 3], p[i * 3 + 1], p[i * 3 + 2]}));
     data.patches = FaceLights::Split(*mesh);
     return meshes.emplace(mesh.get(), std::move(data)).first->second;
 }
 
-// What can be seen: inside the view and nearer than where the fog is opaque
-// (there a pixel is the fog colour, which the clear already gave it), one
-// entry for each patch, with the lights that reach it.
+// What can be seen: inside the view, nearer than where the fog is opaque
+// (there a pixel is the fog colour, which the clear already gave it) and, in a
+// scene cut into cells, in a cell seen through the openings (a room behind a
+// wall costs its pixels' depth tests otherwise); one entry for each patch,
+// with the lights that reach it. The lights and the shadow map are picked
+// apart from this, so a light in a room out of sight still lights what is seen.
 void SceneRenderer::Gather(const glm::mat4& vp, const Vector3& at) {
     const Frustum frustum(vp);
     const float fogEnd = fogDensity > 0 ? 2.5f / fogDensity : 1e30f;
@@ -200,6 +205,10 @@ void SceneRenderer::Gather(const glm::mat4& vp, const Vector3& at) {
         float d = Vector3::Distance(c, at);
         if (d - radius > fogEnd || frustum.Outside(c, radius)) continue;
         const glm::mat4 model = ModelOf(t);
+        if (cells.Active() && !cells.Shows(CellVisibility::Transformed(data.box, model))) {
+            ++hiddenByCells;
+            continue;
+        }
         if (r->Decal) {
             if (!flat && !r->Texture.Empty()) decals.push_back({r, &data, model, textures.File(Assets::File(r->Texture))});
             continue;
@@ -276,6 +285,7 @@ void SceneRenderer::Prepare(int width, int height) {
     ++frame;
     firstDraws = 0;
     firstDrawSeconds = 0;
+    hiddenByCells = 0;
     objects.clear();
     visible.clear();
     groups.clear();
@@ -317,6 +327,11 @@ void SceneRenderer::Prepare(int width, int height) {
     cam->ViewMatrix(view);
     cam->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(std::max(height, 1)), projection);
     viewProj = glm::make_mat4(projection) * glm::make_mat4(view);
+    GatherCells(cells, [this](MeshRenderer& r) {
+        auto mesh = r.GetMesh();
+        return mesh ? Data(mesh).box : CellVisibility::Box{glm::vec3(1.0f), glm::vec3(-1.0f)};
+    });
+    cells.Update(viewProj, glm::vec3(at.x, at.y, at.z));
     Gather(viewProj, at);
     GatherSkinned(viewProj, at);
     BuildGroups();
@@ -332,6 +347,11 @@ void SceneRenderer::GatherSkinned(const glm::mat4& vp, const Vector3& at) {
         const SkinnedMeshes::Item& item = items[i];
         const Vector3 c{item.center.x, item.center.y, item.center.z};
         if (Vector3::Distance(c, at) - item.radius > fogEnd || frustum.Outside(c, item.radius)) continue;
+        const glm::vec3 reach(item.radius);
+        if (cells.Active() && !cells.Shows({item.center - reach, item.center + reach})) {
+            ++hiddenByCells;
+            continue;
+        }
         Patch whole;
         whole.radius = item.radius;
         skinnedInView.push_back({i, faceLights.Reaching(whole, item.center, glm::mat4(1.0f), glm::mat3(1.0f), 1.0f)});

@@ -20,6 +20,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "engine/core/Color.h"
+#include "engine/render/CellVisibility.h"
 #include "engine/render/Gl.h"
 #include "engine/render/FaceLights.h"
 #include "engine/render/SkinnedMeshes.h"
@@ -68,6 +69,8 @@ public:
     // What the last Prepare gathered, for tests and benchmarks.
     size_t DrawCalls() const { return groups.size(); }
     size_t VisibleObjects() const { return objects.size(); }
+    // Objects in view that the scene's cells showed could not be seen through its openings.
+    size_t HiddenByCells() const { return hiddenByCells; }
 
 private:
     using Patch = FaceLights::Patch;
@@ -75,6 +78,7 @@ private:
         std::shared_ptr<const Mesh> mesh;
         Vector3 center;  // bounding sphere in the mesh's own space
         float radius = 0;
+        CellVisibility::Box box;  // and box
         std::vector<Patch> patches;
     };
     struct Object {  // a mesh in view this frame
@@ -157,6 +161,8 @@ private:
     FaceLights faceLights;
     int shadowLight = -1;  // index into lights, or -1
     ScenePrograms::ShadowMode shadowMode = ScenePrograms::ShadowMode::None;
+    CellVisibility cells;
+    size_t hiddenByCells = 0;
     std::vector<Object> objects;
     std::vector<Visible> visible;
     std::vector<Group> groups;

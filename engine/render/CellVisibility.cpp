@@ -1,0 +1,124 @@
+#include "engine/render/CellVisibility.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/vec4.hpp>
+
+namespace engine {
+namespace {
+
+CellVisibility::Rect Intersect(const CellVisibility::Rect& a, const CellVisibility::Rect& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+CellVisibility::Rect Union(const CellVisibility::Rect& a, const CellVisibility::Rect& b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+bool Within(const CellVisibility::Rect& inner, const CellVisibility::Rect& outer) {
+    return inner.Empty() || (!outer.Empty() && inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1);
+}
+
+}  // namespace
+
+// The box's corners in clip space, cut at the near plane (z = -w): what lies
+// nearer is never drawn, and a corner at or behind the eye has no place in the
+// picture. Where an edge crosses the plane, the crossing stands in for the
+// corner behind it.
+CellVisibility::Rect CellVisibility::Project(const glm::mat4& m, const Box& box) {
+    glm::vec4 c[8];
+    float in[8];
+    for (int i = 0; i < 8; ++i) {
+        c[i] = m * glm::vec4(i & 1 ? box.hi.x : box.lo.x, i & 2 ? box.hi.y : box.lo.y, i & 4 ? box.hi.z : box.lo.z, 1.0f);
+        in[i] = c[i].z + c[i].w;
+    }
+    Rect r;
+    auto add = [&r](const glm::vec4& p) {
+        if (p.w <= 0) {  // on the plane of the eye: a camera without a near distance
+            r = Rect::Whole();
+            return;
+        }
+        const float x = p.x / p.w, y = p.y / p.w;
+        r = Union(r, Rect{x, y, x, y});
+    };
+    for (int i = 0; i < 8; ++i) {
+        if (in[i] >= 0) add(c[i]);
+        for (int axis = 1; axis < 8; axis <<= 1) {  // each edge once, from its corner nearer the origin
+            const int j = i | axis;
+            if (j == i || (in[i] >= 0) == (in[j] >= 0)) continue;
+            const float t = in[i] / (in[i] - in[j]);
+            add(c[i] + (c[j] - c[i]) * t);
+        }
+    }
+    return Intersect(r, Rect::Whole());
+}
+
+CellVisibility::Box CellVisibility::Transformed(const Box& local, const glm::mat4& m) {
+    const glm::vec3 centre = glm::vec3(m * glm::vec4((local.lo + local.hi) * 0.5f, 1.0f));
+    const glm::vec3 half = (local.hi - local.lo) * 0.5f;
+    glm::vec3 reach(0.0f);
+    for (int axis = 0; axis < 3; ++axis)
+        for (int k = 0; k < 3; ++k) reach[k] += std::abs(m[axis][k]) * half[axis];
+    return {centre - reach, centre + reach};
+}
+
+void CellVisibility::Update(const glm::mat4& m, const glm::vec3& eye) {
+    viewProj = m;
+    windows.assign(cells.size(), Rect{});
+    std::vector<int> queue;
+    for (size_t c = 0; c < cells.size(); ++c)
+        if (cells[c].Contains(eye, EyeMargin)) {
+            windows[c] = Rect::Whole();
+            queue.push_back(static_cast<int>(c));
+        }
+    active = !queue.empty();
+    if (!active) return;
+    // A portal's place in the picture is the same whichever side it is entered from.
+    std::vector<Rect> through(portals.size());
+    std::vector<bool> projected(portals.size(), false);
+    // Windows only grow, each to the bounding rectangle of what reaches it, so this ends: a cell
+    // goes back on the queue only when its window grew.
+    while (!queue.empty()) {
+        const int c = queue.back();
+        queue.pop_back();
+        for (size_t p = 0; p < portals.size(); ++p) {
+            const Portal& portal = portals[p];
+            if (portal.shut || (portal.a != c && portal.b != c)) continue;
+            const int other = portal.a == c ? portal.b : portal.a;
+            if (other < 0 || static_cast<size_t>(other) >= cells.size()) continue;
+            if (!projected[p]) {
+                // An eye in the opening itself looks through all of it.
+                through[p] = portal.box.Contains(eye, EyeMargin) ? Rect::Whole() : Project(m, portal.box);
+                projected[p] = true;
+            }
+            const Rect seen = Intersect(windows[static_cast<size_t>(c)], through[p]);
+            Rect& window = windows[static_cast<size_t>(other)];
+            if (seen.Empty() || Within(seen, window)) continue;
+            window = Union(window, seen);
+            queue.push_back(other);
+        }
+    }
+}
+
+bool CellVisibility::Shows(const Box& box) const {
+    if (!active) return true;
+    bool inAnyCell = false;
+    Rect where;
+    bool projected = false;
+    for (size_t c = 0; c < cells.size(); ++c) {
+        if (!cells[c].Overlaps(box)) continue;
+        inAnyCell = true;
+        if (windows[c].Empty()) continue;
+        if (!projected) {
+            where = Project(viewProj, box);
+            projected = true;
+        }
+        if (!Intersect(where, windows[c]).Empty()) return true;
+    }
+    return !inAnyCell;
+}
+
+}  // namespace engine
