@@ -68,7 +68,7 @@ CellVisibility::Box CellVisibility::Transformed(const Box& local, const glm::mat
 void CellVisibility::Update(const glm::mat4& m, const glm::vec3& eye) {
     viewProj = m;
     windows.assign(cells.size(), Rect{});
-    std::vector<int> queue;
+    queue.clear();
     for (size_t c = 0; c < cells.size(); ++c)
         if (cells[c].Contains(eye, EyeMargin)) {
             windows[c] = Rect::Whole();
@@ -77,8 +77,8 @@ void CellVisibility::Update(const glm::mat4& m, const glm::vec3& eye) {
     active = !queue.empty();
     if (!active) return;
     // A portal's place in the picture is the same whichever side it is entered from.
-    std::vector<Rect> through(portals.size());
-    std::vector<bool> projected(portals.size(), false);
+    through.assign(portals.size(), Rect{});
+    projected.assign(portals.size(), 0);
     // Windows only grow, each to the bounding rectangle of what reaches it, so this ends: a cell
     // goes back on the queue only when its window grew.
     while (!queue.empty()) {
@@ -92,7 +92,7 @@ void CellVisibility::Update(const glm::mat4& m, const glm::vec3& eye) {
             if (!projected[p]) {
                 // An eye in the opening itself looks through all of it.
                 through[p] = portal.box.Contains(eye, EyeMargin) ? Rect::Whole() : Project(m, portal.box);
-                projected[p] = true;
+                projected[p] = 1;
             }
             const Rect seen = Intersect(windows[static_cast<size_t>(c)], through[p]);
             Rect& window = windows[static_cast<size_t>(other)];
@@ -101,6 +101,20 @@ void CellVisibility::Update(const glm::mat4& m, const glm::vec3& eye) {
             queue.push_back(other);
         }
     }
+    outdoorSeen = false;
+    for (size_t c = 0; c < cells.size(); ++c) outdoorSeen = outdoorSeen || (outdoors[c] && !windows[c].Empty());
+}
+
+CellVisibility::Rect CellVisibility::Bounds(const Box& box) const {
+    if (!active || outdoorSeen) return Rect::Whole();
+    Rect r;
+    bool inAnyCell = false;
+    for (size_t c = 0; c < cells.size(); ++c)
+        if (cells[c].Overlaps(box)) {
+            inAnyCell = true;
+            r = Union(r, windows[c]);
+        }
+    return inAnyCell ? r : Rect::Whole();
 }
 
 bool CellVisibility::Shows(const Box& box) const {
@@ -118,7 +132,8 @@ bool CellVisibility::Shows(const Box& box) const {
         }
         if (!Intersect(where, windows[c]).Empty()) return true;
     }
-    return !inAnyCell;
+    // Out of every cell: sight gets there only over an outdoor cell's walls.
+    return !inAnyCell && outdoorSeen;
 }
 
 }  // namespace engine

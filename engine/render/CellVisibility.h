@@ -8,10 +8,11 @@
 // door leaf) passes no sight.
 //
 // It errs only one way: what it calls hidden cannot be seen, provided every
-// opening between two cells is a portal. So a box outside every cell is always
-// shown, an eye outside every cell sees everything, an eye in an opening looks
-// through all of it, and a box counts as seen wherever its bounding rectangle
-// in the picture meets a window.
+// opening between two cells is a portal and every cell but an outdoor one is
+// shut all round elsewhere. So a box outside every cell is shown once an
+// outdoor cell is seen, an eye outside every cell sees everything, an eye in an
+// opening looks through all of it, and a box counts as seen wherever its
+// bounding rectangle in the picture meets a window.
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -52,12 +53,16 @@ public:
 
     void Clear() {
         cells.clear();
+        outdoors.clear();
         portals.clear();
         windows.clear();
         active = false;
     }
-    int AddCell(const Box& box) {
+    // An outdoor cell (a yard under the sky) lets sight out over its walls into
+    // space no cell holds; from a cell that is not, sight leaves only through portals.
+    int AddCell(const Box& box, bool outdoor = false) {
         cells.push_back(box);
+        outdoors.push_back(outdoor);
         return static_cast<int>(cells.size()) - 1;
     }
     void AddPortal(const Portal& portal) { portals.push_back(portal); }
@@ -69,6 +74,10 @@ public:
     bool Active() const { return active; }
     // Whether anything inside `box` may be seen.
     bool Shows(const Box& box) const;
+    // The part of the picture outside which nothing of `box` can be seen: the
+    // windows of the seen cells it lies in. The whole picture when the box lies
+    // outside every cell or an outdoor cell is seen (sight may leave the cells).
+    Rect Bounds(const Box& box) const;
     // The part of the picture through which a cell is seen (empty: not seen), after Update.
     Rect Window(int cell) const { return active ? windows[static_cast<size_t>(cell)] : Rect::Whole(); }
 
@@ -79,10 +88,16 @@ public:
 
 private:
     std::vector<Box> cells;
+    std::vector<bool> outdoors;
     std::vector<Portal> portals;
     std::vector<Rect> windows;
+    // Update's work lists, kept so that a frame allocates nothing once they have grown.
+    std::vector<int> queue;
+    std::vector<Rect> through;
+    std::vector<char> projected;
     glm::mat4 viewProj{1.0f};
     bool active = false;
+    bool outdoorSeen = false;
 };
 
 }  // namespace engine

@@ -205,7 +205,8 @@ void SceneRenderer::Gather(const glm::mat4& vp, const Vector3& at) {
         float d = Vector3::Distance(c, at);
         if (d - radius > fogEnd || frustum.Outside(c, radius)) continue;
         const glm::mat4 model = ModelOf(t);
-        if (cells.Active() && !cells.Shows(CellVisibility::Transformed(data.box, model))) {
+        const CellVisibility::Box box = CellVisibility::Transformed(data.box, model);
+        if (cells.Active() && !cells.Shows(box)) {
             ++hiddenByCells;
             continue;
         }
@@ -217,6 +218,7 @@ void SceneRenderer::Gather(const glm::mat4& vp, const Vector3& at) {
         const float scale = WorldRadius(t, 1.0f);
         GLuint texture = r->Texture.Empty() || flat ? 0 : textures.File(Assets::File(r->Texture));
         GLuint normalMap = !texture || !bumps ? 0 : r->NormalMap.Empty() ? textures.FlatNormal() : textures.File(Assets::File(r->NormalMap));
+        const uint32_t scissor = ScissorOf(box);
         const uint32_t object = static_cast<uint32_t>(objects.size());
         objects.push_back({r, &data, model, -1});
         const size_t first = visible.size();
@@ -225,7 +227,7 @@ void SceneRenderer::Gather(const glm::mat4& vp, const Vector3& at) {
             const Patch& patch = data.patches[i];
             const glm::vec3 pc = glm::vec3(model * glm::vec4(patch.center, 1.0f));
             const float distance = glm::length(pc - glm::vec3(at.x, at.y, at.z));
-            visible.push_back({object, i, distance, faceLights.Reaching(patch, pc, model, normalMatrix, scale), texture, normalMap, 0});
+            visible.push_back({object, i, distance, faceLights.Reaching(patch, pc, model, normalMatrix, scale), texture, normalMap, scissor, 0});
             same = same && visible.back().lightMask == visible[first].lightMask;
         }
         // Faces that all have the same lights go as one.
@@ -237,6 +239,25 @@ void SceneRenderer::Gather(const glm::mat4& vp, const Vector3& at) {
     }
 }
 
+// An object in a room seen only through doorways is drawn with the scissor
+// round their windows: a far room's wall would otherwise be rasterised whole,
+// only for all but the doorway's pixels to fail the depth test.
+uint32_t SceneRenderer::ScissorOf(const CellVisibility::Box& box) {
+    const CellVisibility::Rect r = cells.Bounds(box);
+    if (r.Empty() || (r.x0 <= -1 && r.y0 <= -1 && r.x1 >= 1 && r.y1 >= 1)) return 0;
+    const float w = static_cast<float>(pictureWidth), h = static_cast<float>(pictureHeight);
+    // Widened by a pixel each way: a pixel's centre just outside the rectangle may still be covered.
+    const GLint x0 = std::max(0, static_cast<GLint>(std::floor((r.x0 + 1) * 0.5f * w)) - 1);
+    const GLint y0 = std::max(0, static_cast<GLint>(std::floor((r.y0 + 1) * 0.5f * h)) - 1);
+    const GLint x1 = std::min(pictureWidth, static_cast<GLint>(std::ceil((r.x1 + 1) * 0.5f * w)) + 1);
+    const GLint y1 = std::min(pictureHeight, static_cast<GLint>(std::ceil((r.y1 + 1) * 0.5f * h)) + 1);
+    const std::array<GLint, 4> rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    for (size_t i = 1; i < scissors.size(); ++i)
+        if (scissors[i] == rect) return static_cast<uint32_t>(i);
+    scissors.push_back(rect);
+    return static_cast<uint32_t>(scissors.size() - 1);
+}
+
 // Nearest first, so hidden pixels fail the depth test before they are shaded;
 // then patches that can share a call are brought together, each call placed
 // where its nearest patch was. An object's vertices go into the stream once;
@@ -246,8 +267,8 @@ void SceneRenderer::BuildGroups() {
     groups.clear();
     groupOf.clear();
     for (Visible& v : visible) {
-        auto [it, added] = groupOf.try_emplace(GroupKey{v.texture, v.normalMap, v.lightMask}, static_cast<uint32_t>(groups.size()));
-        if (added) groups.push_back({v.lightMask, v.texture, v.normalMap, 0, 0});
+        auto [it, added] = groupOf.try_emplace(GroupKey{v.texture, v.normalMap, v.lightMask, v.scissor}, static_cast<uint32_t>(groups.size()));
+        if (added) groups.push_back({v.lightMask, v.texture, v.normalMap, v.scissor, 0, 0});
         v.group = it->second;
     }
     std::stable_sort(visible.begin(), visible.end(), [](const Visible& a, const Visible& b) { return a.group < b.group; });
@@ -304,6 +325,10 @@ void SceneRenderer::Prepare(int width, int height) {
     faceLights.Clear();
     if (!flat) faceLights.Pick(at);
     skinned.Gather();
+    GatherCells(cells, [this](MeshRenderer& r) {
+        auto mesh = r.GetMesh();
+        return mesh ? Data(mesh).box : CellVisibility::Box{glm::vec3(1.0f), glm::vec3(-1.0f)};
+    });
     const RenderQualityLevel& q = QualitySettings::Current();
     shadowLight = -1;
     shadowMode = ScenePrograms::ShadowMode::None;
@@ -312,10 +337,11 @@ void SceneRenderer::Prepare(int width, int height) {
         const std::vector<Light*>& lights = faceLights.Lights();
         for (size_t i = 0; i < lights.size(); ++i) {
             if (!lights[i]->Shadows || lights[i]->LightType == Light::Type::Point) continue;
+            lightCells = cells;
             shadow.Render(*lights[i], at, q.shadowMapSize, q.shadowFilter, [this](const std::shared_ptr<const Mesh>& mesh) {
                 const MeshData& data = Data(mesh);
                 return std::pair{data.center, data.radius};
-            }, &skinned);
+            }, &skinned, &lightCells);
             shadowMatrix = shadow.Matrix();
             shadowLight = static_cast<int>(i);
             shadowMode = q.shadowFilter ? ScenePrograms::ShadowMode::Filtered : ScenePrograms::ShadowMode::Hard;
@@ -327,10 +353,9 @@ void SceneRenderer::Prepare(int width, int height) {
     cam->ViewMatrix(view);
     cam->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(std::max(height, 1)), projection);
     viewProj = glm::make_mat4(projection) * glm::make_mat4(view);
-    GatherCells(cells, [this](MeshRenderer& r) {
-        auto mesh = r.GetMesh();
-        return mesh ? Data(mesh).box : CellVisibility::Box{glm::vec3(1.0f), glm::vec3(-1.0f)};
-    });
+    pictureWidth = std::max(width, 1);
+    pictureHeight = std::max(height, 1);
+    scissors.assign(1, {0, 0, pictureWidth, pictureHeight});
     cells.Update(viewProj, glm::vec3(at.x, at.y, at.z));
     Gather(viewProj, at);
     GatherSkinned(viewProj, at);
@@ -516,7 +541,17 @@ void SceneRenderer::Draw() {
     ScenePrograms::Program* current = nullptr;
     glBindSampler(0, sampler);
     glBindSampler(2, sampler);  // the normal maps repeat and shrink as their textures do
-    for (const Group& g : groups) DrawGroup(g, current);
+    uint32_t scissor = 0;
+    for (const Group& g : groups) {
+        if (g.scissor != scissor) {
+            if (scissor == 0) glEnable(GL_SCISSOR_TEST);
+            scissor = g.scissor;
+            if (scissor == 0) glDisable(GL_SCISSOR_TEST);
+            else glScissor(scissors[scissor][0], scissors[scissor][1], scissors[scissor][2], scissors[scissor][3]);
+        }
+        DrawGroup(g, current);
+    }
+    if (scissor != 0) glDisable(GL_SCISSOR_TEST);
     for (const auto& [item, lightMask] : skinnedInView)
         if (ScenePrograms::Program* p = UseLights(lightMask, false, true, false, current)) {
             skinned.Draw(skinned.Items()[item], p->joints);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
@@ -23,7 +22,10 @@ std::vector<VisibilityPortal*>& Portals() {
 const std::vector<VisibilityCell*>& VisibilityCell::All() { return Cells(); }
 void VisibilityCell::Awake() { Cells().push_back(this); }
 void VisibilityCell::OnDestroy() { std::erase(Cells(), this); }
-void VisibilityCell::Reflect(TypeBuilder<VisibilityCell>& t) { t.Field("Size", &VisibilityCell::Size); }
+void VisibilityCell::Reflect(TypeBuilder<VisibilityCell>& t) {
+    t.Field("Size", &VisibilityCell::Size);
+    t.Field("Outdoor", &VisibilityCell::Outdoor);
+}
 
 const std::vector<VisibilityPortal*>& VisibilityPortal::All() { return Portals(); }
 void VisibilityPortal::Awake() { Portals().push_back(this); }
@@ -62,18 +64,20 @@ bool Shuts(const CellVisibility::Box& leaf, float thickness, const CellVisibilit
 
 void GatherCells(CellVisibility& out, const std::function<CellVisibility::Box(MeshRenderer&)>& meshBox) {
     out.Clear();
-    std::unordered_map<const VisibilityCell*, int> index;
-    for (VisibilityCell* c : VisibilityCell::All())
-        if (c->IsActiveAndEnabled()) index[c] = out.AddCell(Around(*c, c->Size));
-    if (index.empty()) return;
+    for (VisibilityCell* c : VisibilityCell::All()) c->gathered = c->IsActiveAndEnabled() ? out.AddCell(Around(*c, c->Size), c->Outdoor) : -1;
+    if (out.CellCount() == 0) return;
+    auto number = [](const Handle<VisibilityCell>& cell) {
+        const VisibilityCell* c = cell.Get();
+        return c ? c->gathered : -1;
+    };
     for (VisibilityPortal* p : VisibilityPortal::All()) {
         if (!p->IsActiveAndEnabled()) continue;
-        auto a = index.find(p->CellA.Get()), b = index.find(p->CellB.Get());
-        if (a == index.end() || b == index.end()) continue;  // a portal to nowhere joins nothing
+        const int a = number(p->CellA), b = number(p->CellB);
+        if (a < 0 || b < 0) continue;  // a portal to nowhere joins nothing
         CellVisibility::Portal portal;
         portal.box = Around(*p, p->Size);
-        portal.a = a->second;
-        portal.b = b->second;
+        portal.a = a;
+        portal.b = b;
         MeshRenderer* leaf = p->Leaf.Get();
         if (leaf && leaf->IsActiveAndEnabled()) {
             const CellVisibility::Box own = meshBox(*leaf);

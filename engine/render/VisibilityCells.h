@@ -23,11 +23,16 @@ class MeshRenderer;
 class VisibilityCell : public Component {
 public:
     Vector3 Size{1, 1, 1};
+    bool Outdoor = false;  // sight leaves it over its walls (see CellVisibility::AddCell)
 
     static const std::vector<VisibilityCell*>& All();
     void Awake() override;
     void OnDestroy() override;
     static void Reflect(TypeBuilder<VisibilityCell>& t);
+
+private:
+    friend void GatherCells(CellVisibility&, const std::function<CellVisibility::Box(MeshRenderer&)>&);
+    int gathered = -1;  // its number in the last GatherCells; -1: left out
 };
 
 class VisibilityPortal : public Component {

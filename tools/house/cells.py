@@ -1,8 +1,11 @@
 """The house cut into cells for the renderer: one box per room, a portal round
 each door's opening and over the stair well. The renderer draws only what the
-camera can see from its room through the open portals; a door's leaf shuts its
-portal while it is closed. Every opening between two rooms must be a portal
-here, or the room beyond it would vanish when looked at through it.
+camera can see from its room through the open portals, and a room seen through
+a doorway only within the part of the picture the doorway leaves; a door's
+leaf shuts its portal while it is closed. So every opening between two rooms
+must be a portal here, and every room but the yard (an outdoor cell: sight
+leaves it over its walls) must be shut all round by walls, floor and ceiling
+where it has none, or what lies beyond would vanish when looked at.
 """
 from house import plan
 from house.location import SLAB, WALL_T
@@ -17,11 +20,12 @@ LEAF_GAP = 0.05
 
 
 def _cell_height(room):
-    """A storey's cell runs from its floor to the next storey's floor (the
-    slab between belongs to the one below); the top storey's to over the roof."""
+    """A storey's cell runs from under its floor to the next storey's floor,
+    the top storey's to over the roof: the slab between two storeys lies in
+    the cells of both, so the floor a room stands on is always in its cell."""
     if room.outdoor:
         return -1.0, YARD_TOP
-    bottom = room.y - (0.5 if room.storey == 0 else 0.0)
+    bottom = room.y - (0.5 if room.storey == 0 else SLAB)
     if room.storey + 1 < len(plan.STOREY_FLOOR):
         return bottom, plan.STOREY_FLOOR[room.storey + 1]
     return bottom, room.y + plan.STOREY_WALL[room.storey] + 0.5
@@ -45,8 +49,11 @@ def cells(ids, scene_objects):
         lo, hi = _cell_height(r)
         comp = ids()
         cell_ids[r.name] = comp
+        fields = {"Size": [r.x1 - r.x0, round(hi - lo, 4), r.z1 - r.z0]}
+        if r.outdoor:
+            fields["Outdoor"] = True
         children.append(obj(ids, f"Cell {r.name}", ((r.x0 + r.x1) / 2, (lo + hi) / 2, (r.z0 + r.z1) / 2), comps=[
-            {"type": "VisibilityCell", "id": comp, "fields": {"Size": [r.x1 - r.x0, round(hi - lo, 4), r.z1 - r.z0]}}]))
+            {"type": "VisibilityCell", "id": comp, "fields": fields}]))
     depth = WALL_T + 0.02
     for d in plan.DOORS:
         y = plan.ROOM[d.a].y

@@ -80,7 +80,8 @@ TEST(CellVisibility, ShowsWhatTheOpeningsLetTheEyeSee) {
     }
 }
 
-// Where it cannot tell, it shows: an eye in no cell, a thing in no cell, a doorway reaching behind the eye.
+// Where it cannot tell, it shows: an eye in no cell, a thing in no cell while
+// sight can leave the cells (an outdoor cell seen), an eye close to a doorway.
 TEST(CellVisibility, WhatItCannotPlaceIsShown) {
     CellVisibility v = ThreeRooms();
     const glm::vec3 outside{-5, 1.6f, DoorZ};
@@ -88,9 +89,18 @@ TEST(CellVisibility, WhatItCannotPlaceIsShown) {
     EXPECT_FALSE(v.Active());
     EXPECT_TRUE(v.Shows(Thing({10, 1.5f, 0.4f})));
 
+    // Beyond the rooms' far end (x 12.5), in line with both doorways: seen only if C is a yard.
     const glm::vec3 inA{1, 1.6f, DoorZ};
+    const Box beyondC = Thing({12.5f, 1.5f, DoorZ});
+    for (bool outdoorC : {false, true}) {
+        CellVisibility rooms;
+        const int a = rooms.AddCell(Room(0)), b = rooms.AddCell(Room(4)), c = rooms.AddCell(Room(8), outdoorC);
+        rooms.AddPortal({Doorway(4), a, b, false});
+        rooms.AddPortal({Doorway(8), b, c, !outdoorC});  // and with C shut, not even then
+        rooms.Update(View(inA, {12, 1.6f, DoorZ}), inA);
+        EXPECT_EQ(rooms.Shows(beyondC), outdoorC);
+    }
     v.Update(View(inA, {12, 1.6f, DoorZ}), inA);
-    EXPECT_TRUE(v.Shows(Thing({6, 1.5f, -3})));  // outside every room, though beyond the walls
     EXPECT_FALSE(v.Shows(Thing({6, 1.5f, 3.6f})));
 
     // An eye just short of the doorway, looking through it at a slant: the doorway's near
@@ -99,6 +109,37 @@ TEST(CellVisibility, WhatItCannotPlaceIsShown) {
     v.Update(View(atDoor, {6, 1.6f, 4}), atDoor);
     EXPECT_TRUE(v.Shows(Thing({5, 1.5f, 3.6f})));
     EXPECT_FALSE(v.Shows(Thing({5, 1.5f, 0.4f}))) << "behind the wall on the other side";
+}
+
+// A far room is drawn only within the window its doorways leave: no pixel of
+// it outside that can be seen, so the rest need not be rasterised. Where sight
+// can leave the cells (an outdoor cell seen) nothing is held to a window.
+TEST(CellVisibility, AFarRoomIsBoundToTheWindowItIsSeenThrough) {
+    const glm::vec3 eye{1, 1.6f, DoorZ};
+    const glm::mat4 view = View(eye, {12, 1.6f, DoorZ});
+    auto picture = [&](glm::vec3 p) {
+        const glm::vec4 c = view * glm::vec4(p, 1.0f);
+        return glm::vec2(c.x / c.w, c.y / c.w);
+    };
+    auto inside = [](glm::vec2 p, const CellVisibility::Rect& r) { return p.x >= r.x0 && p.x <= r.x1 && p.y >= r.y0 && p.y <= r.y1; };
+    for (bool outdoorC : {false, true}) {
+        CellVisibility v;
+        const int a = v.AddCell(Room(0)), b = v.AddCell(Room(4)), c = v.AddCell(Room(8), outdoorC);
+        v.AddPortal({Doorway(4), a, b, false});
+        v.AddPortal({Doorway(8), b, c, false});
+        v.Update(view, eye);
+        const CellVisibility::Rect inA = v.Bounds(Thing({2.5f, 1.5f, 3.3f})), farWall = v.Bounds({{7.9f, 0, 0}, {8.1f, 3, 4}});
+        EXPECT_TRUE(inA.x0 <= -1 && inA.x1 >= 1 && inA.y0 <= -1 && inA.y1 >= 1) << "the eye's own room is not bound";
+        // The wall between B and C, seen through the first doorway: what shows of it in the doorway is inside.
+        for (glm::vec3 p : {glm::vec3(7.9f, 2.1f, DoorZ + 0.45f), glm::vec3(7.9f, 0.05f, DoorZ - 0.45f), glm::vec3(7.9f, 1.1f, DoorZ)})
+            EXPECT_TRUE(inside(picture(p), farWall)) << p.y << " " << p.z;
+        // To the side of the first doorway the wall is hidden by the wall between A and B.
+        if (outdoorC) {
+            EXPECT_TRUE(inside(picture({7.9f, 1.1f, 3.5f}), farWall)) << "an outdoor room seen: no bounds";
+        } else {
+            EXPECT_FALSE(inside(picture({7.9f, 1.1f, 3.5f}), farWall));
+        }
+    }
 }
 
 // The house's own door leaves as the scene gives them: a cell on each side of
@@ -174,11 +215,16 @@ TEST(VisibilityCells, ALeafShutsItsDoorwayOnlyWhileItIsClosed) {
     GatherCells(v, meshBox);
     v.Update(View(eye, {12, 1.6f, DoorZ}), eye);
     EXPECT_TRUE(v.Shows(beyond));
+    // A cell switched off is no cell: the other is shut all round but for its doorway, and
+    // what lay in the first is now out of every cell, seen only when A is a yard.
     b->Owner().SetActive(false);
-    GatherCells(v, meshBox);
-    v.Update(View(eye, {12, 1.6f, DoorZ}), eye);
-    EXPECT_EQ(v.CellCount(), 1u);
-    EXPECT_TRUE(v.Shows(beyond)) << "outside the one cell left";
+    for (bool outdoorA : {false, true}) {
+        a->Outdoor = outdoorA;
+        GatherCells(v, meshBox);
+        v.Update(View(eye, {12, 1.6f, DoorZ}), eye);
+        EXPECT_EQ(v.CellCount(), 1u);
+        EXPECT_EQ(v.Shows(beyond), outdoorA);
+    }
 }
 
 }  // namespace
