@@ -65,24 +65,50 @@ CellVisibility::Box CellVisibility::Transformed(const Box& local, const glm::mat
     return {centre - reach, centre + reach};
 }
 
+// Adds a part of the picture to a cell's windows; false when it held it already. `goesOn` is
+// what is new: the part itself, or the one rectangle round them all once they were too many.
+bool CellVisibility::Windows::Add(const Rect& r, Rect& goesOn) {
+    for (int i = 0; i < count; ++i)
+        if (Within(r, rects[i])) return false;
+    // Those the new one holds go.
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
+        if (!Within(rects[i], r)) rects[kept++] = rects[i];
+    count = kept;
+    if (count == MaxWindows) {  // too many: one rectangle round them all
+        Rect all = r;
+        for (int i = 0; i < count; ++i) all = Union(all, rects[i]);
+        rects[0] = all;
+        count = 1;
+        goesOn = all;
+    } else {
+        rects[count++] = r;
+        goesOn = r;
+    }
+    bounds = Union(bounds, r);
+    return true;
+}
+
 void CellVisibility::Update(const glm::mat4& m, const glm::vec3& eye) {
     viewProj = m;
-    windows.assign(cells.size(), Rect{});
+    windows.assign(cells.size(), Windows{});
     queue.clear();
     for (size_t c = 0; c < cells.size(); ++c)
         if (cells[c].Contains(eye, EyeMargin)) {
-            windows[c] = Rect::Whole();
-            queue.push_back(static_cast<int>(c));
+            Rect whole;
+            windows[c].Add(Rect::Whole(), whole);
+            queue.push_back({static_cast<int>(c), Rect::Whole()});
         }
     active = !queue.empty();
     if (!active) return;
     // A portal's place in the picture is the same whichever side it is entered from.
     through.assign(portals.size(), Rect{});
     projected.assign(portals.size(), 0);
-    // Windows only grow, each to the bounding rectangle of what reaches it, so this ends: a cell
-    // goes back on the queue only when its window grew.
+    // Each part of the picture a cell is seen through goes on through its portals, narrowed by
+    // each. A cell's windows only grow (and past a few become one round them all), and only a
+    // part not yet held goes on, so this ends.
     while (!queue.empty()) {
-        const int c = queue.back();
+        const auto [c, window] = queue.back();
         queue.pop_back();
         for (size_t p = 0; p < portals.size(); ++p) {
             const Portal& portal = portals[p];
@@ -94,15 +120,14 @@ void CellVisibility::Update(const glm::mat4& m, const glm::vec3& eye) {
                 through[p] = portal.box.Contains(eye, EyeMargin) ? Rect::Whole() : Project(m, portal.box);
                 projected[p] = 1;
             }
-            const Rect seen = Intersect(windows[static_cast<size_t>(c)], through[p]);
-            Rect& window = windows[static_cast<size_t>(other)];
-            if (seen.Empty() || Within(seen, window)) continue;
-            window = Union(window, seen);
-            queue.push_back(other);
+            const Rect seen = Intersect(window, through[p]);
+            if (seen.Empty()) continue;
+            Rect goesOn;
+            if (windows[static_cast<size_t>(other)].Add(seen, goesOn)) queue.push_back({other, goesOn});
         }
     }
     outdoorSeen = false;
-    for (size_t c = 0; c < cells.size(); ++c) outdoorSeen = outdoorSeen || (outdoors[c] && !windows[c].Empty());
+    for (size_t c = 0; c < cells.size(); ++c) outdoorSeen = outdoorSeen || (outdoors[c] && windows[c].count > 0);
 }
 
 CellVisibility::Rect CellVisibility::Bounds(const Box& box) const {
@@ -112,7 +137,7 @@ CellVisibility::Rect CellVisibility::Bounds(const Box& box) const {
     for (size_t c = 0; c < cells.size(); ++c)
         if (cells[c].Overlaps(box)) {
             inAnyCell = true;
-            r = Union(r, windows[c]);
+            r = Union(r, windows[c].bounds);
         }
     return inAnyCell ? r : Rect::Whole();
 }
@@ -125,12 +150,14 @@ bool CellVisibility::Shows(const Box& box) const {
     for (size_t c = 0; c < cells.size(); ++c) {
         if (!cells[c].Overlaps(box)) continue;
         inAnyCell = true;
-        if (windows[c].Empty()) continue;
+        const Windows& w = windows[c];
+        if (w.count == 0) continue;
         if (!projected) {
             where = Project(viewProj, box);
             projected = true;
         }
-        if (!Intersect(where, windows[c]).Empty()) return true;
+        for (int i = 0; i < w.count; ++i)
+            if (!Intersect(where, w.rects[i]).Empty()) return true;
     }
     // Out of every cell: sight gets there only over an outdoor cell's walls.
     return !inAnyCell && outdoorSeen;

@@ -79,7 +79,8 @@ public:
     // outside every cell or an outdoor cell is seen (sight may leave the cells).
     Rect Bounds(const Box& box) const;
     // The part of the picture through which a cell is seen (empty: not seen), after Update.
-    Rect Window(int cell) const { return active ? windows[static_cast<size_t>(cell)] : Rect::Whole(); }
+    // The rectangle round all of them, when there are several (the two cracks beside a closed door).
+    Rect Window(int cell) const { return active ? windows[static_cast<size_t>(cell)].bounds : Rect::Whole(); }
 
     // Where the part of a box beyond the near plane falls in the picture (empty: none of it).
     static Rect Project(const glm::mat4& viewProj, const Box& box);
@@ -90,9 +91,22 @@ private:
     std::vector<Box> cells;
     std::vector<bool> outdoors;
     std::vector<Portal> portals;
-    std::vector<Rect> windows;
+    // The parts of the picture a cell is seen through, kept apart up to a few: sight through
+    // the cracks beside a closed door shows two thin strips, not the door between them.
+    static constexpr int MaxWindows = 6;
+    struct Windows {
+        Rect rects[MaxWindows];
+        int count = 0;
+        Rect bounds;
+        bool Add(const Rect& r, Rect& goesOn);
+    };
+    std::vector<Windows> windows;
     // Update's work lists, kept so that a frame allocates nothing once they have grown.
-    std::vector<int> queue;
+    struct Step {
+        int cell;
+        Rect window;
+    };
+    std::vector<Step> queue;
     std::vector<Rect> through;
     std::vector<char> projected;
     glm::mat4 viewProj{1.0f};

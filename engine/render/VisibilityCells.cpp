@@ -48,8 +48,11 @@ CellVisibility::Box Around(const Component& c, const Vector3& size) {
 
 // A leaf shuts its opening when it lies in the opening's plane, no thicker
 // there than it is itself (turned a degree it is not), and reaches across the
-// opening to within `gap` of each edge.
-bool Shuts(const CellVisibility::Box& leaf, float thickness, const CellVisibility::Box& opening, float gap) {
+// opening to within `gap` of each edge. What it leaves open along the edges
+// (the cracks at the jambs and under the lintel) stays a portal of its own:
+// the room beyond shows through a crack as it would.
+bool Shuts(const CellVisibility::Box& leaf, float thickness, const CellVisibility::Box& opening, float gap,
+           std::vector<CellVisibility::Box>& cracks) {
     const glm::vec3 size = opening.hi - opening.lo;
     const int across = size.x <= size.y && size.x <= size.z ? 0 : size.y <= size.z ? 1 : 2;
     constexpr float slack = 0.01f;
@@ -57,6 +60,20 @@ bool Shuts(const CellVisibility::Box& leaf, float thickness, const CellVisibilit
     if (leaf.lo[across] < opening.lo[across] - slack || leaf.hi[across] > opening.hi[across] + slack) return false;
     for (int k = 0; k < 3; ++k)
         if (k != across && (leaf.lo[k] > opening.lo[k] + gap || leaf.hi[k] < opening.hi[k] - gap)) return false;
+    cracks.clear();
+    for (int k = 0; k < 3; ++k) {
+        if (k == across) continue;
+        if (leaf.lo[k] > opening.lo[k]) {
+            CellVisibility::Box crack = opening;
+            crack.hi[k] = leaf.lo[k];
+            cracks.push_back(crack);
+        }
+        if (leaf.hi[k] < opening.hi[k]) {
+            CellVisibility::Box crack = opening;
+            crack.lo[k] = leaf.hi[k];
+            cracks.push_back(crack);
+        }
+    }
     return true;
 }
 
@@ -86,7 +103,10 @@ void GatherCells(CellVisibility& out, const std::function<CellVisibility::Box(Me
                 const Vector3 s = leaf->GetTransform().LossyScale();
                 const glm::vec3 size = own.hi - own.lo;
                 const float thickness = std::min({size.x * std::abs(s.x), size.y * std::abs(s.y), size.z * std::abs(s.z)});
-                portal.shut = Shuts(CellVisibility::Transformed(own, ModelOf(leaf->GetTransform())), thickness, portal.box, p->Gap);
+                static thread_local std::vector<CellVisibility::Box> cracks;
+                portal.shut = Shuts(CellVisibility::Transformed(own, ModelOf(leaf->GetTransform())), thickness, portal.box, p->Gap, cracks);
+                if (portal.shut)
+                    for (const CellVisibility::Box& crack : cracks) out.AddPortal({crack, a, b, false});
             }
         }
         out.AddPortal(portal);

@@ -3,9 +3,9 @@
 // VisibilityCell is a box of Size metres centred on its object, along the
 // world's axes (the object's rotation and scale do not turn or stretch it); a
 // VisibilityPortal is the box round an opening between CellA and CellB. Its
-// Leaf, when given, is what shuts the opening (a door leaf): the portal passes
-// no sight while the leaf's box lies flat in the opening's plane and covers
-// the opening to within Gap metres at each edge. A scene without cells is
+// Leaf, when given, is what shuts the opening (a door leaf): while the leaf's
+// box lies flat in the opening's plane and covers the opening to within Gap
+// metres at each edge, sight passes only the cracks it leaves at the edges. A scene without cells is
 // drawn as before, everything in view.
 #include <functional>
 #include <vector>

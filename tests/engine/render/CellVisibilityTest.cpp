@@ -185,6 +185,8 @@ TEST(VisibilityCells, ALeafShutsItsDoorwayOnlyWhileItIsClosed) {
     };
     const glm::vec3 eye{1, 1.6f, DoorZ};
     const Box beyond = Thing({6, 1.5f, DoorZ});
+    // In line with the 3 cm crack the closed leaf leaves at the far jamb (z 2.57 to 2.6).
+    const Box inLineWithCrack = Thing({6, 1.5f, 2.98f}, 0.05f);
     struct Case {
         const char* what;
         float swing;  // degrees the hinge has turned
@@ -206,6 +208,7 @@ TEST(VisibilityCells, ALeafShutsItsDoorwayOnlyWhileItIsClosed) {
         v.Update(View(eye, {12, 1.6f, DoorZ}), eye);
         ASSERT_EQ(v.CellCount(), 2u) << c.what;
         EXPECT_EQ(v.Shows(beyond), !c.portalShut) << c.what;
+        EXPECT_TRUE(v.Shows(inLineWithCrack)) << c.what;
     }
     // A leaf switched off shuts nothing, and a portal to a cell that is off joins nothing.
     hinge->GetTransform().SetEulerAngles({0, 0, 0});
