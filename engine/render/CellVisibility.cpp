@@ -130,16 +130,44 @@ void CellVisibility::Update(const glm::mat4& m, const glm::vec3& eye) {
     for (size_t c = 0; c < cells.size(); ++c) outdoorSeen = outdoorSeen || (outdoors[c] && windows[c].count > 0);
 }
 
-CellVisibility::Rect CellVisibility::Bounds(const Box& box) const {
-    if (!active || outdoorSeen) return Rect::Whole();
-    Rect r;
+int CellVisibility::Parts(const Box& box, Rect (&parts)[MaxParts]) const {
+    if (!active || outdoorSeen) {
+        parts[0] = Rect::Whole();
+        return 1;
+    }
+    int count = 0;
     bool inAnyCell = false;
-    for (size_t c = 0; c < cells.size(); ++c)
-        if (cells[c].Overlaps(box)) {
-            inAnyCell = true;
-            r = Union(r, windows[c].bounds);
+    const Rect where = Project(viewProj, box);
+    for (size_t c = 0; c < cells.size(); ++c) {
+        if (!cells[c].Overlaps(box)) continue;
+        inAnyCell = true;
+        for (int i = 0; i < windows[c].count; ++i) {
+            // The window itself, not its overlap with the box: the box's draw cannot leave the
+            // box's place anyway, and things seen through one window then share their scissor.
+            if (Intersect(where, windows[c].rects[i]).Empty()) continue;
+            const Rect part = windows[c].rects[i];
+            bool held = false;
+            for (int k = 0; k < count && !held; ++k) held = Within(part, parts[k]);
+            if (held) continue;
+            int kept = 0;
+            for (int k = 0; k < count; ++k)
+                if (!Within(parts[k], part)) parts[kept++] = parts[k];
+            count = kept;
+            if (count == MaxParts) {
+                Rect all = part;
+                for (int k = 0; k < count; ++k) all = Union(all, parts[k]);
+                parts[0] = all;
+                count = 1;
+            } else {
+                parts[count++] = part;
+            }
         }
-    return inAnyCell ? r : Rect::Whole();
+    }
+    if (!inAnyCell) {
+        parts[0] = Rect::Whole();
+        return outdoorSeen ? 1 : 0;
+    }
+    return count;
 }
 
 bool CellVisibility::Shows(const Box& box) const {

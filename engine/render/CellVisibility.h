@@ -74,10 +74,14 @@ public:
     bool Active() const { return active; }
     // Whether anything inside `box` may be seen.
     bool Shows(const Box& box) const;
-    // The part of the picture outside which nothing of `box` can be seen: the
-    // windows of the seen cells it lies in. The whole picture when the box lies
-    // outside every cell or an outdoor cell is seen (sight may leave the cells).
-    Rect Bounds(const Box& box) const;
+    // The parts of the picture outside which nothing of `box` can be seen: each
+    // window of the seen cells it lies in that it falls in, those held by others
+    // left out, at most MaxParts (more become one round them all). Their count;
+    // none when it cannot be seen. The whole picture, one part, when the box lies
+    // outside every cell or an outdoor cell is seen (sight may leave the cells),
+    // or when there are no cells.
+    static constexpr int MaxParts = 4;
+    int Parts(const Box& box, Rect (&parts)[MaxParts]) const;
     // The part of the picture through which a cell is seen (empty: not seen), after Update.
     // The rectangle round all of them, when there are several (the two cracks beside a closed door).
     Rect Window(int cell) const { return active ? windows[static_cast<size_t>(cell)].bounds : Rect::Whole(); }

@@ -206,7 +206,9 @@ void SceneRenderer::Gather(const glm::mat4& vp, const Vector3& at) {
         if (d - radius > fogEnd || frustum.Outside(c, radius)) continue;
         const glm::mat4 model = ModelOf(t);
         const CellVisibility::Box box = CellVisibility::Transformed(data.box, model);
-        if (cells.Active() && !cells.Shows(box)) {
+        CellVisibility::Rect parts[CellVisibility::MaxParts];
+        const int partCount = cells.Parts(box, parts);
+        if (partCount == 0) {
             ++hiddenByCells;
             continue;
         }
@@ -218,7 +220,6 @@ void SceneRenderer::Gather(const glm::mat4& vp, const Vector3& at) {
         const float scale = WorldRadius(t, 1.0f);
         GLuint texture = r->Texture.Empty() || flat ? 0 : textures.File(Assets::File(r->Texture));
         GLuint normalMap = !texture || !bumps ? 0 : r->NormalMap.Empty() ? textures.FlatNormal() : textures.File(Assets::File(r->NormalMap));
-        const uint32_t scissor = ScissorOf(box);
         const uint32_t object = static_cast<uint32_t>(objects.size());
         objects.push_back({r, &data, model, -1});
         const size_t first = visible.size();
@@ -227,7 +228,8 @@ void SceneRenderer::Gather(const glm::mat4& vp, const Vector3& at) {
             const Patch& patch = data.patches[i];
             const glm::vec3 pc = glm::vec3(model * glm::vec4(patch.center, 1.0f));
             const float distance = glm::length(pc - glm::vec3(at.x, at.y, at.z));
-            visible.push_back({object, i, distance, faceLights.Reaching(patch, pc, model, normalMatrix, scale), texture, normalMap, scissor, 0});
+            visible.push_back({object, i, distance, faceLights.Reaching(patch, pc, model, normalMatrix, scale), texture, normalMap,
+                               ScissorOf(parts[0]), 0});
             same = same && visible.back().lightMask == visible[first].lightMask;
         }
         // Faces that all have the same lights go as one.
@@ -236,14 +238,23 @@ void SceneRenderer::Gather(const glm::mat4& vp, const Vector3& at) {
             visible.back().patch = WholeMesh;
             visible.back().distance = d;
         }
+        // Seen through more than one window: once more within each of the others.
+        const size_t entries = visible.size() - first;
+        for (int k = 1; k < partCount; ++k) {
+            const uint32_t scissor = ScissorOf(parts[k]);
+            for (size_t e = 0; e < entries; ++e) {
+                visible.push_back(visible[first + e]);
+                visible.back().scissor = scissor;
+            }
+        }
     }
 }
 
 // An object in a room seen only through doorways is drawn with the scissor
-// round their windows: a far room's wall would otherwise be rasterised whole,
-// only for all but the doorway's pixels to fail the depth test.
-uint32_t SceneRenderer::ScissorOf(const CellVisibility::Box& box) {
-    const CellVisibility::Rect r = cells.Bounds(box);
+// round the part of each window it shows in (twice for two windows apart: the
+// cracks either side of a closed door): a far room's wall would otherwise be
+// rasterised whole, only for all but the doorway's pixels to fail the depth test.
+uint32_t SceneRenderer::ScissorOf(const CellVisibility::Rect& r) {
     if (r.Empty() || (r.x0 <= -1 && r.y0 <= -1 && r.x1 >= 1 && r.y1 >= 1)) return 0;
     const float w = static_cast<float>(pictureWidth), h = static_cast<float>(pictureHeight);
     // Widened by a pixel each way: a pixel's centre just outside the rectangle may still be covered.
@@ -373,7 +384,7 @@ void SceneRenderer::GatherSkinned(const glm::mat4& vp, const Vector3& at) {
         const Vector3 c{item.center.x, item.center.y, item.center.z};
         if (Vector3::Distance(c, at) - item.radius > fogEnd || frustum.Outside(c, item.radius)) continue;
         const glm::vec3 reach(item.radius);
-        if (cells.Active() && !cells.Shows({item.center - reach, item.center + reach})) {
+        if (!cells.Shows({item.center - reach, item.center + reach})) {
             ++hiddenByCells;
             continue;
         }

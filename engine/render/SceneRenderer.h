@@ -116,8 +116,8 @@ private:
                                          (static_cast<uint64_t>(k.scissor) << 32 | k.lightMask));
         }
     };
-    // The pixels outside which an object in a room seen through a doorway cannot show.
-    uint32_t ScissorOf(const CellVisibility::Box& box);
+    // The pixels outside which an object in a room seen through a doorway cannot show, as an index into `scissors`.
+    uint32_t ScissorOf(const CellVisibility::Rect& part);
     // Decals in view, drawn after the lit meshes: the renderer and where it is.
     struct DecalObject {
         MeshRenderer* renderer;

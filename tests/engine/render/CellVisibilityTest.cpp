@@ -128,8 +128,14 @@ TEST(CellVisibility, AFarRoomIsBoundToTheWindowItIsSeenThrough) {
         v.AddPortal({Doorway(4), a, b, false});
         v.AddPortal({Doorway(8), b, c, false});
         v.Update(view, eye);
-        const CellVisibility::Rect inA = v.Bounds(Thing({2.5f, 1.5f, 3.3f})), farWall = v.Bounds({{7.9f, 0, 0}, {8.1f, 3, 4}});
+        CellVisibility::Rect parts[CellVisibility::MaxParts];
+        ASSERT_EQ(v.Parts(Thing({2.5f, 1.5f, 3.3f}), parts), 1);
+        const CellVisibility::Rect inA = parts[0];
         EXPECT_TRUE(inA.x0 <= -1 && inA.x1 >= 1 && inA.y0 <= -1 && inA.y1 >= 1) << "the eye's own room is not bound";
+        // The wall between B and C lies in both, seen through the first doorway and through both:
+        // the second window lies in the first, so one part.
+        ASSERT_EQ(v.Parts({{7.9f, 0, 0}, {8.1f, 3, 4}}, parts), 1);
+        const CellVisibility::Rect farWall = parts[0];
         // The wall between B and C, seen through the first doorway: what shows of it in the doorway is inside.
         for (glm::vec3 p : {glm::vec3(7.9f, 2.1f, DoorZ + 0.45f), glm::vec3(7.9f, 0.05f, DoorZ - 0.45f), glm::vec3(7.9f, 1.1f, DoorZ)})
             EXPECT_TRUE(inside(picture(p), farWall)) << p.y << " " << p.z;
@@ -140,6 +146,23 @@ TEST(CellVisibility, AFarRoomIsBoundToTheWindowItIsSeenThrough) {
             EXPECT_FALSE(inside(picture({7.9f, 1.1f, 3.5f}), farWall));
         }
     }
+}
+
+// Beside a closed door the room beyond shows in two thin strips: a thing seen
+// through both is drawn within each, not within the door between them.
+TEST(CellVisibility, TwoCracksAreTwoWindows) {
+    CellVisibility v;
+    const int a = v.AddCell(Room(0)), b = v.AddCell(Room(4));
+    v.AddPortal({Doorway(4), a, b, true});
+    for (float z : {DoorZ - 0.5f, DoorZ + 0.47f})  // the cracks at the jambs, 3 cm each
+        v.AddPortal({{{3.89f, 0, z}, {4.11f, 2.2f, z + 0.03f}}, a, b, false});
+    const glm::vec3 eye{1, 1.6f, DoorZ};
+    v.Update(View(eye, {12, 1.6f, DoorZ}), eye);
+    CellVisibility::Rect parts[CellVisibility::MaxParts];
+    ASSERT_EQ(v.Parts({{7.8f, 0, 0}, {8, 3, 4}}, parts), 2) << "the far wall, behind both";
+    EXPECT_LT(parts[0].x1 - parts[0].x0, 0.05f);
+    EXPECT_LT(parts[1].x1 - parts[1].x0, 0.05f);
+    EXPECT_EQ(v.Parts(Thing({6, 1.5f, DoorZ}), parts), 0) << "behind the leaf";
 }
 
 // The house's own door leaves as the scene gives them: a cell on each side of
