@@ -130,65 +130,56 @@ void CellVisibility::Update(const glm::mat4& m, const glm::vec3& eye) {
     for (size_t c = 0; c < cells.size(); ++c) outdoorSeen = outdoorSeen || (outdoors[c] && windows[c].count > 0);
 }
 
+// Sight reaches what lies in a cell through that cell's windows, and what lies
+// out of every cell (or reaches out of its cells: an outer wall) only over an
+// outdoor cell's walls, so through that cell's windows.
+template <typename F>
+void CellVisibility::ForWindows(const Box& box, F&& each) const {
+    for (size_t c = 0; c < cells.size(); ++c)
+        if ((outdoorSeen && outdoors[c]) || cells[c].Overlaps(box))
+            for (int i = 0; i < windows[c].count; ++i)
+                if (!each(windows[c].rects[i])) return;
+}
+
 int CellVisibility::Parts(const Box& box, Rect (&parts)[MaxParts]) const {
-    if (!active || outdoorSeen) {
+    if (!active) {
         parts[0] = Rect::Whole();
         return 1;
     }
     int count = 0;
-    bool inAnyCell = false;
     const Rect where = Project(viewProj, box);
-    for (size_t c = 0; c < cells.size(); ++c) {
-        if (!cells[c].Overlaps(box)) continue;
-        inAnyCell = true;
-        for (int i = 0; i < windows[c].count; ++i) {
-            // The window itself, not its overlap with the box: the box's draw cannot leave the
-            // box's place anyway, and things seen through one window then share their scissor.
-            if (Intersect(where, windows[c].rects[i]).Empty()) continue;
-            const Rect part = windows[c].rects[i];
-            bool held = false;
-            for (int k = 0; k < count && !held; ++k) held = Within(part, parts[k]);
-            if (held) continue;
-            int kept = 0;
-            for (int k = 0; k < count; ++k)
-                if (!Within(parts[k], part)) parts[kept++] = parts[k];
-            count = kept;
-            if (count == MaxParts) {
-                Rect all = part;
-                for (int k = 0; k < count; ++k) all = Union(all, parts[k]);
-                parts[0] = all;
-                count = 1;
-            } else {
-                parts[count++] = part;
-            }
+    ForWindows(box, [&](const Rect& window) {
+        // The window itself, not its overlap with the box: the box's draw cannot leave the
+        // box's place anyway, and things seen through one window then share their scissor.
+        if (Intersect(where, window).Empty()) return true;
+        for (int k = 0; k < count; ++k)
+            if (Within(window, parts[k])) return true;
+        int kept = 0;
+        for (int k = 0; k < count; ++k)
+            if (!Within(parts[k], window)) parts[kept++] = parts[k];
+        count = kept;
+        if (count == MaxParts) {
+            Rect all = window;
+            for (int k = 0; k < count; ++k) all = Union(all, parts[k]);
+            parts[0] = all;
+            count = 1;
+        } else {
+            parts[count++] = window;
         }
-    }
-    if (!inAnyCell) {
-        parts[0] = Rect::Whole();
-        return outdoorSeen ? 1 : 0;
-    }
+        return true;
+    });
     return count;
 }
 
 bool CellVisibility::Shows(const Box& box) const {
     if (!active) return true;
-    bool inAnyCell = false;
-    Rect where;
-    bool projected = false;
-    for (size_t c = 0; c < cells.size(); ++c) {
-        if (!cells[c].Overlaps(box)) continue;
-        inAnyCell = true;
-        const Windows& w = windows[c];
-        if (w.count == 0) continue;
-        if (!projected) {
-            where = Project(viewProj, box);
-            projected = true;
-        }
-        for (int i = 0; i < w.count; ++i)
-            if (!Intersect(where, w.rects[i]).Empty()) return true;
-    }
-    // Out of every cell: sight gets there only over an outdoor cell's walls.
-    return !inAnyCell && outdoorSeen;
+    const Rect where = Project(viewProj, box);
+    bool seen = false;
+    ForWindows(box, [&](const Rect& window) {
+        seen = !Intersect(where, window).Empty();
+        return !seen;
+    });
+    return seen;
 }
 
 }  // namespace engine

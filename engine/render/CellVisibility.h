@@ -9,9 +9,9 @@
 //
 // It errs only one way: what it calls hidden cannot be seen, provided every
 // opening between two cells is a portal and every cell but an outdoor one is
-// shut all round elsewhere. So a box outside every cell is shown once an
-// outdoor cell is seen, an eye outside every cell sees everything, an eye in an
-// opening looks through all of it, and a box counts as seen wherever its
+// shut all round elsewhere. So a box outside every cell is seen only through an
+// outdoor cell's windows, an eye outside every cell sees everything, an eye in
+// an opening looks through all of it, and a box counts as seen wherever its
 // bounding rectangle in the picture meets a window.
 #include <vector>
 
@@ -75,11 +75,11 @@ public:
     // Whether anything inside `box` may be seen.
     bool Shows(const Box& box) const;
     // The parts of the picture outside which nothing of `box` can be seen: each
-    // window of the seen cells it lies in that it falls in, those held by others
-    // left out, at most MaxParts (more become one round them all). Their count;
-    // none when it cannot be seen. The whole picture, one part, when the box lies
-    // outside every cell or an outdoor cell is seen (sight may leave the cells),
-    // or when there are no cells.
+    // window it falls in of the seen cells it lies in (and of the seen outdoor
+    // cells, over whose walls sight reaches out of the cells), those held by
+    // others left out, at most MaxParts (more become one round them all). Their
+    // count; none when it cannot be seen. The whole picture when there are no
+    // cells or the eye is in none.
     static constexpr int MaxParts = 4;
     int Parts(const Box& box, Rect (&parts)[MaxParts]) const;
     // The part of the picture through which a cell is seen (empty: not seen), after Update.
@@ -88,6 +88,12 @@ public:
 
     // Where the part of a box beyond the near plane falls in the picture (empty: none of it).
     static Rect Project(const glm::mat4& viewProj, const Box& box);
+
+private:
+    template <typename F>
+    void ForWindows(const Box& box, F&& each) const;
+
+public:
     // The world box round a box of an object's own space.
     static Box Transformed(const Box& local, const glm::mat4& model);
 

@@ -89,9 +89,10 @@ TEST(CellVisibility, WhatItCannotPlaceIsShown) {
     EXPECT_FALSE(v.Active());
     EXPECT_TRUE(v.Shows(Thing({10, 1.5f, 0.4f})));
 
-    // Beyond the rooms' far end (x 12.5), in line with both doorways: seen only if C is a yard.
+    // Beyond the rooms' far end (x 12.5), in line with both doorways: seen only if C is a yard,
+    // and then only through the doorways (not beside them).
     const glm::vec3 inA{1, 1.6f, DoorZ};
-    const Box beyondC = Thing({12.5f, 1.5f, DoorZ});
+    const Box beyondC = Thing({12.5f, 1.5f, DoorZ}), beyondCAside = Thing({12.5f, 1.5f, 3.8f});
     for (bool outdoorC : {false, true}) {
         CellVisibility rooms;
         const int a = rooms.AddCell(Room(0)), b = rooms.AddCell(Room(4)), c = rooms.AddCell(Room(8), outdoorC);
@@ -99,6 +100,7 @@ TEST(CellVisibility, WhatItCannotPlaceIsShown) {
         rooms.AddPortal({Doorway(8), b, c, !outdoorC});  // and with C shut, not even then
         rooms.Update(View(inA, {12, 1.6f, DoorZ}), inA);
         EXPECT_EQ(rooms.Shows(beyondC), outdoorC);
+        EXPECT_FALSE(rooms.Shows(beyondCAside));
     }
     v.Update(View(inA, {12, 1.6f, DoorZ}), inA);
     EXPECT_FALSE(v.Shows(Thing({6, 1.5f, 3.6f})));
@@ -112,8 +114,7 @@ TEST(CellVisibility, WhatItCannotPlaceIsShown) {
 }
 
 // A far room is drawn only within the window its doorways leave: no pixel of
-// it outside that can be seen, so the rest need not be rasterised. Where sight
-// can leave the cells (an outdoor cell seen) nothing is held to a window.
+// it outside that can be seen, so the rest need not be rasterised.
 TEST(CellVisibility, AFarRoomIsBoundToTheWindowItIsSeenThrough) {
     const glm::vec3 eye{1, 1.6f, DoorZ};
     const glm::mat4 view = View(eye, {12, 1.6f, DoorZ});
@@ -139,12 +140,9 @@ TEST(CellVisibility, AFarRoomIsBoundToTheWindowItIsSeenThrough) {
         // The wall between B and C, seen through the first doorway: what shows of it in the doorway is inside.
         for (glm::vec3 p : {glm::vec3(7.9f, 2.1f, DoorZ + 0.45f), glm::vec3(7.9f, 0.05f, DoorZ - 0.45f), glm::vec3(7.9f, 1.1f, DoorZ)})
             EXPECT_TRUE(inside(picture(p), farWall)) << p.y << " " << p.z;
-        // To the side of the first doorway the wall is hidden by the wall between A and B.
-        if (outdoorC) {
-            EXPECT_TRUE(inside(picture({7.9f, 1.1f, 3.5f}), farWall)) << "an outdoor room seen: no bounds";
-        } else {
-            EXPECT_FALSE(inside(picture({7.9f, 1.1f, 3.5f}), farWall));
-        }
+        // To the side of the first doorway the wall is hidden by the wall between A and B,
+        // whether or not sight may leave C over its walls.
+        EXPECT_FALSE(inside(picture({7.9f, 1.1f, 3.5f}), farWall));
     }
 }
 
