@@ -251,8 +251,8 @@ void SceneRenderer::Gather(const glm::mat4& vp, const Vector3& at) {
 }
 
 // An object in a room seen only through doorways is drawn with the scissor
-// round the part of each window it shows in (twice for two windows apart: the
-// cracks either side of a closed door): a far room's wall would otherwise be
+// round each window it shows through (twice for two windows apart: the cracks
+// either side of a closed door): a far room's wall would otherwise be
 // rasterised whole, only for all but the doorway's pixels to fail the depth test.
 uint32_t SceneRenderer::ScissorOf(const CellVisibility::Rect& r) {
     if (r.Empty() || (r.x0 <= -1 && r.y0 <= -1 && r.x1 >= 1 && r.y1 >= 1)) return 0;
