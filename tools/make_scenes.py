@@ -14,7 +14,7 @@ import sys
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, TOOLS)
 
-from house import level_objects, location, models, output  # noqa: E402
+from house import cells, level_objects, location, models, output  # noqa: E402
 from house.png import Canvas, circle, encode_rgba, segment, union  # noqa: E402
 from house.scene import obj, rect  # noqa: E402
 import menus_ui  # noqa: E402
@@ -346,8 +346,9 @@ def main_game_scene():
         {"type": "MapManager", "fields": {"material": MAP_DISPLAY, "shotgun": level.shotgun, "pointForShotgun": level.shotgun_point,
                                           "textures": [f"ui/map/map_{n}.png" for n in range(10)]}},
         {"type": "QuestManager"}], children=[obj(ids, "HandModels", children=held)])
-    write("MainGameScene", [manager, camera, player, gruth, start_places, search, camera_poses, canvas, interaction, sound, items]
-          + level.objects + menus.scene_objects)
+    scene = [manager, camera, player, gruth, start_places, search, camera_poses, canvas, interaction, sound, items] \
+        + level.objects + menus.scene_objects
+    write("MainGameScene", scene + [cells.cells(ids, scene)])
 
 
 def test_graphic_scene():

@@ -20,6 +20,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/ViewVolume.h"
+#include "engine/render/VisibilityCells.h"
 
 namespace engine {
 SceneRenderer::SceneRenderer(const std::string& folder, TextureCache& t) : textures(t), programs(folder) {
@@ -174,14 +175,18 @@ SceneRenderer::MeshData& SceneRenderer::Data(const std::shared_ptr<const Mesh>& 
         hi = {std::max(hi.x, p[i * 3]), std::max(hi.y, p[i * 3 + 1]), std::max(hi.z, p[i * 3 + 2])};
     }
     data.center = n ? (lo + hi) * 0.5f : Vector3{};
+    if (n) data.box = {{lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z}};
     for (size_t i = 0; i < n; ++i) data.radius = std::max(data.radius, Vector3::Distance(data.center, {p[i * 3], p[i * 3 + 1], p[i * 3 + 2]}));
     data.patches = FaceLights::Split(*mesh);
     return meshes.emplace(mesh.get(), std::move(data)).first->second;
 }
 
-// What can be seen: inside the view and nearer than where the fog is opaque
-// (there a pixel is the fog colour, which the clear already gave it), one
-// entry for each patch, with the lights that reach it.
+// What can be seen: inside the view, nearer than where the fog is opaque
+// (there a pixel is the fog colour, which the clear already gave it) and, in a
+// scene cut into cells, in a cell seen through the openings (a room behind a
+// wall costs its pixels' depth tests otherwise); one entry for each patch,
+// with the lights that reach it. The lights and the shadow map are picked
+// apart from this, so a light in a room out of sight still lights what is seen.
 void SceneRenderer::Gather(const glm::mat4& vp, const Vector3& at) {
     const Frustum frustum(vp);
     const float fogEnd = fogDensity > 0 ? 2.5f / fogDensity : 1e30f;
@@ -200,6 +205,13 @@ void SceneRenderer::Gather(const glm::mat4& vp, const Vector3& at) {
         float d = Vector3::Distance(c, at);
         if (d - radius > fogEnd || frustum.Outside(c, radius)) continue;
         const glm::mat4 model = ModelOf(t);
+        const CellVisibility::Box box = CellVisibility::Transformed(data.box, model);
+        CellVisibility::Rect parts[CellVisibility::MaxParts];
+        const int partCount = cells.Parts(box, parts);
+        if (partCount == 0) {
+            ++hiddenByCells;
+            continue;
+        }
         if (r->Decal) {
             if (!flat && !r->Texture.Empty()) decals.push_back({r, &data, model, textures.File(Assets::File(r->Texture))});
             continue;
@@ -216,7 +228,8 @@ void SceneRenderer::Gather(const glm::mat4& vp, const Vector3& at) {
             const Patch& patch = data.patches[i];
             const glm::vec3 pc = glm::vec3(model * glm::vec4(patch.center, 1.0f));
             const float distance = glm::length(pc - glm::vec3(at.x, at.y, at.z));
-            visible.push_back({object, i, distance, faceLights.Reaching(patch, pc, model, normalMatrix, scale), texture, normalMap, 0});
+            visible.push_back({object, i, distance, faceLights.Reaching(patch, pc, model, normalMatrix, scale), texture, normalMap,
+                               ScissorOf(parts[0]), 0});
             same = same && visible.back().lightMask == visible[first].lightMask;
         }
         // Faces that all have the same lights go as one.
@@ -225,7 +238,35 @@ void SceneRenderer::Gather(const glm::mat4& vp, const Vector3& at) {
             visible.back().patch = WholeMesh;
             visible.back().distance = d;
         }
+        // Seen through more than one window: once more within each of the others.
+        const size_t entries = visible.size() - first;
+        for (int k = 1; k < partCount; ++k) {
+            const uint32_t scissor = ScissorOf(parts[k]);
+            for (size_t e = 0; e < entries; ++e) {
+                visible.push_back(visible[first + e]);
+                visible.back().scissor = scissor;
+            }
+        }
     }
+}
+
+// An object in a room seen only through doorways is drawn with the scissor
+// round each window it shows through (twice for two windows apart: the cracks
+// either side of a closed door): a far room's wall would otherwise be
+// rasterised whole, only for all but the doorway's pixels to fail the depth test.
+uint32_t SceneRenderer::ScissorOf(const CellVisibility::Rect& r) {
+    if (r.Empty() || (r.x0 <= -1 && r.y0 <= -1 && r.x1 >= 1 && r.y1 >= 1)) return 0;
+    const float w = static_cast<float>(pictureWidth), h = static_cast<float>(pictureHeight);
+    // Widened by a pixel each way: a pixel's centre just outside the rectangle may still be covered.
+    const GLint x0 = std::max(0, static_cast<GLint>(std::floor((r.x0 + 1) * 0.5f * w)) - 1);
+    const GLint y0 = std::max(0, static_cast<GLint>(std::floor((r.y0 + 1) * 0.5f * h)) - 1);
+    const GLint x1 = std::min(pictureWidth, static_cast<GLint>(std::ceil((r.x1 + 1) * 0.5f * w)) + 1);
+    const GLint y1 = std::min(pictureHeight, static_cast<GLint>(std::ceil((r.y1 + 1) * 0.5f * h)) + 1);
+    const std::array<GLint, 4> rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    for (size_t i = 1; i < scissors.size(); ++i)
+        if (scissors[i] == rect) return static_cast<uint32_t>(i);
+    scissors.push_back(rect);
+    return static_cast<uint32_t>(scissors.size() - 1);
 }
 
 // Nearest first, so hidden pixels fail the depth test before they are shaded;
@@ -237,8 +278,8 @@ void SceneRenderer::BuildGroups() {
     groups.clear();
     groupOf.clear();
     for (Visible& v : visible) {
-        auto [it, added] = groupOf.try_emplace(GroupKey{v.texture, v.normalMap, v.lightMask}, static_cast<uint32_t>(groups.size()));
-        if (added) groups.push_back({v.lightMask, v.texture, v.normalMap, 0, 0});
+        auto [it, added] = groupOf.try_emplace(GroupKey{v.texture, v.normalMap, v.lightMask, v.scissor}, static_cast<uint32_t>(groups.size()));
+        if (added) groups.push_back({v.lightMask, v.texture, v.normalMap, v.scissor, 0, 0});
         v.group = it->second;
     }
     std::stable_sort(visible.begin(), visible.end(), [](const Visible& a, const Visible& b) { return a.group < b.group; });
@@ -276,6 +317,7 @@ void SceneRenderer::Prepare(int width, int height) {
     ++frame;
     firstDraws = 0;
     firstDrawSeconds = 0;
+    hiddenByCells = 0;
     objects.clear();
     visible.clear();
     groups.clear();
@@ -294,6 +336,10 @@ void SceneRenderer::Prepare(int width, int height) {
     faceLights.Clear();
     if (!flat) faceLights.Pick(at);
     skinned.Gather();
+    GatherCells(cells, [this](MeshRenderer& r) {
+        auto mesh = r.GetMesh();
+        return mesh ? Data(mesh).box : CellVisibility::Box{glm::vec3(1.0f), glm::vec3(-1.0f)};
+    });
     const RenderQualityLevel& q = QualitySettings::Current();
     shadowLight = -1;
     shadowMode = ScenePrograms::ShadowMode::None;
@@ -302,10 +348,11 @@ void SceneRenderer::Prepare(int width, int height) {
         const std::vector<Light*>& lights = faceLights.Lights();
         for (size_t i = 0; i < lights.size(); ++i) {
             if (!lights[i]->Shadows || lights[i]->LightType == Light::Type::Point) continue;
+            lightCells = cells;
             shadow.Render(*lights[i], at, q.shadowMapSize, q.shadowFilter, [this](const std::shared_ptr<const Mesh>& mesh) {
                 const MeshData& data = Data(mesh);
                 return std::pair{data.center, data.radius};
-            }, &skinned);
+            }, &skinned, &lightCells);
             shadowMatrix = shadow.Matrix();
             shadowLight = static_cast<int>(i);
             shadowMode = q.shadowFilter ? ScenePrograms::ShadowMode::Filtered : ScenePrograms::ShadowMode::Hard;
@@ -317,6 +364,10 @@ void SceneRenderer::Prepare(int width, int height) {
     cam->ViewMatrix(view);
     cam->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(std::max(height, 1)), projection);
     viewProj = glm::make_mat4(projection) * glm::make_mat4(view);
+    pictureWidth = std::max(width, 1);
+    pictureHeight = std::max(height, 1);
+    scissors.assign(1, {0, 0, pictureWidth, pictureHeight});
+    cells.Update(viewProj, glm::vec3(at.x, at.y, at.z));
     Gather(viewProj, at);
     GatherSkinned(viewProj, at);
     BuildGroups();
@@ -332,6 +383,11 @@ void SceneRenderer::GatherSkinned(const glm::mat4& vp, const Vector3& at) {
         const SkinnedMeshes::Item& item = items[i];
         const Vector3 c{item.center.x, item.center.y, item.center.z};
         if (Vector3::Distance(c, at) - item.radius > fogEnd || frustum.Outside(c, item.radius)) continue;
+        const glm::vec3 reach(item.radius);
+        if (!cells.Shows({item.center - reach, item.center + reach})) {
+            ++hiddenByCells;
+            continue;
+        }
         Patch whole;
         whole.radius = item.radius;
         skinnedInView.push_back({i, faceLights.Reaching(whole, item.center, glm::mat4(1.0f), glm::mat3(1.0f), 1.0f)});
@@ -496,7 +552,17 @@ void SceneRenderer::Draw() {
     ScenePrograms::Program* current = nullptr;
     glBindSampler(0, sampler);
     glBindSampler(2, sampler);  // the normal maps repeat and shrink as their textures do
-    for (const Group& g : groups) DrawGroup(g, current);
+    uint32_t scissor = 0;
+    for (const Group& g : groups) {
+        if (g.scissor != scissor) {
+            if (scissor == 0) glEnable(GL_SCISSOR_TEST);
+            scissor = g.scissor;
+            if (scissor == 0) glDisable(GL_SCISSOR_TEST);
+            else glScissor(scissors[scissor][0], scissors[scissor][1], scissors[scissor][2], scissors[scissor][3]);
+        }
+        DrawGroup(g, current);
+    }
+    if (scissor != 0) glDisable(GL_SCISSOR_TEST);
     for (const auto& [item, lightMask] : skinnedInView)
         if (ScenePrograms::Program* p = UseLights(lightMask, false, true, false, current)) {
             skinned.Draw(skinned.Items()[item], p->joints);

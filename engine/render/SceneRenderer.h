@@ -20,6 +20,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "engine/core/Color.h"
+#include "engine/render/CellVisibility.h"
 #include "engine/render/Gl.h"
 #include "engine/render/FaceLights.h"
 #include "engine/render/SkinnedMeshes.h"
@@ -68,6 +69,8 @@ public:
     // What the last Prepare gathered, for tests and benchmarks.
     size_t DrawCalls() const { return groups.size(); }
     size_t VisibleObjects() const { return objects.size(); }
+    // Objects in view that the scene's cells showed could not be seen through its openings.
+    size_t HiddenByCells() const { return hiddenByCells; }
 
 private:
     using Patch = FaceLights::Patch;
@@ -75,6 +78,7 @@ private:
         std::shared_ptr<const Mesh> mesh;
         Vector3 center;  // bounding sphere in the mesh's own space
         float radius = 0;
+        CellVisibility::Box box;  // and box
         std::vector<Patch> patches;
     };
     struct Object {  // a mesh in view this frame
@@ -91,24 +95,29 @@ private:
         uint32_t lightMask;  // which of the frame's lights reach it
         GLuint texture;      // 0: untextured
         GLuint normalMap;    // 0: none (untextured, or the level shows no bumps)
+        uint32_t scissor;    // into `scissors`; 0: the whole picture
         uint32_t group;
     };
     struct Group {
         uint32_t lightMask;
         GLuint texture, normalMap;
+        uint32_t scissor;
         uint32_t firstIndex, indexCount;
     };
-    // What puts patches into one call: the same textures and the same lights.
+    // What puts patches into one call: the same textures, the same lights and the same part of the picture.
     struct GroupKey {
         GLuint texture, normalMap;
-        uint32_t lightMask;
+        uint32_t lightMask, scissor;
         bool operator==(const GroupKey&) const = default;
     };
     struct GroupKeyHash {
         size_t operator()(const GroupKey& k) const {
-            return std::hash<uint64_t>()((static_cast<uint64_t>(k.texture) << 32 | k.normalMap) * 0x9E3779B97F4A7C15ull ^ k.lightMask);
+            return std::hash<uint64_t>()((static_cast<uint64_t>(k.texture) << 32 | k.normalMap) * 0x9E3779B97F4A7C15ull ^
+                                         (static_cast<uint64_t>(k.scissor) << 32 | k.lightMask));
         }
     };
+    // The pixels outside which an object in a room seen through a doorway cannot show, as an index into `scissors`.
+    uint32_t ScissorOf(const CellVisibility::Rect& part);
     // Decals in view, drawn after the lit meshes: the renderer and where it is.
     struct DecalObject {
         MeshRenderer* renderer;
@@ -157,6 +166,10 @@ private:
     FaceLights faceLights;
     int shadowLight = -1;  // index into lights, or -1
     ScenePrograms::ShadowMode shadowMode = ScenePrograms::ShadowMode::None;
+    CellVisibility cells, lightCells;  // what the camera sees, what the shadow's light sees
+    size_t hiddenByCells = 0;
+    int pictureWidth = 1, pictureHeight = 1;
+    std::vector<std::array<GLint, 4>> scissors;  // x, y, width, height; the first is the whole picture
     std::vector<Object> objects;
     std::vector<Visible> visible;
     std::vector<Group> groups;

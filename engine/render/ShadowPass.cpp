@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/GuardedFile.h"
 #include "engine/render/Light.h"
+#include "engine/render/CellVisibility.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SkinnedMeshes.h"
@@ -62,7 +63,8 @@ void ShadowPass::EnsureMap(int size, bool filtered) {
     }
 }
 
-void ShadowPass::Render(const Light& light, const Vector3& at, int mapSize, bool filter, const Bounds& bounds, SkinnedMeshes* skinned) {
+void ShadowPass::Render(const Light& light, const Vector3& at, int mapSize, bool filter, const Bounds& bounds, SkinnedMeshes* skinned,
+                        CellVisibility* cells) {
     EnsureMap(mapSize, filter);
     glm::mat4 view, proj;
     const Vector3 lp = light.GetTransform().Position();
@@ -83,6 +85,9 @@ void ShadowPass::Render(const Light& light, const Vector3& at, int mapSize, bool
     // Only what the light sees can throw a shadow; nearest the light first,
     // so that what lies behind fails the depth test early.
     const Frustum frustum(matrix);
+    if (cells && directional) cells = nullptr;  // from outside, through no opening
+    if (cells) cells->Update(matrix, glm::vec3(lp.x, lp.y, lp.z));
+    if (cells && !cells->Active()) cells = nullptr;
     casters.clear();
     for (MeshRenderer* r : MeshRenderer::All()) {
         if (!r->CastShadows || r->Decal || !r->IsActiveAndEnabled()) continue;
@@ -92,6 +97,10 @@ void ShadowPass::Render(const Light& light, const Vector3& at, int mapSize, bool
         const Transform& t = r->GetTransform();
         Vector3 c = t.TransformPoint(center);
         if (frustum.Outside(c, WorldRadius(t, radius))) continue;
+        if (cells) {
+            const glm::vec3 local(center.x, center.y, center.z);
+            if (!cells->Shows(CellVisibility::Transformed({local - glm::vec3(radius), local + glm::vec3(radius)}, ModelOf(t)))) continue;
+        }
         casters.push_back({r, mesh.get(), directional ? 0.0f : Vector3::Distance(c, lp)});
     }
     std::sort(casters.begin(), casters.end(), [](const Caster& a, const Caster& b) { return a.distance < b.distance; });
@@ -116,6 +125,7 @@ void ShadowPass::Render(const Light& light, const Vector3& at, int mapSize, bool
     bool skinnedShaderUsed = false;
     for (const SkinnedMeshes::Item& item : skinned ? skinned->Items() : std::vector<SkinnedMeshes::Item>{}) {
         if (!item.renderer->CastShadows || frustum.Outside({item.center.x, item.center.y, item.center.z}, item.radius)) continue;
+        if (cells && !cells->Shows({item.center - glm::vec3(item.radius), item.center + glm::vec3(item.radius)})) continue;
         if (!skinnedShaderUsed) {
             skinnedShader.Use();
             glUniformMatrix4fv(skinnedShader.Uniform("uLightMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));

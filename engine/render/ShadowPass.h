@@ -20,6 +20,7 @@ namespace engine {
 
 class Light;
 class MeshRenderer;
+class CellVisibility;
 class SkinnedMeshes;
 
 class ShadowPass {
@@ -30,9 +31,11 @@ public:
     using Bounds = std::function<std::pair<Vector3, float>(const std::shared_ptr<const Mesh>&)>;
     // Draws the depth of every caster `light` sees into a `mapSize` map
     // (blended four texels at a time when `filter`), with the frame's skinned figures
-    // when given. The framebuffer binding is left changed.
+    // when given. With the scene's `cells`, a light with a place (not a
+    // directional one) leaves out what it cannot see through their openings:
+    // what it cannot see throws no shadow. The framebuffer binding is left changed.
     void Render(const Light& light, const Vector3& eye, int mapSize, bool filter, const Bounds& bounds,
-                SkinnedMeshes* skinned = nullptr);
+                SkinnedMeshes* skinned = nullptr, CellVisibility* cells = nullptr);
     // World to the map's clip space, as the last Render drew it.
     const glm::mat4& Matrix() const { return matrix; }
     GLuint Texture() const { return tex; }
