@@ -28,6 +28,7 @@ struct BotReport {
     int blowsWithSpray = 0;     // Gruth's blows that fell while the bot carried a spray
     int sprays = 0;             // ... and the spray button pressed in time for them
     int doorsShut = 0;          // doors shut behind it with Gruth near
+    int trapsLaid = 0;          // traps put down with Gruth running after it
     std::string reason;         // why a run that was not won ended
     engine::Vector3 position;   // the player's feet when the run ended
     std::vector<engine::Vector3> route;  // the feet, sampled along the way
