@@ -22,6 +22,7 @@ struct BotReport {
     int layout = -1;
     bool peaceful = false;
     float seconds = 0;          // game seconds from the start of the run
+    unsigned long startFrame = 0;  // the frame the run started in: a moment's frame is this + seconds / --dt
     std::string difficulty;     // "Easy", "Normal", "Hard"
     float firstMeeting = -1;    // game second Gruth was first in view or heard; -1: never
     int hides = 0;              // times the bot turned away to keep out of Gruth's sight

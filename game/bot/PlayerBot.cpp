@@ -173,6 +173,7 @@ void PlayerBot::MenuStep() {
     if (gm->GameRunning()) {
         phase = Phase::Run;
         runStart = Time::GameTime();
+        report.startFrame = Time::FrameCount();
         lastProgress = 0;
         world.Capture();
         lastFeet = Feet();
