@@ -220,8 +220,8 @@ TEST_F(PlayerBotRun, SpraysGruthWhenItCarriesTheSprayAndIsAttacked) {
 
 // With Gruth hunting, a fixed layout per difficulty plays out as it did when this was written
 // (a run repeats for a layout, a seed and a frame time): an Easy win without meeting Gruth, a
-// Normal win in which it hides from Gruth (and sprays it once), and a Hard run in which it hides
-// and is caught all the same.
+// Normal win in which it hears Gruth come, hides from it and shuts doors behind it on the way out,
+// and a Hard run in which it hides and is caught all the same.
 struct Hunted {
     Difficulty::Level level;
     int layout;
@@ -252,7 +252,7 @@ TEST_P(HuntedLayout, PlaysOutAsRecorded) {
 }
 INSTANTIATE_TEST_SUITE_P(Difficulties, HuntedLayout,
                          ::testing::Values(Hunted{Difficulty::Level::Easy, 6, BotReport::Outcome::Won, false, ""},
-                                           Hunted{Difficulty::Level::Normal, 630, BotReport::Outcome::Won, true, ""},
+                                           Hunted{Difficulty::Level::Normal, 814, BotReport::Outcome::Won, true, ""},
                                            Hunted{Difficulty::Level::Hard, 0, BotReport::Outcome::Caught, true,
                                                   "caught by Gruth at (1.5, 0.0, 6.2)"}));
 
