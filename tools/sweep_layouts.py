@@ -180,6 +180,9 @@ def summary(results, active, elapsed, jobs, pictures):
         shut = [r for r in results if r.get("doors_shut")]
         lines.append(f"- doors shut behind it with Gruth near on the other side: {sum(r['doors_shut'] for r in shut)}, "
                      f"in {len(shut)} runs, {sum(1 for r in shut if r.get('won'))} of them won")
+        trapped = [r for r in results if r.get("traps_laid")]
+        lines.append(f"- traps laid in Gruth's way while it ran after the bot: {sum(r['traps_laid'] for r in trapped)}, "
+                     f"in {len(trapped)} runs, {sum(1 for r in trapped if r.get('won'))} of them won")
         caught = by_outcome.get("caught", [])
         caught_at = [r["seconds"] for r in caught if r.get("seconds") is not None]
         if caught_at:

@@ -39,6 +39,8 @@ std::string BotReport::ToJson() const {
     j["blows_with_spray"] = blowsWithSpray;
     j["sprays"] = sprays;
     j["doors_shut"] = doorsShut;
+    j["start_frame"] = startFrame;
+    j["traps_laid"] = trapsLaid;
     j["position"] = Point(position);
     j["route"] = nlohmann::json::array();
     for (const engine::Vector3& p : route) j["route"].push_back(Point(p));

@@ -22,12 +22,14 @@ struct BotReport {
     int layout = -1;
     bool peaceful = false;
     float seconds = 0;          // game seconds from the start of the run
+    unsigned long startFrame = 0;  // the frame the run started in: a moment's frame is this + seconds / --dt
     std::string difficulty;     // "Easy", "Normal", "Hard"
     float firstMeeting = -1;    // game second Gruth was first in view or heard; -1: never
     int hides = 0;              // times the bot turned away to keep out of Gruth's sight
     int blowsWithSpray = 0;     // Gruth's blows that fell while the bot carried a spray
     int sprays = 0;             // ... and the spray button pressed in time for them
     int doorsShut = 0;          // doors shut behind it with Gruth near
+    int trapsLaid = 0;          // traps put down with Gruth running after it
     std::string reason;         // why a run that was not won ended
     engine::Vector3 position;   // the player's feet when the run ended
     std::vector<engine::Vector3> route;  // the feet, sampled along the way

@@ -57,7 +57,6 @@ constexpr float ViewHalfAngle = 40;       // degrees off the view's centre that 
 constexpr float RememberGruth = 3;        // game seconds a last sighting still steers the bot
 constexpr float SightMargin = 2;          // metres kept beyond Gruth's sight distances
 constexpr float KeepClearOfPath = 4.5f;   // a way that passes Gruth nearer than this is not taken
-constexpr float ChasedSpeed = 4;          // Gruth moving faster than this is running after someone
 constexpr float SeeFarthest = 12;         // metres within which a thing in view is noticed
 constexpr float NoticeAround = 1.8f;      // this near, a thing is noticed wherever the view points
 constexpr float LookEvery = 0.2f;         // game seconds between two looks for things in view
@@ -174,6 +173,7 @@ void PlayerBot::MenuStep() {
     if (gm->GameRunning()) {
         phase = Phase::Run;
         runStart = Time::GameTime();
+        report.startFrame = Time::FrameCount();
         lastProgress = 0;
         world.Capture();
         lastFeet = Feet();
@@ -960,6 +960,7 @@ bool PlayerBot::Survive() {
     float since = RunTime() - gruthKnownAt;
     if (since > RememberGruth) {
         // Out of sight and earshot for a while: back on its feet and back to the errand.
+        chased = false;
         SetCrouch(false);
         if (evading) {
             evading = false;
@@ -971,8 +972,21 @@ bool PlayerBot::Survive() {
     Vector3 me = p->GetTransform().Position();
     float d = Vector3::Distance(me, gruthAt);
     bool ahead = Vector3::Dot(gruthFacing, me - gruthAt) > Gruth::SightOffset;
-    bool chased = gruthKnown && gruthSpeed > ChasedSpeed && d < Gruth::LoseDistance;
     bool stunned = GruthStunned();
+    // Gruth runs after a player its sight test or its hearing has caught, at whatever pace the
+    // difficulty gives it, and keeps on until the player is beyond the lose distance; a Gruth that
+    // stands still (a trap, stuck) has stopped.
+    if (gruthKnown) {
+        if (gruthSpeed < 0.3f) {
+            if (gruthStillSince < 0) gruthStillSince = RunTime();
+        } else {
+            gruthStillSince = -1;
+        }
+        bool crouched = p->IsCrouch();
+        if (!stunned && ((ahead && d < (crouched ? Gruth::SightCrouching : Gruth::SightStanding)) || GruthCouldHear(d, crouched)))
+            chased = true;
+    }
+    if (chased && (d > Gruth::LoseDistance || stunned || (gruthStillSince >= 0 && RunTime() - gruthStillSince > 1))) chased = false;
     if (stunned) {
         // Sprayed: on its feet and away at full speed while Gruth cannot move.
         SetCrouch(false);
@@ -981,6 +995,7 @@ bool PlayerBot::Survive() {
         SetCrouch(false);
         if (Has(Kind::Trap) && d < 8 && RunTime() - lastTrapAt > 2 && UseFromInventory(Kind::Trap)) {
             lastTrapAt = RunTime();
+            ++report.trapsLaid;
             Note("laid the trap");
         }
     } else {
@@ -1010,6 +1025,10 @@ bool PlayerBot::Survive() {
     }
     Vector3 feet = Feet();
     while (refugeCorner < refuge.size() && FlatDistance(feet, refuge[refugeCorner]) < CornerReached) ++refugeCorner;
+    if (refugeCorner >= refuge.size() && chased && ChooseRefuge()) {
+        // At the end of the way with Gruth still after it: on, not waiting there for it.
+        while (refugeCorner < refuge.size() && FlatDistance(feet, refuge[refugeCorner]) < CornerReached) ++refugeCorner;
+    }
     if (refugeCorner >= refuge.size()) {
         Stand();
         Aim(gruthAt);
@@ -1022,6 +1041,20 @@ bool PlayerBot::Survive() {
     if (dir.SqrMagnitude() > 1e-4f) Aim(Eye() + dir.Normalized() * 3 + Vector3{0, -0.3f, 0});
     Progress();  // keeping away is headway too
     return true;
+}
+
+bool PlayerBot::GruthCouldHear(float d, bool crouched) const {
+    if (d >= (crouched ? Gruth::HearingCrouching : Gruth::HearingStanding)) return false;
+    Player* p = Player::Instance();
+    if (!p) return false;
+    Vector3 from = p->GetTransform().Position() + Vector3{0, Gruth::PlayerHeadAboveOrigin, 0};
+    Vector3 to = gruthAt + Vector3{0, Gruth::HeadAboveOrigin, 0} - from;
+    float length = to.Magnitude();
+    if (length < 1e-3f) return true;
+    RaycastHit hit;
+    GameplayManager* gm = GameplayManager::Instance();
+    const GameObject* g = gm && gm->Gruth ? &gm->Gruth->Owner() : nullptr;
+    return !Physics::Raycast(from, to / length, hit, length) || hit.gameObject == g || hit.distance > length - 0.3f;
 }
 
 bool PlayerBot::GruthStunned() const { return RunTime() - sprayedAt < GameplayPanel::SprayStun; }

@@ -95,6 +95,8 @@ private:
     bool Survive();
     bool PathNearGruth(const std::vector<engine::Vector3>& p, size_t from, float within, float along) const;
     bool ChooseRefuge();
+    // Whether Gruth hears the player now: within its hearing with nothing solid between the heads.
+    bool GruthCouldHear(float d, bool crouched) const;
     void PutOffGoal();
     // Gruth stands stunned for a while after the spray: the time to get away.
     bool GruthStunned() const;
@@ -161,6 +163,10 @@ private:
     engine::Vector3 gruthAt, gruthFacing;
     engine::Vector3 gruthFeet;  // where Gruth stands: its origin is the middle of its body
     float gruthSpeed = 0;       // metres a second, from two sightings in a row
+    // Gruth runs after it: set when Gruth's sight or hearing has caught it (the rules a player
+    // learns), until it is beyond the lose distance, Gruth stands still, or is out of mind.
+    bool chased = false;
+    float gruthStillSince = -1;
     bool evading = false;
     std::vector<engine::Vector3> refuge;
     size_t refugeCorner = 0;

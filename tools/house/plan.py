@@ -150,7 +150,7 @@ PLAYER_START = ((9.3, 0.0, 1.6), 0.0)
 # Gruth comes into the house at its start place.
 DIFFICULTIES = [
     ("Easy", dict(walk=1.0, run=2.0, start=((29.0, 0.0, -11.0), -45.0), traps=2, sprays=2, grace=120)),
-    ("Normal", dict(walk=2.5, run=5.0, start=((29.0, 0.0, -11.0), -45.0), traps=1, sprays=0, grace=32)),
+    ("Normal", dict(walk=2.5, run=5.0, start=((29.0, 0.0, -11.0), -45.0), traps=1, sprays=1, grace=32)),
     ("Hard", dict(walk=3.0, run=4.6, start=((29.0, 0.0, -11.0), -45.0), traps=0, sprays=1, grace=18)),
 ]
 GRUTH_START = DIFFICULTIES[1][1]["start"]

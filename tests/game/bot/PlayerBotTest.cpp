@@ -219,8 +219,9 @@ TEST_F(PlayerBotRun, SpraysGruthWhenItCarriesTheSprayAndIsAttacked) {
 
 
 // With Gruth hunting, a fixed layout per difficulty plays out as it did when this was written
-// (a run repeats for a layout, a seed and a frame time): an Easy win without meeting Gruth, and a
-// Normal and a Hard run in which it hides and is caught all the same.
+// (a run repeats for a layout, a seed and a frame time): an Easy win without meeting Gruth, a
+// Normal win in which it hears Gruth come, hides from it and shuts doors behind it on the way out,
+// and a Hard run in which it hides and is caught all the same.
 struct Hunted {
     Difficulty::Level level;
     int layout;
@@ -251,10 +252,31 @@ TEST_P(HuntedLayout, PlaysOutAsRecorded) {
 }
 INSTANTIATE_TEST_SUITE_P(Difficulties, HuntedLayout,
                          ::testing::Values(Hunted{Difficulty::Level::Easy, 6, BotReport::Outcome::Won, false, ""},
-                                           Hunted{Difficulty::Level::Normal, 57, BotReport::Outcome::Caught, true,
-                                                  "caught by Gruth at (1.6, 0.0, 6.1)"},
+                                           Hunted{Difficulty::Level::Normal, 814, BotReport::Outcome::Won, true, ""},
                                            Hunted{Difficulty::Level::Hard, 0, BotReport::Outcome::Caught, true,
-                                                  "caught by Gruth at (1.5, 0.0, 6.1)"}));
+                                                  "caught by Gruth at (1.5, 0.0, 6.2)"}));
+
+// Easy layout 49: Gruth runs after the bot at Easy's slow pace, and the bot knows it is chased
+// from what Gruth's sight and hearing have caught, not from the pace: it lays the trap in
+// Gruth's way while Gruth is running after it, and wins.
+TEST_F(PlayerBotRun, LaysTheTrapWhileGruthRunsAfterItAtEasysPace) {
+    Difficulty::SetOverride(Difficulty::Level::Easy);
+    Start(49, false);
+    int laid = 0;
+    std::vector<Gruth::GruthState> whenLaid;
+    PlayOut([&] {
+        if (bot->Report().trapsLaid > laid) {
+            laid = bot->Report().trapsLaid;
+            whenLaid.push_back(gm->Gruth->CurrentState());
+        }
+    });
+    const BotReport& r = bot->Report();
+    ASSERT_GE(r.trapsLaid, 1);
+    EXPECT_TRUE(Did("laid the trap"));
+    EXPECT_LT(gm->Gruth->RunSpeed, 4.0f) << "a Gruth slower than the old pace-based guess";
+    for (Gruth::GruthState s : whenLaid) EXPECT_EQ(s, Gruth::GruthState::Run) << "laid only while Gruth ran after it";
+    EXPECT_EQ(r.outcome, BotReport::Outcome::Won) << r.reason;
+}
 
 // Hard layout 1: Gruth comes after the bot through a door; the bot shuts it behind itself with
 // Gruth on the other side, so that Gruth does not hear it through the doorway, and wins.
@@ -291,11 +313,11 @@ TEST_F(PlayerBotRun, ShutsADoorBehindItWithGruthNearOnTheOtherSide) {
     EXPECT_EQ(r.outcome, BotReport::Outcome::Won) << r.reason;
 }
 
-// Easy layout 49: the bot picks up the spray it sees; when Gruth's blow falls it presses the
+// Easy layout 129: the bot picks up the spray it sees; when Gruth's blow falls it presses the
 // spray button at once, gets away while Gruth stands stunned, and wins the run.
 TEST_F(PlayerBotRun, SpraysTheMomentTheButtonIsOfferedThenGetsAwayAndWins) {
     Difficulty::SetOverride(Difficulty::Level::Easy);
-    Start(49, false);
+    Start(129, false);
     int deadFrames = 0, longestDead = 0;
     float revivedAt = -1, apartAfterStun = 0;
     for (int i = 0; i < 30000 && !bot->Done(); ++i) {
