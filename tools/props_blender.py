@@ -897,8 +897,8 @@ def workbench(w, h, d):
     vx = w / 2 - 0.25
     parts += [box((vx, h + 0.05, d / 2 - 0.08), (0.2, 0.1, 0.12), "iron"),
               box((vx, h + 0.05, d / 2 + 0.02), (0.2, 0.1, 0.04), "iron"),
-              cylinder((vx, h + 0.03, d / 2 + 0.04), (vx, h + 0.03, d / 2 + 0.18), 0.012, "steel", n=6),
-              cylinder((vx - 0.1, h + 0.03, d / 2 + 0.17), (vx + 0.1, h + 0.03, d / 2 + 0.17), 0.008, "steel", n=6)]
+              cylinder((vx, h + 0.03, d / 2 + 0.04), (vx, h + 0.03, d / 2 + 0.12), 0.012, "steel", n=6),
+              cylinder((vx - 0.1, h + 0.03, d / 2 + 0.11), (vx + 0.1, h + 0.03, d / 2 + 0.11), 0.008, "steel", n=6)]
     hx = 0.35  # the hammer, clear of the hide point on the bench's other half
     parts += [box((hx, h + 0.014, 0.05), (0.3, 0.028, 0.03), "wood", rot=(0, 25, 0)),
               box((hx - 0.13, h + 0.02, 0.11), (0.035, 0.04, 0.11), "dark_steel", rot=(0, 25, 0))]
@@ -920,8 +920,8 @@ def woodpile(w, h, d):
             rr = r * rng.uniform(0.85, 1.0)
             length = d * rng.uniform(0.86, 0.96)
             z = rng.uniform(-0.03, 0.03)
-            parts.append(place(lathe([(rr, -length / 2), (rr, length / 2)], "bark", n=6),
-                               (x, y, z), (90, rng.uniform(0, 60), 0)))
+            log = place(lathe([(rr, -length / 2), (rr, length / 2)], "bark", n=6), rot=(0, rng.uniform(0, 60), 0))
+            parts.append(place(log, (x, y, z), (90, 0, 0)))  # turned about its own axis, then laid along z
             x += 2 * r
     for x in (-w / 2 + 0.05, w / 2 - 0.05):
         parts.append(box((x, (rows * pitch + r) / 2, 0), (0.08, rows * pitch + r, 0.08), "wood"))
