@@ -803,7 +803,8 @@ def _fronts(w, y0, y1, front_z, cols, kind, parts):
     for c in range(cols):
         x = -w / 2 + cw * (c + 0.5)
         fh = y1 - y0
-        parts.append(box((x, (y0 + y1) / 2, front_z + 0.01), (cw - 0.012, fh - 0.012, 0.02), "wood"))
+        # The gaps between the fronts draw their edges; a chamfer on each would only add triangles.
+        parts.append(plain(box((x, (y0 + y1) / 2, front_z + 0.01), (cw - 0.012, fh - 0.012, 0.02), "wood")))
         if kind == "drawer":
             if cw > 0.7:
                 parts += [knob(x - cw / 4, (y0 + y1) / 2, front_z + 0.02), knob(x + cw / 4, (y0 + y1) / 2, front_z + 0.02)]
@@ -1045,13 +1046,13 @@ def _props():
     for name, (w, seats, d, arm_w) in props_catalogue.SOFAS.items():
         p[name] = ((lambda w=w, seats=seats, d=d, arm_w=arm_w: sofa(w, seats, d, arm_w)), 0.01)
     for k, (name, (w, h, kind)) in enumerate(sorted(props_catalogue.SHELVES.items())):
-        p[name + "_frame"] = ((lambda w=w, h=h: shelf_frame(w, h)), 0.004)
+        p[name + "_frame"] = ((lambda w=w, h=h: shelf_frame(w, h)), 0.0)
         p[name + "_contents"] = ((lambda w=w, h=h, kind=kind, k=k: shelf_contents(w, h, kind, 11 + k)), 0.0)
     builders = {"stove": stove, "fridge": fridge, "workbench": workbench, "woodpile": woodpile}
     for name, ((w, h, d), style, _surface) in props_catalogue.CABINETS.items():
         make = builders.get(style)
         p[name] = ((lambda w=w, h=h, d=d, make=make, style=style: make(w, h, d) if make else cabinet(w, h, d, style)),
-                   0.0 if style == "woodpile" else 0.004)
+                   0.0 if style in ("woodpile", "stove") else 0.004)
     p["toilet"] = (toilet, 0.0)
     p["sink"] = (sink, 0.003)
     p["cot_frame"] = (cot_frame, 0.0)
