@@ -718,7 +718,7 @@ def _row_of_books(rng, x0, x1, y, space, parts):
     while x < x1 - 0.08:
         run = rng.randint(3, 8)
         for k in range(run):
-            t, bh, bd = rng.uniform(0.025, 0.06), min(space - 0.05, rng.uniform(0.17, 0.27)), rng.uniform(0.15, 0.21)
+            t, bh, bd = rng.uniform(0.03, 0.07), min(space - 0.05, rng.uniform(0.17, 0.27)), rng.uniform(0.15, 0.21)
             mat = BOOKS[rng.randrange(len(BOOKS))]
             if x + t > x1:
                 return
@@ -911,7 +911,7 @@ def woodpile(w, h, d):
     import random
     rng = random.Random(7)
     parts = []
-    r = 0.12
+    r = 0.14
     pitch = 2 * r * 0.87
     rows = int((h - 2 * r) / pitch) + 1
     for row in range(rows):
@@ -975,8 +975,8 @@ def sink():
 
 def cot_frame():
     """A child's cot of painted wood (ends at +-x): corner posts with turned
-    finials, panelled ends, barred sides between top and bottom rails, one bar
-    missing and one knocked askew, the base the mattress lies on."""
+    finials, panelled ends, sides of square spindles between top and bottom
+    rails, one missing and one knocked askew, the base the mattress lies on."""
     L, W = 1.26, 0.66
     parts = [box((0, 0.33, 0), (L - 0.02, 0.04, W - 0.02), "wood")]
     for sx in (-1, 1):
@@ -997,7 +997,7 @@ def cot_frame():
                 continue
             x = -L / 2 + L * (i + 0.5) / bars
             top = (x + (0.04 if sz == 1 and i == 4 else 0), 0.83, z)
-            parts.append(cylinder((x, 0.32, z), top, 0.011, "paint_cream", n=6))
+            parts.append(cylinder((x, 0.32, z), top, 0.013, "paint_cream", n=4))  # square spindles
     return parts
 
 
