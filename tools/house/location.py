@@ -276,7 +276,8 @@ def sofa(ids, name, x, y, z, yaw, w=2.4):
 
 
 def toilet(ids, name, x, y, z, yaw):
-    # The glaze worn and stained: the house's rusty metal over the porcelain's white, as on the tub.
+    # The glaze crazed and stained: the house's plaster laid over the porcelain (the rusty metal the
+    # tub takes turns white porcelain orange in the torch).
     return modelled(ids, name, x, y, z, yaw, (0.45, 0.8, 0.65), [("toilet", "plaster")])
 
 
