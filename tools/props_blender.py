@@ -651,7 +651,7 @@ def car():
 
 # ---------------------------------------------------------------- the house's heavier furniture
 
-def cushion(cx, cz, w, d, y0, y1, material, n=12):
+def cushion(cx, cz, w, d, y0, y1, material, n=8):
     """A loose cushion: a rounded pad whose top domes up a little, as stuffing does."""
     t = y1 - y0
     rings = [(superellipse(w / 2 * 0.95, d / 2 * 0.95, 6, n), y0), (superellipse(w / 2, d / 2, 6, n), y0 + t * 0.45),
@@ -682,8 +682,8 @@ def sofa(w, seats, d, arm_w):
         seat_d = d - back_t + 0.01
         parts.append(plain(cushion(x, -d / 2 + back_t + seat_d / 2, cw - 0.012, seat_d, seat_y0, seat_y1, worn)))
         # The back cushion leans back against the frame (built flat, then stood up).
-        back = loft([(superellipse((cw - 0.02) / 2, 0.19, 6, 12), 0.0), (superellipse((cw - 0.01) / 2, 0.2, 6, 12), 0.07),
-                     (superellipse((cw - 0.06) / 2, 0.16, 4, 12), 0.14)], "upholstery")
+        back = loft([(superellipse((cw - 0.02) / 2, 0.19, 6, 8), 0.0), (superellipse((cw - 0.01) / 2, 0.2, 6, 8), 0.07),
+                     (superellipse((cw - 0.06) / 2, 0.16, 4, 8), 0.14)], "upholstery")
         parts.append(plain(place(back, (x, seat_y1 + 0.19, -d / 2 + back_t - 0.04), (78, 0, 0))))
     return parts
 
@@ -716,7 +716,7 @@ def _row_of_books(rng, x0, x1, y, space, parts):
     short pile lying flat."""
     x = x0 + rng.uniform(0.0, 0.06)
     while x < x1 - 0.08:
-        run = rng.randint(3, 8)
+        run = rng.randint(2, 6)
         for k in range(run):
             t, bh, bd = rng.uniform(0.03, 0.07), min(space - 0.05, rng.uniform(0.17, 0.27)), rng.uniform(0.15, 0.21)
             mat = BOOKS[rng.randrange(len(BOOKS))]
@@ -731,7 +731,7 @@ def _row_of_books(rng, x0, x1, y, space, parts):
             else:
                 parts.append(box((x + t / 2, y + bh / 2, -0.16 + bd / 2 + rng.uniform(0, 0.02)), (t, bh, bd), mat))
                 x += t + 0.002
-        x += rng.uniform(0.05, 0.18)
+        x += rng.uniform(0.08, 0.24)
         if rng.random() < 0.3 and x < x1 - 0.3:  # a pile lying flat
             bw, bd = rng.uniform(0.17, 0.24), rng.uniform(0.13, 0.19)
             yy = y
@@ -1004,8 +1004,8 @@ def cot_frame():
 def cot_bedding():
     """The cot's thin mattress, its top where the game lays what hides in the cot, and a crumpled blanket at its foot."""
     parts = [box((0, 0.4, 0), (1.18, 0.1, 0.6), "linen"),
-             cushion(0.36, 0.02, 0.36, 0.56, 0.44, 0.5, "blanket", n=12),
-             cushion(-0.44, 0.0, 0.24, 0.36, 0.445, 0.5, "linen", n=12)]
+             cushion(0.36, 0.02, 0.36, 0.56, 0.44, 0.5, "blanket"),
+             cushion(-0.44, 0.0, 0.24, 0.36, 0.445, 0.5, "linen")]
     return parts
 
 
