@@ -29,14 +29,16 @@ import gruth_rig  # noqa: E402
 
 # name -> base colour, roughness, emission (the game's materials are colour, roughness and glow)
 MATERIALS = {
-    "Skin": ((0.50, 0.46, 0.42, 1), 0.65, None),
-    "Coat": ((0.13, 0.118, 0.105, 1), 0.95, None),  # darkened again by its wear (paint_wear)
+    # The figure has no texture to darken it as the house's surfaces are darkened, so its colours sit
+    # lower than theirs, or the skin burns white in the torch.
+    "Skin": ((0.33, 0.31, 0.27, 1), 0.65, None),
+    "Coat": ((0.11, 0.1, 0.09, 1), 0.95, None),  # darkened again by its wear (paint_wear)
     "Trousers": ((0.11, 0.105, 0.095, 1), 0.95, None),
     "Boots": ((0.04, 0.035, 0.03, 1), 0.7, None),
     "Socket": ((0.03, 0.02, 0.02, 1), 0.9, None),
     # Bright enough to throw the torch back, and a faint glow of their own in the dark.
     "Eye": ((0.95, 0.9, 0.6, 1), 0.1, (0.3, 0.26, 0.06)),
-    "Teeth": ((0.62, 0.56, 0.42, 1), 0.4, None),
+    "Teeth": ((0.45, 0.4, 0.28, 1), 0.4, None),
     "Blade": ((0.55, 0.53, 0.5, 1), 0.3, None),
     "Rust": ((0.35, 0.18, 0.09, 1), 0.8, None),
     "Handle": ((0.22, 0.14, 0.08, 1), 0.8, None),
@@ -471,14 +473,18 @@ def wear_colour(kind, p):
     """The multiplier on the material's colour at `p` (Blender's frame, z up, metres)."""
     if kind == "Skin":
         blotch = _fbm(p, 9.0, 11)
-        c = _mix((1, 1, 1), (0.78, 0.6, 0.62), _smooth(0.5, 0.75, blotch))  # bruised, mottled
+        c = _mix((1, 1, 1), (0.72, 0.55, 0.55), _smooth(0.45, 0.75, blotch))  # bruised, mottled
         vein = abs(_fbm(p, 14.0, 12) - 0.5)
-        c = _mix(c, (0.62, 0.62, 0.75), 0.6 * (1.0 - _smooth(0.0, 0.05, vein)))
+        c = _mix(c, (0.58, 0.6, 0.72), 0.6 * (1.0 - _smooth(0.0, 0.05, vein)))
+        # Grime worked into it, finer than the blotches, so the face does not read as clean from afar.
+        c = tuple(v * (0.78 + 0.22 * _fbm(p, 30.0, 13, octaves=2)) for v in c)
         return c
     if kind in ("Coat", "Trousers"):
-        # Folds: the cloth hangs, so its darker creases run down it (stretched noise along z).
-        fold = _noise(p.x * 14.0, p.y * 14.0, p.z * 2.0, 21)
-        c = (0.72 + 0.28 * fold,) * 3
+        # Folds: the cloth hangs, so its darker creases run down it (stretched noise along z); fine
+        # and soft enough not to stripe the sleeves, with a finer grime over them.
+        fold = _noise(p.x * 24.0, p.y * 24.0, p.z * 3.0, 21)
+        c = (0.8 + 0.2 * fold,) * 3
+        c = tuple(v * (0.82 + 0.18 * _fbm(p, 28.0, 24, octaves=2)) for v in c)
         # Grime and mud rise from the hem and the boots.
         dirt = _smooth(0.75, 0.05, p.z) * _fbm(p, 6.0, 22)
         c = _mix(c, (0.55, 0.42, 0.3), min(1.0, 1.3 * dirt))

@@ -58,6 +58,26 @@ MATERIALS = {
     "linen": ((0.62, 0.6, 0.55, 1), 0.95, 0.0, None),
     "water": ((0.16, 0.2, 0.19, 1), 0.05, 0.0, None),
     "car_paint": ((0.18, 0.22, 0.2, 1), 0.35, 0.3, None),
+    # The furniture's cloth, paint and clutter, faded and grimy.
+    "upholstery": ((0.34, 0.3, 0.22, 1), 0.95, 0.0, None),
+    "upholstery_worn": ((0.42, 0.37, 0.28, 1), 0.95, 0.0, None),
+    "paint_cream": ((0.58, 0.54, 0.44, 1), 0.75, 0.0, None),
+    "enamel": ((0.42, 0.4, 0.35, 1), 0.35, 0.0, None),
+    "porcelain_old": ((0.5, 0.48, 0.42, 1), 0.25, 0.0, None),
+    "cardboard": ((0.34, 0.26, 0.16, 1), 0.9, 0.0, None),
+    "toy_red": ((0.4, 0.1, 0.07, 1), 0.6, 0.0, None),
+    "toy_blue": ((0.1, 0.16, 0.36, 1), 0.6, 0.0, None),
+    "toy_yellow": ((0.5, 0.4, 0.1, 1), 0.6, 0.0, None),
+    "toy_green": ((0.1, 0.28, 0.12, 1), 0.6, 0.0, None),
+    "worktop": ((0.46, 0.44, 0.4, 1), 0.5, 0.0, None),
+    "grime": ((0.2, 0.17, 0.12, 1), 0.9, 0.0, None),
+    "book_red": ((0.32, 0.08, 0.06, 1), 0.8, 0.0, None),
+    "book_green": ((0.1, 0.2, 0.12, 1), 0.8, 0.0, None),
+    "book_blue": ((0.1, 0.13, 0.24, 1), 0.8, 0.0, None),
+    "book_brown": ((0.3, 0.2, 0.12, 1), 0.8, 0.0, None),
+    "jar_glass": ((0.24, 0.3, 0.24, 1), 0.1, 0.0, None),
+    "tin": ((0.26, 0.25, 0.23, 1), 0.5, 0.6, None),
+    "bark": ((0.24, 0.19, 0.14, 1), 0.95, 0.0, None),
     "bulb": ((1.0, 0.9, 0.7, 1), 0.2, 0.0, (1.0, 0.8, 0.5)),
     "tail_lamp": ((0.5, 0.04, 0.03, 1), 0.2, 0.0, (0.25, 0.02, 0.01)),
 }
@@ -70,13 +90,21 @@ for _kind, _paint in props_catalogue.KEY_PAINT.items():
 class Part:
     """A closed solid: vertices (game frame), faces (vertex index lists) and one material."""
 
-    def __init__(self, verts, faces, material):
+    def __init__(self, verts, faces, material, chamfer=True):
         self.verts = [tuple(v) for v in verts]
         self.faces = faces
         self.material = material
+        self.chamfer = chamfer  # False: the model's bevel leaves this part's edges alone
 
     def moved(self, f):
-        return Part([f(v) for v in self.verts], self.faces, self.material)
+        return Part([f(v) for v in self.verts], self.faces, self.material, self.chamfer)
+
+
+def plain(part):
+    """The part with its edges left sharp: small fittings (knobs, rings) that a
+    chamfer would only fill with triangles nobody sees."""
+    part.chamfer = False
+    return part
 
 
 def rotate(v, rot):
@@ -621,6 +649,366 @@ def car():
     return parts
 
 
+# ---------------------------------------------------------------- the house's heavier furniture
+
+def cushion(cx, cz, w, d, y0, y1, material, n=8):
+    """A loose cushion: a rounded pad whose top domes up a little, as stuffing does."""
+    t = y1 - y0
+    rings = [(superellipse(w / 2 * 0.95, d / 2 * 0.95, 6, n), y0), (superellipse(w / 2, d / 2, 6, n), y0 + t * 0.45),
+             (superellipse(w / 2 * 0.94, d / 2 * 0.92, 5, n), y1 - t * 0.1), (superellipse(w / 2 * 0.6, d / 2 * 0.55, 4, n), y1)]
+    return loft(rings, material).moved(lambda v: (v[0] + cx, v[1], v[2] + cz))
+
+
+def sofa(w, seats, d, arm_w):
+    """An old upholstered sofa or armchair, its back at -z: a frame on short
+    turned feet, rolled arms, loose seat cushions (the one most sat on faded)
+    and back cushions leaning into the back. The cushions' tops lie at the
+    collider's top, so what lies on them rests where the game expects."""
+    back_t, seat_y0, seat_y1 = 0.2, 0.3, 0.47
+    parts = [box((0, 0.19, back_t / 2), (w - 2 * arm_w + 0.01, 0.22, d - back_t), "upholstery"),
+             box((0, 0.48, -d / 2 + back_t / 2), (w - 0.01, 0.8, back_t), "upholstery", top_scale=0.97)]
+    for side in (-1, 1):
+        x = side * (w / 2 - arm_w / 2)
+        parts.append(box((x, 0.33, 0.01), (arm_w, 0.5, d - 0.02), "upholstery"))
+        parts.append(cylinder((x, 0.58, -d / 2 + back_t), (x, 0.58, d / 2 + 0.005), arm_w / 2 + 0.012, "upholstery", n=10))
+        for z in (-d / 2 + 0.07, d / 2 - 0.07):
+            parts.append(plain(lathe([(0.022, 0), (0.036, 0.085)], "dark_wood", n=6,
+                                     centre=(side * (w / 2 - 0.07), 0, z))))
+    inner = w - 2 * arm_w
+    cw = inner / seats
+    for i in range(seats):
+        x = -inner / 2 + cw * (i + 0.5)
+        worn = "upholstery_worn" if i == seats // 2 else "upholstery"
+        seat_d = d - back_t + 0.01
+        parts.append(plain(cushion(x, -d / 2 + back_t + seat_d / 2, cw - 0.012, seat_d, seat_y0, seat_y1, worn)))
+        # The back cushion leans back against the frame (built flat, then stood up).
+        back = loft([(superellipse((cw - 0.02) / 2, 0.19, 6, 8), 0.0), (superellipse((cw - 0.01) / 2, 0.2, 6, 8), 0.07),
+                     (superellipse((cw - 0.06) / 2, 0.16, 4, 8), 0.14)], "upholstery")
+        parts.append(plain(place(back, (x, seat_y1 + 0.19, -d / 2 + back_t - 0.04), (78, 0, 0))))
+    return parts
+
+
+def shelf_frame(w, h):
+    """Open shelves against a wall behind them (-z): two uprights, a back, four
+    boards, a cornice and a kick board, all fitted so that no two faces share a plane."""
+    inner, depth = w - 0.08, 0.36
+    parts = [box((0, h / 2, -0.17), (inner, h, 0.02), "wood"),
+             box((0, h + 0.012, 0.005), (w + 0.03, 0.035, depth + 0.03), "dark_wood"),
+             box((0, 0.04, 0.172), (inner, 0.08, 0.02), "dark_wood")]
+    for x in (-w / 2 + 0.02, w / 2 - 0.02):
+        parts.append(box((x, h / 2, 0), (0.04, h, depth), "wood"))
+    for i in range(4):
+        parts.append(box((0, 0.05 + i * (h - 0.1) / 3, 0.01), (inner, 0.03, 0.34), "wood"))
+    return parts
+
+
+BOOKS = ("book_red", "book_green", "book_blue", "book_brown", "paper")
+
+
+def _jar(x, y, z, r, hgt, glass="jar_glass"):
+    return [lathe([(r, 0), (r, hgt * 0.8), (r * 0.7, hgt * 0.92), (r * 0.7, hgt)], glass, n=8, centre=(x, y, z)),
+            lathe([(r * 0.75, hgt), (r * 0.75, hgt + 0.015)], "tin", n=8, centre=(x, y, z))]
+
+
+def _row_of_books(rng, x0, x1, y, space, parts):
+    """Books stood along a board from x0 to x1 (their spines to +z, against the
+    back), in runs with gaps, the last of a run leaning on it, now and then a
+    short pile lying flat."""
+    x = x0 + rng.uniform(0.0, 0.06)
+    while x < x1 - 0.08:
+        run = rng.randint(2, 6)
+        for k in range(run):
+            t, bh, bd = rng.uniform(0.03, 0.07), min(space - 0.05, rng.uniform(0.17, 0.27)), rng.uniform(0.15, 0.21)
+            mat = BOOKS[rng.randrange(len(BOOKS))]
+            if x + t > x1:
+                return
+            if k == run - 1 and rng.random() < 0.6:  # leaning on the one before, its foot out from it
+                a = rng.uniform(12, 25)
+                s, c = math.sin(math.radians(a)), math.cos(math.radians(a))
+                cx = x + (bh * s + t * c) / 2
+                parts.append(box((cx, y + (bh * c + t * s) / 2, -0.16 + bd / 2), (t, bh, bd), mat, rot=(0, 0, -a)))
+                x = cx + (bh * s + t * c) / 2 + 0.01
+            else:
+                parts.append(box((x + t / 2, y + bh / 2, -0.16 + bd / 2 + rng.uniform(0, 0.02)), (t, bh, bd), mat))
+                x += t + 0.002
+        x += rng.uniform(0.08, 0.24)
+        if rng.random() < 0.3 and x < x1 - 0.3:  # a pile lying flat
+            bw, bd = rng.uniform(0.17, 0.24), rng.uniform(0.13, 0.19)
+            yy = y
+            for k in range(rng.randint(2, 4)):
+                t = rng.uniform(0.025, 0.045)
+                parts.append(box((x + bw / 2, yy + t / 2, -0.16 + bd / 2 + 0.01), (bw, t, bd), BOOKS[rng.randrange(5)],
+                                 rot=(0, rng.uniform(-8, 8), 0)))
+                yy += t
+            x += bw + rng.uniform(0.04, 0.1)
+
+
+def shelf_contents(w, h, kind, seed):
+    """What stands on the shelves: books with jars among them; in the garage
+    tins, jars and a box; on the toy shelf books, wooden blocks and a ball.
+    Drawn from a seeded stream, so the same shelf comes out every run."""
+    import random
+    rng = random.Random(seed)
+    inner = w - 0.08
+    parts = []
+    pitch = (h - 0.1) / 3
+    for i in range(3):
+        y = 0.05 + i * pitch + 0.015
+        space = pitch - 0.03
+        x0, x1 = -inner / 2 + 0.01, inner / 2 - 0.01
+        if kind == "books":
+            if rng.random() < 0.5:
+                parts += _jar(x1 - 0.06, y, -0.05, 0.045, min(0.16, space - 0.05))
+                x1 -= 0.14
+            _row_of_books(rng, x0, x1, y, space, parts)
+        elif kind == "toys":
+            _row_of_books(rng, x0, x0 + inner * 0.55, y, space, parts)
+            for k in range(3):
+                s = 0.07
+                parts.append(box((x0 + inner * 0.62 + k * 0.085, y + s / 2, 0.02 + 0.03 * (k % 2)), (s, s, s),
+                                 ("toy_red", "toy_blue", "toy_yellow")[(k + i) % 3], rot=(0, 10 + 17 * k, 0)))
+            if i == 1:
+                parts.append(box((x0 + inner * 0.68, y + 0.07 + 0.035, 0.04), (0.07, 0.07, 0.07), "toy_green", rot=(0, 40, 0)))
+        else:  # the garage: paint tins, jars of screws, a cardboard box
+            x = x0 + rng.uniform(0.02, 0.08)
+            while x < x1 - 0.12:
+                pick = rng.random()
+                if pick < 0.45:
+                    r = rng.uniform(0.07, 0.09)
+                    parts.append(lathe([(r, 0), (r, 0.165)], "tin", n=10, centre=(x + r, y, -0.05)))
+                    parts.append(lathe([(r + 0.004, 0.165), (r + 0.004, 0.175)], "rust", n=10, centre=(x + r, y, -0.05)))
+                    x += 2 * r + rng.uniform(0.02, 0.1)
+                elif pick < 0.75:
+                    r = rng.uniform(0.035, 0.05)
+                    parts += _jar(x + r, y, 0.0, r, rng.uniform(0.1, 0.15))
+                    x += 2 * r + rng.uniform(0.03, 0.08)
+                else:
+                    bw = rng.uniform(0.25, 0.35)
+                    if x + bw > x1:
+                        break
+                    bh = min(space - 0.06, rng.uniform(0.18, 0.26))
+                    parts.append(box((x + bw / 2, y + bh / 2, -0.03), (bw, bh, 0.26), "cardboard", rot=(0, rng.uniform(-6, 6), 0)))
+                    x += bw + rng.uniform(0.04, 0.1)
+    return parts
+
+
+def knob(x, y, z, material="brass"):
+    """A small turned knob standing out along +z from a front whose face lies at z."""
+    return plain(lathe([(0.011, 0), (0.007, 0.012), (0.015, 0.028)], material, n=6, centre=(x, y, z), rot=(90, 0, 0)))
+
+
+def _fronts(w, y0, y1, front_z, cols, kind, parts):
+    """A row of drawer or door fronts between heights y0 and y1 across width w."""
+    cw = w / cols
+    for c in range(cols):
+        x = -w / 2 + cw * (c + 0.5)
+        fh = y1 - y0
+        # The gaps between the fronts draw their edges; a chamfer on each would only add triangles.
+        parts.append(plain(box((x, (y0 + y1) / 2, front_z + 0.01), (cw - 0.012, fh - 0.012, 0.02), "wood")))
+        if kind == "drawer":
+            if cw > 0.7:
+                parts += [knob(x - cw / 4, (y0 + y1) / 2, front_z + 0.02), knob(x + cw / 4, (y0 + y1) / 2, front_z + 0.02)]
+            else:
+                parts.append(plain(box((x, (y0 + y1) / 2, front_z + 0.028), (min(0.12, cw * 0.4), 0.018, 0.016), "brass")))
+        else:
+            if fh > 0.25 and cw > 0.25:
+                parts.append(plain(box((x, (y0 + y1) / 2, front_z + 0.024), (cw - 0.11, fh - 0.11, 0.008), "dark_wood")))
+            # Knobs by the meeting edges of a pair, else on the side away from the hinge.
+            side = (1 if c % 2 == 0 else -1) if cols > 1 else 1
+            if cols > 1 and cols % 2 and c == cols - 1:
+                side = -1
+            parts.append(knob(x + side * (cw / 2 - 0.05), y1 - 0.07 if y1 - y0 > 0.3 else (y0 + y1) / 2, front_z + 0.02))
+
+
+def cabinet(w, h, d, style):
+    """A cabinet, its front to +z: a recessed plinth, the carcass, a top with a
+    small overhang and the fronts: doors with sunk panels and knobs, drawers
+    with handles, or a row of drawers over doors."""
+    top_mat = "worktop" if style == "counter" else "wood"
+    parts = [box((0, 0.04, -0.02), (w - 0.06, 0.08, d - 0.06), "dark_wood"),
+             box((0, (0.08 + h - 0.04) / 2, -0.01), (w, h - 0.12, d - 0.02), "wood"),
+             box((0, h - 0.02, 0.0), (w + 0.02, 0.04, d + 0.02), top_mat)]
+    front_z = d / 2 - 0.02
+    y0, y1 = 0.09, h - 0.045
+    cols = max(1, round(w / 0.55))
+    if style == "drawers":
+        rows = max(2, round((y1 - y0) / 0.2))
+        for r in range(rows):
+            _fronts(w - 0.02, y0 + (y1 - y0) * r / rows, y0 + (y1 - y0) * (r + 1) / rows, front_z, 1, "drawer", parts)
+    elif style in ("drawer_doors", "counter"):
+        _fronts(w - 0.02, y1 - 0.17, y1, front_z, cols, "drawer", parts)
+        _fronts(w - 0.02, y0, y1 - 0.17, front_z, cols, "door", parts)
+    else:
+        _fronts(w - 0.02, y0, y1, front_z, cols, "door", parts)
+    return parts
+
+
+def stove(w, h, d):
+    """An old enamelled cooker, its front to +z: four hob rings on the top, a
+    splash back with the knobs, the oven door with a window and a bar handle,
+    the grill drawer under it, on four feet."""
+    parts = [box((0, (0.06 + h) / 2, 0), (w, h - 0.06, d), "enamel"),
+             box((0, h + 0.15, -d / 2 + 0.03), (w, 0.3, 0.04), "enamel")]
+    for sx in (-1, 1):
+        for sz in (-1, 1):
+            parts.append(box((sx * (w / 2 - 0.05), 0.03, sz * (d / 2 - 0.05)), (0.05, 0.06, 0.05), "dark_steel"))
+            parts.append(plain(torus((sx * 0.16, h + 0.008, sz * 0.15 + 0.03), 0.075, 0.01, "dark_steel", n=10, m=4)))
+    for i in range(4):
+        parts.append(knob(-0.21 + i * 0.14, h + 0.18, -d / 2 + 0.05, "plastic"))
+    fz = d / 2
+    parts.append(box((0, 0.5, fz + 0.01), (w - 0.06, 0.5, 0.02), "enamel"))
+    parts.append(box((0, 0.52, fz + 0.021), (w - 0.26, 0.22, 0.004), "glass"))
+    parts.append(cylinder((-w / 2 + 0.08, 0.72, fz + 0.05), (w / 2 - 0.08, 0.72, fz + 0.05), 0.012, "steel", n=8))
+    for x in (-w / 2 + 0.1, w / 2 - 0.1):
+        parts.append(box((x, 0.72, fz + 0.035), (0.02, 0.02, 0.03), "steel"))
+    parts.append(box((0, 0.15, fz + 0.01), (w - 0.06, 0.14, 0.02), "enamel"))
+    parts.append(box((0, 0.15, fz + 0.026), (0.14, 0.02, 0.014), "steel"))
+    parts.append(box((0, h - 0.07, fz + 0.002), (w - 0.02, 0.08, 0.004), "grime"))  # burnt down the front
+    return parts
+
+
+def fridge(w, h, d):
+    """A tall old refrigerator, its front to +z: a rounded body on feet, the
+    door with its seam, a chrome lever handle and a badge."""
+    parts = [box((0, (0.05 + h - 0.02) / 2, -0.02), (w, h - 0.07, d - 0.04), "enamel", top_scale=1.0),
+             box((0, h - 0.03, -0.02), (w - 0.04, 0.04, d - 0.08), "enamel"),
+             box((0, (0.1 + h - 0.06) / 2, d / 2 - 0.02), (w - 0.03, h - 0.16, 0.04), "enamel")]
+    for sx in (-1, 1):
+        for sz in (-1, 1):
+            parts.append(box((sx * (w / 2 - 0.06), 0.025, sz * (d / 2 - 0.08)), (0.06, 0.05, 0.06), "dark_steel"))
+    parts.append(box((w / 2 - 0.07, h * 0.62, d / 2 + 0.03), (0.04, 0.3, 0.03), "steel"))
+    parts.append(box((w / 2 - 0.07, h * 0.62 + 0.13, d / 2 + 0.012), (0.05, 0.06, 0.012), "steel"))
+    parts.append(box((0, h * 0.8, d / 2 + 0.003), (0.16, 0.04, 0.006), "steel"))
+    parts.append(box((0, 0.075, d / 2 - 0.01), (w - 0.1, 0.05, 0.02), "dark_steel"))  # the vent grille
+    parts.append(box((0, 0.14, d / 2 + 0.0015), (w - 0.1, 0.06, 0.003), "rust"))  # rust where the door drips
+    return parts
+
+
+def workbench(w, h, d):
+    """A workbench, its front to +z: a thick oil-dark top on square legs with
+    rails and a low shelf, a vice at its right end and a hammer left on it."""
+    parts = [box((0, h - 0.03, 0), (w, 0.06, d), "dark_wood"),
+             box((0, 0.16, 0), (w - 0.2, 0.025, d - 0.16), "wood")]
+    for sx in (-1, 1):
+        for sz in (-1, 1):
+            parts.append(box((sx * (w / 2 - 0.1), (h - 0.06) / 2, sz * (d / 2 - 0.08)), (0.08, h - 0.06, 0.08), "wood"))
+        parts.append(box((sx * (w / 2 - 0.1), 0.14, 0), (0.05, 0.08, d - 0.2), "wood"))
+    for sz in (-1, 1):
+        parts.append(box((0, h - 0.12, sz * (d / 2 - 0.08)), (w - 0.28, 0.12, 0.04), "wood"))
+    vx = w / 2 - 0.25
+    parts += [box((vx, h + 0.05, d / 2 - 0.08), (0.2, 0.1, 0.12), "iron"),
+              box((vx, h + 0.05, d / 2 + 0.02), (0.2, 0.1, 0.04), "iron"),
+              cylinder((vx, h + 0.03, d / 2 + 0.04), (vx, h + 0.03, d / 2 + 0.12), 0.012, "steel", n=6),
+              cylinder((vx - 0.1, h + 0.03, d / 2 + 0.11), (vx + 0.1, h + 0.03, d / 2 + 0.11), 0.008, "steel", n=6)]
+    hx = 0.35  # the hammer, clear of the hide point on the bench's other half
+    parts += [box((hx, h + 0.014, 0.05), (0.3, 0.028, 0.03), "wood", rot=(0, 25, 0)),
+              box((hx - 0.13, h + 0.02, 0.11), (0.035, 0.04, 0.11), "dark_steel", rot=(0, 25, 0))]
+    return parts
+
+
+def woodpile(w, h, d):
+    """Split logs stacked along x in staggered rows, between two posts, their cut ends to +-z."""
+    import random
+    rng = random.Random(7)
+    parts = []
+    r = 0.14
+    pitch = 2 * r * 0.87
+    rows = int((h - 2 * r) / pitch) + 1
+    for row in range(rows):
+        y = r + row * pitch
+        x = -w / 2 + 0.1 + r + (r if row % 2 else 0)
+        while x < w / 2 - 0.1 - r + 1e-6:
+            rr = r * rng.uniform(0.85, 1.0)
+            length = d * rng.uniform(0.86, 0.96)
+            z = rng.uniform(-0.03, 0.03)
+            log = place(lathe([(rr, -length / 2), (rr, length / 2)], "bark", n=6), rot=(0, rng.uniform(0, 60), 0))
+            parts.append(place(log, (x, y, z), (90, 0, 0)))  # turned about its own axis, then laid along z
+            x += 2 * r
+    for x in (-w / 2 + 0.05, w / 2 - 0.05):
+        parts.append(box((x, (rows * pitch + r) / 2, 0), (0.08, rows * pitch + r, 0.08), "wood"))
+    return parts
+
+
+def toilet():
+    """An old close-coupled toilet, its back at -z: the turned pedestal and the
+    bowl in one shell (down the outside, over the rim, down to the water), the
+    seat, its lid stood up against the cistern, the cistern with its lid and
+    flush lever."""
+    bz = 0.08
+
+    def ring(ax, az, y):
+        return ([(x, z + bz) for x, z in superellipse(ax, az, 2.6, 16)], y)
+    shell = loft([ring(0.12, 0.16, 0.0), ring(0.1, 0.13, 0.16), ring(0.165, 0.215, 0.33), ring(0.19, 0.245, 0.39),
+                  ring(0.16, 0.21, 0.395), ring(0.1, 0.13, 0.29), ring(0.05, 0.06, 0.2)], "porcelain_old")
+    parts = [shell,
+             loft([ring(0.1, 0.13, 0.27), ring(0.102, 0.132, 0.275)], "water"),
+             torus((0, 0.41, bz), 0.165, 0.028, "porcelain_old", n=16, m=6, scale=(1, 0.55, 1.22)),
+             prism(superellipse(0.18, 0.22, 3, 16), 0.022, "porcelain_old", centre=(0, 0.64, -0.135), rot=(-4, 0, 0)),
+             box((0, 0.6, -0.24), (0.42, 0.36, 0.16), "porcelain_old"),
+             box((0, 0.795, -0.24), (0.44, 0.03, 0.18), "porcelain_old"),
+             box((0, 0.44, -0.28), (0.14, 0.08, 0.08), "porcelain_old"),  # where the cistern meets the bowl
+             cylinder((-0.16, 0.72, -0.155), (-0.16, 0.72, -0.13), 0.012, "steel", n=6),
+             box((-0.12, 0.72, -0.128), (0.08, 0.012, 0.006), "steel"),
+             loft([ring(0.128, 0.165, 0.34), ring(0.131, 0.168, 0.345)], "grime")]  # the stain inside the rim
+    return parts
+
+
+def sink():
+    """A pedestal wash basin, its back at -z: the turned pedestal, the basin
+    (out, over the rim and down to the plug), a splash back, two taps and a
+    spout, and the mirror on the wall above it in a wooden frame."""
+    def ring(ax, az, y, z=0.0):
+        return ([(x, zz + z) for x, zz in superellipse(ax, az, 3.0, 16)], y)
+    parts = [plain(loft([ring(0.085, 0.075, 0.0, -0.06), ring(0.065, 0.055, 0.4, -0.06), ring(0.1, 0.085, 0.74, -0.05)], "porcelain_old")),
+             plain(loft([ring(0.2, 0.14, 0.72), ring(0.29, 0.205, 0.86), ring(0.3, 0.215, 0.9), ring(0.26, 0.18, 0.905),
+                   ring(0.17, 0.11, 0.8)], "porcelain_old")),
+             plain(lathe([(0.022, 0.801), (0.022, 0.804)], "dark_steel", n=8)),
+             box((0, 0.96, -0.2), (0.6, 0.12, 0.03), "porcelain_old")]
+    for x in (-0.12, 0.12):
+        parts.append(plain(lathe([(0.018, 0.9), (0.014, 0.94), (0.022, 0.95), (0.022, 0.97)], "steel", n=8, centre=(x, 0, -0.17))))
+        parts.append(plain(box((x, 0.975, -0.17), (0.05, 0.012, 0.012), "steel", rot=(0, 45, 0))))
+    parts.append(plain(tube([(0, 0.9, -0.17), (0, 0.96, -0.17), (0, 0.98, -0.13), (0, 0.95, -0.1)], 0.011, "steel", m=6)))
+    parts.append(box((0, 1.5, -0.205), (0.52, 0.62, 0.02), "dark_wood"))
+    parts.append(box((0, 1.5, -0.193), (0.44, 0.54, 0.006), "glass"))
+    return parts
+
+
+def cot_frame():
+    """A child's cot of painted wood (ends at +-x): corner posts with turned
+    finials, panelled ends, sides of square spindles between top and bottom
+    rails, one missing and one knocked askew, the base the mattress lies on."""
+    L, W = 1.26, 0.66
+    parts = [box((0, 0.33, 0), (L - 0.02, 0.04, W - 0.02), "wood")]
+    for sx in (-1, 1):
+        for sz in (-1, 1):
+            parts.append(box((sx * L / 2, 0.47, sz * W / 2), (0.05, 0.94, 0.05), "paint_cream"))
+            parts.append(lathe([(0.02, 0.94), (0.028, 0.965), (0.012, 0.99)], "paint_cream", n=8,
+                               centre=(sx * L / 2, 0, sz * W / 2)))
+        parts.append(box((sx * L / 2, 0.87, 0), (0.04, 0.06, W - 0.05), "paint_cream"))
+        parts.append(box((sx * L / 2, 0.3, 0), (0.04, 0.06, W - 0.05), "paint_cream"))
+        parts.append(box((sx * L / 2, 0.585, 0), (0.02, 0.51, W - 0.1), "paint_cream"))
+    for sz in (-1, 1):
+        z = sz * W / 2
+        parts.append(box((0, 0.85, z), (L - 0.05, 0.045, 0.035), "paint_cream"))
+        parts.append(box((0, 0.3, z), (L - 0.05, 0.045, 0.035), "paint_cream"))
+        bars = 14
+        for i in range(bars):
+            if sz == 1 and i == 9:
+                continue
+            x = -L / 2 + L * (i + 0.5) / bars
+            top = (x + (0.04 if sz == 1 and i == 4 else 0), 0.83, z)
+            parts.append(cylinder((x, 0.32, z), top, 0.013, "paint_cream", n=4))  # square spindles
+    return parts
+
+
+def cot_bedding():
+    """The cot's thin mattress, its top where the game lays what hides in the cot, and a crumpled blanket at its foot."""
+    parts = [box((0, 0.4, 0), (1.18, 0.1, 0.6), "linen"),
+             cushion(0.36, 0.02, 0.36, 0.56, 0.44, 0.5, "blanket"),
+             cushion(-0.44, 0.0, 0.24, 0.36, 0.445, 0.5, "linen")]
+    return parts
+
+
 # ---------------------------------------------------------------- the list
 
 def _props():
@@ -655,6 +1043,20 @@ def _props():
         p[name] = ((lambda w=w: wardrobe(w)), 0.008)
     p["bathtub"] = (bathtub, 0.0)
     p["car"] = (car, 0.02)
+    for name, (w, seats, d, arm_w) in props_catalogue.SOFAS.items():
+        p[name] = ((lambda w=w, seats=seats, d=d, arm_w=arm_w: sofa(w, seats, d, arm_w)), 0.01)
+    for k, (name, (w, h, kind)) in enumerate(sorted(props_catalogue.SHELVES.items())):
+        p[name + "_frame"] = ((lambda w=w, h=h: shelf_frame(w, h)), 0.0)
+        p[name + "_contents"] = ((lambda w=w, h=h, kind=kind, k=k: shelf_contents(w, h, kind, 11 + k)), 0.0)
+    builders = {"stove": stove, "fridge": fridge, "workbench": workbench, "woodpile": woodpile}
+    for name, ((w, h, d), style, _surface) in props_catalogue.CABINETS.items():
+        make = builders.get(style)
+        p[name] = ((lambda w=w, h=h, d=d, make=make, style=style: make(w, h, d) if make else cabinet(w, h, d, style)),
+                   0.0 if style in ("woodpile", "stove") else 0.004)
+    p["toilet"] = (toilet, 0.0)
+    p["sink"] = (sink, 0.003)
+    p["cot_frame"] = (cot_frame, 0.0)
+    p["cot_bedding"] = (cot_bedding, 0.01)
     return p
 
 
@@ -700,13 +1102,15 @@ def build(name):
     for part in parts:
         if part.material not in materials:
             materials.append(part.material)
-    verts, faces, face_mat = [], [], []
+    verts, faces, face_mat, face_chamfer = [], [], [], []
     for part in parts:
         base = len(verts)
         verts += [game_to_blender(v) for v in part.verts]
         for f in part.faces:
             faces.append([base + i for i in f])
             face_mat.append(materials.index(part.material))
+            face_chamfer.append(part.chamfer)
+    by_weight = bevel > 0 and not all(face_chamfer)
     mesh = bpy.data.meshes.new(name)
     mesh.from_pydata(verts, [], faces)
     for poly, k in zip(mesh.polygons, face_mat):
@@ -717,6 +1121,13 @@ def build(name):
     bm = bmesh.new()
     bm.from_mesh(mesh)
     bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
+    if by_weight:
+        # Only the sharp edges of the parts that take the chamfer, as the angle limit would pick them.
+        weight = bm.edges.layers.bevel_weight.verify()
+        bm.faces.ensure_lookup_table()
+        for e in bm.edges:
+            e[weight] = 1.0 if (len(e.link_faces) == 2 and all(face_chamfer[f.index] for f in e.link_faces)
+                                and e.calc_face_angle(0.0) > math.radians(50)) else 0.0
     bm.to_mesh(mesh)
     bm.free()
     obj = bpy.data.objects.new(name, mesh)
@@ -729,8 +1140,11 @@ def build(name):
         mod = obj.modifiers.new("Chamfer", "BEVEL")
         mod.width = bevel
         mod.segments = 1
-        mod.limit_method = "ANGLE"
-        mod.angle_limit = math.radians(50)
+        if by_weight:
+            mod.limit_method = "WEIGHT"
+        else:
+            mod.limit_method = "ANGLE"
+            mod.angle_limit = math.radians(50)
         mod.harden_normals = True
     mod = obj.modifiers.new("Triangles", "TRIANGULATE")
     mod.keep_custom_normals = True

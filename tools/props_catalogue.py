@@ -23,6 +23,19 @@ BEDS = {"bed_single": (1.6, 2.1), "bed_double": (2.0, 2.1)}
 # name -> width.
 WARDROBES = {"wardrobe_narrow": 1.4, "wardrobe_wide": 1.8}
 
+# name -> width, seats, depth, arm width.
+SOFAS = {"sofa": (2.4, 3, 0.86, 0.2), "armchair": (0.7, 1, 0.7, 0.14)}
+# name -> width, height and what stands on it ("books", "tins", "toys"); each is a frame (wood) and its contents.
+SHELVES = {"shelf": (1.2, 1.8, "books"), "bookcase": (1.6, 2.2, "books"), "shelf_garage": (1.4, 1.8, "tins"),
+           "shelf_toys": (1.0, 1.2, "toys")}
+# name -> (width, height, depth), how it is built and the house material laid over it. The cabinets, the
+# kitchen's counter, cooker and refrigerator, the workbench and the yard's woodpile fill the box of that size.
+CABINETS = {"counter_kitchen": ((4.0, 0.95, 0.7), "counter", "wood"), "stove": ((0.7, 0.9, 0.7), "stove", "plaster"),
+            "fridge": ((0.8, 1.8, 0.7), "fridge", "plaster"), "sideboard": ((1.6, 1.0, 0.5), "drawer_doors", "wood"),
+            "cabinet_low": ((1.4, 0.5, 0.6), "doors", "wood"), "workbench": ((2.6, 0.85, 0.7), "workbench", "wood"),
+            "cabinet_console": ((1.0, 0.8, 0.4), "drawer_doors", "wood"), "chest_of_drawers": ((1.2, 0.7, 0.5), "drawers", "wood"),
+            "dresser": ((1.2, 0.8, 0.45), "drawers", "wood"), "woodpile": ((3.0, 1.1, 1.0), "woodpile", "wood")}
+
 # The chest (width, height, depth), and the doors: the opening (width, height, wall thickness) the
 # frame fits and the leaf (width, height, thickness) that hangs in it.
 CHEST_SIZE = (0.9, 0.55, 0.55)
@@ -32,7 +45,9 @@ DOOR_LEAF = (1.14, 2.16, 0.05)
 MODELS = sorted(
     list(ITEM_MODEL.values()) + list(PADLOCK_MODEL.values()) + list(TABLES) + list(WARDROBES)
     + [b + "_frame" for b in BEDS] + [b + "_bedding" for b in BEDS]
-    + ["door_leaf", "door_knob", "door_frame", "chest_body", "chest_lid", "barrel", "chair", "bathtub", "car"])
+    + list(SOFAS) + [s + "_frame" for s in SHELVES] + [s + "_contents" for s in SHELVES] + list(CABINETS)
+    + ["door_leaf", "door_knob", "door_frame", "chest_body", "chest_lid", "barrel", "chair", "bathtub", "car",
+       "toilet", "sink", "cot_frame", "cot_bedding"])
 
 
 def path(name):

@@ -208,15 +208,7 @@ def fence(ids):
     return out
 
 
-# ---- furniture: each piece is one group with one collider around it ----
-
-def piece(ids, name, x, y, z, yaw, size, parts, centre=None):
-    """A piece of furniture: parts (name, centre, size, material[, shape]) in its
-    own frame (origin on the floor), one box collider of `size` around them."""
-    centre = centre or (0, size[1] / 2, 0)
-    children = [mesh(ids, f"{name} {p[0]}", p[1], p[2], p[3], p[4] if len(p) > 4 else "Cube") for p in parts]
-    return obj(ids, name, (x, y, z), (0, yaw, 0), comps=[box_collider(size, centre)], children=children)
-
+# ---- furniture: each piece is one group of prop models with one collider around it ----
 
 def modelled(ids, name, x, y, z, yaw, size, models, centre=None):
     """A piece of furniture drawn by prop models [(model, house material for its texture or None)],
@@ -243,12 +235,9 @@ def chair(ids, name, x, y, z, yaw):
     return modelled(ids, name, x, y, z, yaw, (0.45, 0.9, 0.45), [("chair", "wood")])
 
 
-def box_chair(ids, name, x, y, z, yaw):
-    """A chair of boxes (the armchair, which wants no kitchen chair's looks)."""
-    return piece(ids, name, x, y, z, yaw, (0.45, 0.9, 0.45), [
-        ("seat", (0, 0.45, 0), (0.45, 0.05, 0.45), "wood"),
-        ("back", (0, 0.7, -0.2), (0.45, 0.45, 0.04), "wood"),
-        ("legs", (0, 0.21, 0), (0.38, 0.42, 0.38), "wood")])
+def armchair(ids, name, x, y, z, yaw):
+    """An upholstered armchair, its back at -z; its collider is the small chair's of old, which the bot's runs know."""
+    return modelled(ids, name, x, y, z, yaw, (0.45, 0.9, 0.45), [("armchair", "fabric")])
 
 
 def bed(ids, name, x, y, z, yaw, w=1.6, length=2.1):
@@ -263,27 +252,16 @@ def wardrobe(ids, name, x, y, z, yaw, w=1.4):
 
 
 def shelf(ids, name, x, y, z, yaw, w=1.2, h=1.8, books=True):
-    """Open shelves against a wall behind them (-z). The back and the boards fit
-    between the sides and the boards stand on the back's face, so that no two
-    parts share a face's plane."""
-    inner = w - 0.08
-    parts = [("back", (0, h / 2, -0.17), (inner, h, 0.02), "wood"),
-             ("side L", (-w / 2 + 0.02, h / 2, 0), (0.04, h, 0.36), "wood"),
-             ("side R", (w / 2 - 0.02, h / 2, 0), (0.04, h, 0.36), "wood")]
-    for i in range(4):
-        yy = 0.05 + i * (h - 0.1) / 3
-        parts.append((f"board {i}", (0, yy, 0.01), (inner, 0.03, 0.34), "wood"))
-        if books and i < 3:
-            parts.append((f"books {i}", (-0.1 + 0.08 * i, yy + 0.14, 0), (w * 0.55, 0.25, 0.25),
-                          ("fabric", "paper", "wallpaper")[i]))
-    return piece(ids, name, x, y, z, yaw, (w, h, 0.36), parts)
+    """Open shelves against a wall behind them (-z): the wooden frame and what stands on it."""
+    made = _sized({n: (sw, sh) for n, (sw, sh, _) in props_catalogue.SHELVES.items()}, (w, h))
+    assert (props_catalogue.SHELVES[made][2] != "tins") == books, made
+    return modelled(ids, name, x, y, z, yaw, (w, h, 0.36), [(made + "_frame", "wood"), (made + "_contents", "plaster")])
 
 
-def cabinet(ids, name, x, y, z, yaw, w, h, d, material="wood", top="wood"):
-    return piece(ids, name, x, y, z, yaw, (w, h, d), [
-        ("body", (0, h / 2 - 0.02, 0), (w, h - 0.04, d), material),
-        ("top", (0, h - 0.02, 0), (w + 0.02, 0.04, d + 0.02), top),
-        ("handle", (0, h * 0.75, d / 2 + 0.01), (0.2, 0.02, 0.02), "brass")])
+def cabinet(ids, name, x, y, z, yaw, w, h, d):
+    """A cabinet of the size built (the counter, cooker and refrigerator too), its front to +z."""
+    made = _sized({n: size for n, (size, _, _) in props_catalogue.CABINETS.items()}, (w, h, d))
+    return modelled(ids, name, x, y, z, yaw, (w, h, d), [(made, props_catalogue.CABINETS[made][2])])
 
 
 def bathtub(ids, name, x, y, z, yaw):
@@ -294,35 +272,22 @@ def bathtub(ids, name, x, y, z, yaw):
 def sofa(ids, name, x, y, z, yaw, w=2.4):
     """A sofa, its back at -z. The collider stops at the seat, so that what lies
     on the cushions meets the view's probe first."""
-    return piece(ids, name, x, y, z, yaw, (w, 0.45, 0.9), [
-        ("seat", (0, 0.22, 0.05), (w, 0.44, 0.8), "fabric"),
-        ("back", (0, 0.6, -0.35), (w - 0.02, 0.6, 0.2), "fabric"),
-        # The arms stand a centimetre out of the seat's sides and front.
-        ("arm L", (-w / 2 + 0.09, 0.55, 0.05), (0.2, 0.3, 0.82), "fabric"),
-        ("arm R", (w / 2 - 0.09, 0.55, 0.05), (0.2, 0.3, 0.82), "fabric")])
+    return modelled(ids, name, x, y, z, yaw, (w, 0.45, 0.9), [(_sized({n: s[0] for n, s in props_catalogue.SOFAS.items()}, w), "fabric")])
 
 
 def toilet(ids, name, x, y, z, yaw):
-    return piece(ids, name, x, y, z, yaw, (0.45, 0.8, 0.65), [
-        ("bowl", (0, 0.22, 0.08), (0.4, 0.44, 0.5), "porcelain", "Sphere"),
-        ("tank", (0, 0.55, -0.24), (0.42, 0.5, 0.16), "porcelain")])
+    # The glaze crazed and stained: the house's plaster laid over the porcelain (the rusty metal the
+    # tub takes turns white porcelain orange in the torch).
+    return modelled(ids, name, x, y, z, yaw, (0.45, 0.8, 0.65), [("toilet", "plaster")])
 
 
 def sink(ids, name, x, y, z, yaw):
-    return piece(ids, name, x, y, z, yaw, (0.6, 0.9, 0.45), [
-        ("pedestal", (0, 0.4, -0.05), (0.18, 0.8, 0.18), "porcelain"),
-        ("basin", (0, 0.85, 0), (0.6, 0.12, 0.45), "porcelain"),
-        ("mirror", (0, 1.5, -0.19), (0.5, 0.6, 0.02), "glass")])
+    return modelled(ids, name, x, y, z, yaw, (0.6, 0.9, 0.45), [("sink", "plaster")])
 
 
 def cot(ids, name, x, y, z, yaw):
-    rails = [(f"rail {i}", (-0.6 + 0.1 * i, 0.65, sz * 0.33), (0.025, 0.5, 0.025), "paint_yellow")
-             for i in range(13) for sz in (-1, 1) if i % 2 == 0]
-    return piece(ids, name, x, y, z, yaw, (1.3, 0.9, 0.7), [
-        ("base", (0, 0.3, 0), (1.22, 0.1, 0.7), "wood"),
-        ("mattress", (0, 0.4, 0), (1.2, 0.1, 0.6), "fabric"),
-        ("end L", (-0.63, 0.45, 0), (0.04, 0.9, 0.7), "wood"),
-        ("end R", (0.63, 0.45, 0), (0.04, 0.9, 0.7), "wood")] + rails)
+    """A child's cot: its painted frame and the bedding in it."""
+    return modelled(ids, name, x, y, z, yaw, (1.3, 0.9, 0.7), [("cot_frame", "wood"), ("cot_bedding", "fabric")])
 
 
 def car(ids, name, x, y, z):
@@ -338,9 +303,9 @@ def furniture(ids):
     y1 = STOREY_FLOOR[1]
     f = [
         # Kitchen.
-        cabinet(ids, "Kitchen counter", 0.45, 0, 2.5, 90, 4.0, 0.95, 0.7, top="concrete"),
-        cabinet(ids, "Stove", 0.45, 0, 5.0, 90, 0.7, 0.9, 0.7, material="steel", top="plastic"),
-        cabinet(ids, "Fridge", 7.4, 0, 0.45, 0, 0.8, 1.8, 0.7, material="porcelain", top="porcelain"),
+        cabinet(ids, "Kitchen counter", 0.45, 0, 2.5, 90, 4.0, 0.95, 0.7),
+        cabinet(ids, "Stove", 0.45, 0, 5.0, 90, 0.7, 0.9, 0.7),
+        cabinet(ids, "Fridge", 7.4, 0, 0.45, 0, 0.8, 1.8, 0.7),
         table(ids, "Kitchen table", 4.0, 0, 3.5, 1.6, 1.0),
         chair(ids, "Kitchen chair 1", 4.0, 0, 2.6, 0), chair(ids, "Kitchen chair 2", 4.0, 0, 4.4, 180),
         chair(ids, "Kitchen chair 3", 2.8, 0, 3.5, 90),
@@ -356,14 +321,14 @@ def furniture(ids):
         table(ids, "Coffee table", 15.0, 0, 2.3, 1.2, 0.6, h=0.45),
         cabinet(ids, "Gun cabinet", 19.6, 0, 5.0, -90, 1.4, 0.5, 0.6),
         shelf(ids, "Living room shelf", 19.7, 0, 2.0, -90),
-        box_chair(ids, "Armchair", 17.5, 0, 1.0, -30),
+        armchair(ids, "Armchair", 17.5, 0, 1.0, -30),
         # Study.
         table(ids, "Desk", 16.0, 0, 12.9, 1.6, 0.8),
         chair(ids, "Desk chair", 16.0, 0, 12.1, 180),
         shelf(ids, "Bookcase 1", 19.7, 0, 10.0, -90, w=1.6, h=2.2),
         shelf(ids, "Bookcase 2", 14.0, 0, 13.7, 180, w=1.6, h=2.2),
         # Garage.
-        cabinet(ids, "Workbench", 21.7, 0, 7.5, 180, 2.6, 0.85, 0.7, material="wood", top="rusty_metal"),
+        cabinet(ids, "Workbench", 21.7, 0, 7.5, 180, 2.6, 0.85, 0.7),
         shelf(ids, "Garage shelf", 25.7, 0, 6.0, -90, w=1.4, books=False),
         drum(ids, "Fuel barrel", plan.BARREL.x, 0, plan.BARREL.z),
         # Hall and landing.
@@ -387,7 +352,7 @@ def furniture(ids):
         cabinet(ids, "Dresser", 17.5, y1, 13.7, 180, 1.2, 0.8, 0.45),
         # Yard.
         car(ids, "Car", plan.CAR[0], 0, plan.CAR[1]),
-        cabinet(ids, "Woodpile", 28.5, 0, -6.0, 90, 3.0, 1.1, 1.0, material="wood", top="wood"),
+        cabinet(ids, "Woodpile", 28.5, 0, -6.0, 90, 3.0, 1.1, 1.0),
     ]
     # The chests themselves belong to the game scene; their footprints here keep
     # Gruth's paths clear of them.

@@ -141,6 +141,49 @@ class Location(unittest.TestCase):
         self.assertNotIn("Upper ceiling", names)
 
 
+def model_bounds(path):
+    """The least and greatest corner (the game's frame: glTF's x turned over) of a model file's positions."""
+    from check_gruth_model import accessor_values, read_glb
+    doc, blob = read_glb(path)
+    lo, hi = [math.inf] * 3, [-math.inf] * 3
+    for mesh in doc["meshes"]:
+        for prim in mesh["primitives"]:
+            pos = accessor_values(doc, blob, prim["attributes"]["POSITION"])
+            for i in range(0, len(pos), 3):
+                p = (-pos[i], pos[i + 1], pos[i + 2])
+                lo, hi = [min(a, b) for a, b in zip(lo, p)], [max(a, b) for a, b in zip(hi, p)]
+    return lo, hi
+
+
+class Furniture(unittest.TestCase):
+    # How far a piece's model may reach past its collider's sides (the armchair's arms past the
+    # small chair's box the bot's runs were recorded with): less than the player's 0.35 m radius,
+    # so the view never goes into it.
+    OVERHANG = 0.15
+
+    def test_every_piece_is_drawn_by_models_that_stand_on_the_floor_within_its_collider(self):
+        pieces = location.furniture(Ids())
+        self.assertGreater(len(pieces), 30)
+        for piece in pieces:
+            colliders = [c for c in piece["components"] if c["type"] == "BoxCollider"]
+            if not piece["children"]:
+                continue  # a chest's footprint: the chest is drawn in the game scene
+            with self.subTest(piece["name"]):
+                self.assertEqual(len(colliders), 1)
+                size, centre = colliders[0]["fields"]["Size"], colliders[0]["fields"]["Center"]
+                for part in piece["children"]:
+                    renderer = [c for c in part["components"] if c["type"] == "MeshRenderer"]
+                    self.assertEqual(len(renderer), 1)
+                    self.assertIn("Model", renderer[0]["fields"], f"{part['name']} is drawn as a box")
+                    self.assertEqual(part["transform"]["position"], [0, 0, 0])
+                    self.assertEqual(part["transform"]["rotation"], [0, 0, 0])
+                    lo, hi = model_bounds(os.path.join(ASSETS, renderer[0]["fields"]["Model"]))
+                    self.assertGreater(lo[1], -0.002, f"{part['name']} goes through the floor")
+                    for axis in (0, 2):
+                        self.assertGreater(lo[axis], centre[axis] - size[axis] / 2 - self.OVERHANG, part["name"])
+                        self.assertLess(hi[axis], centre[axis] + size[axis] / 2 + self.OVERHANG, part["name"])
+
+
 class Pictures(unittest.TestCase):
     def test_every_kind_has_an_icon(self):
         for kind in models.KINDS:
