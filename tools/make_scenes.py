@@ -354,12 +354,12 @@ def main_game_scene():
 def test_graphic_scene():
     ids = Ids()
     bench = obj(ids, "Benchmark", comps=[{"type": "QualityBenchmark", "fields": {
-        "acceptableFps": 21, "allowableError": 1, "framesForTest": 60}}])
+        "acceptableFps": 20, "allowableError": 1, "framesForTest": 60}}])
     # What the benchmark draws: a field of wooden crates on a concrete floor in the flashlight's
     # shadowed cone, with lamps about, seen by its own camera. It holds what the quality levels switch
     # (textures and their normal maps, filtering, the flashlight's shadows, more lights than the lower
-    # levels shade), so neighbouring levels draw it at clearly different rates; the wanted rate of 21
-    # (20 with the error) sits in the wide gap between the levels without and with shadows and edge
+    # levels shade), so neighbouring levels draw it at clearly different rates; the wanted rate of 20
+    # (19 with the error) sits in the wide gap between the levels without and with shadows and edge
     # smoothing, on a 2-core machine quiet or with one core busy (docs/perf.md).
     def crate(i):
         b = box(ids, f"Box {i}", ((i % 10) * 2 - 9, 0.5, (i // 10) * 2 + 4), (1, 1, 1),
