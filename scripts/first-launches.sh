@@ -50,9 +50,10 @@ fi
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for i in $(seq 1 "$runs"); do
   data="$work/launch$i"
-  # 900 frames: the loading (with an empty shader cache each preset first builds its programs, hundreds of frames on 2 cores), the presets of 66 timed frames each and the way into the game.
+  # 2000 frames: the loading (with an empty shader cache each preset first builds its programs: hundreds
+  # of frames, nearly a thousand on 15 cores), the presets of 66 timed frames each and the way into the game.
   # A first launch has no shader cache yet either: Mesa's goes in the fresh folder too.
-  MESA_SHADER_CACHE_DIR="$data/shader-cache" "${run[@]}" xvfb-run -a -s "-screen 0 1280x720x24" build/gruth --data-dir "$data" --frames 900 "$@" >/dev/null 2>&1
+  MESA_SHADER_CACHE_DIR="$data/shader-cache" "${run[@]}" xvfb-run -a -s "-screen 0 1280x720x24" build/gruth --data-dir "$data" --frames 2000 "$@" >/dev/null 2>&1
   # the log file's lines start with their time
   rates="$(grep -E '\[info\] [0-9]+/ \(' "$data/gruth.log" | sed 's/.*= //' | tr '\n' ' ' || true)"
   stored="$(grep -o '"LastQualityPresetKey": *[0-9]*' "$data/prefs.json" | grep -o '[0-9]*$' || echo none)"
