@@ -13,6 +13,7 @@
 #include <iostream>
 #include <random>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
@@ -178,9 +179,13 @@ int RunGame(const CommandLine& options) {
         benchRoute = &engine.AddSystem<BenchRoute>(*BenchRoute::Find(options.benchRoute), std::move(ro));
     }
 
-    // Every scene file is checked before the first frame: a broken one stops the game here.
+    // Every scene file is checked before the first frame: a broken one stops the game here. The
+    // sounds the check decodes are kept for the loads, which would otherwise decode them again.
     std::vector<std::string> errors;
-    if (!engine.Scenes().ValidateAll(errors)) {
+    AudioClip::HoldDecoded(true);
+    const bool valid = engine.Scenes().ValidateAll(errors);
+    AudioClip::HoldDecoded(false);
+    if (!valid) {
         for (const std::string& e : errors) std::cerr << "gruth: " << e << "\n";
         std::cerr << "gruth: " << errors.size() << " problem(s) in the scene files; not starting\n";
         return 3;

@@ -50,13 +50,18 @@ fi
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for i in $(seq 1 "$runs"); do
   data="$work/launch$i"
-  # 450 frames: the loading, five presets of 66 frames each (5 untimed) and the way into the game.
+  # 2000 frames: the loading (with an empty shader cache each preset first builds its programs: hundreds
+  # of frames, nearly a thousand on 15 cores), the presets of 66 timed frames each and the way into the game.
   # A first launch has no shader cache yet either: Mesa's goes in the fresh folder too.
-  MESA_SHADER_CACHE_DIR="$data/shader-cache" "${run[@]}" xvfb-run -a -s "-screen 0 1280x720x24" build/gruth --data-dir "$data" --frames 450 "$@" >/dev/null 2>&1
+  MESA_SHADER_CACHE_DIR="$data/shader-cache" "${run[@]}" xvfb-run -a -s "-screen 0 1280x720x24" build/gruth --data-dir "$data" --frames 2000 "$@" >/dev/null 2>&1
   # the log file's lines start with their time
-  rates="$(grep -E '\[info\] [0-9]+/ \(' "$data/gruth.log" | sed 's/.*= //' | tr '\n' ' ')"
+  rates="$(grep -E '\[info\] [0-9]+/ \(' "$data/gruth.log" | sed 's/.*= //' | tr '\n' ' ' || true)"
   stored="$(grep -o '"LastQualityPresetKey": *[0-9]*' "$data/prefs.json" | grep -o '[0-9]*$' || echo none)"
-  closed="$(grep -o 'Loading screen closed at .*' "$data/gruth.log" | head -1 | sed 's/Loading screen closed at //')"
-  echo "launch $i: frames per second by preset: ${rates}-> stored preset $stored; loading screen closed at ${closed:-?}"
+  closed="$(grep -o 'Loading screen closed at .*' "$data/gruth.log" | head -1 | sed 's/Loading screen closed at //' || true)"
+  # Frames of 100 ms or more (the engine logs them) before the benchmark applies its first preset and
+  # after it has stored one: the loading screen apart from the benchmark's own building and timing.
+  before="$(awk '/SetQualityLevel/ { exit } /Slow frame/ { n++; sub(/.*: /, ""); if ($1 + 0 > m) m = $1 + 0 } END { print n + 0 " (longest " m + 0 " ms)" }' "$data/gruth.log")"
+  after="$(awk '/\] [0-9]+\/ \(/ { n = 0; m = 0; on = 1; next } /Loading screen closed/ { exit } on && /Slow frame/ { n++; sub(/.*: /, ""); if ($1 + 0 > m) m = $1 + 0 } END { print n + 0 " (longest " m + 0 " ms)" }' "$data/gruth.log")"
+  echo "launch $i: frames per second by preset: ${rates}-> stored preset $stored; loading screen closed at ${closed:-?}; slow frames before the benchmark ${before}, after it ${after}"
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -354,15 +354,31 @@ def main_game_scene():
 def test_graphic_scene():
     ids = Ids()
     bench = obj(ids, "Benchmark", comps=[{"type": "QualityBenchmark", "fields": {
-        "acceptableFps": 30, "allowableError": 1, "framesForTest": 60}}])
-    # What the benchmark draws: a lit field of boxes in fog, seen by its own camera.
-    boxes = [box(ids, f"Box {i}", ((i % 10) * 2 - 9, 0.5, (i // 10) * 2 + 4), (1, 1, 1),
-                 (0.3 + 0.05 * (i % 5), 0.25, 0.2, 1), rot=(0, i * 17 % 90, 0)) for i in range(100)]
+        "acceptableFps": 20, "allowableError": 1, "framesForTest": 60}}])
+    # What the benchmark draws: a field of wooden crates on a concrete floor in the flashlight's
+    # shadowed cone, with lamps about, seen by its own camera. It holds what the quality levels switch
+    # (textures and their normal maps, filtering, the flashlight's shadows, more lights than the lower
+    # levels shade), so neighbouring levels draw it at clearly different rates; the wanted rate of 20
+    # (19 with the error) sits in the wide gap between the levels without and with shadows and edge
+    # smoothing, on a 2-core machine quiet or with one core busy (docs/perf.md).
+    def crate(i):
+        b = box(ids, f"Box {i}", ((i % 10) * 2 - 9, 0.5, (i // 10) * 2 + 4), (1, 1, 1),
+                (0.85 + 0.03 * (i % 5), 0.8, 0.75, 1), rot=(0, i * 17 % 90, 0))
+        b["components"][0]["fields"].update({"Texture": "textures/wood.png", "NormalMap": "textures/wood_n.png"})
+        return b
+    boxes = [crate(i) for i in range(100)]
+    floor = box(ids, "BenchFloor", (0, -0.05, 12), (24, 0.1, 24), (0.8, 0.8, 0.8, 1))
+    floor["components"][0]["fields"].update({"Texture": "textures/concrete.png", "TextureScale": 6,
+                                            "NormalMap": "textures/concrete_n.png"})
+    lamps = [obj(ids, f"BenchLamp {i}", (x, 2.5, z), comps=[{"type": "Light", "fields": {
+        "Type": "Point", "Color": [1, 0.8, 0.6], "Intensity": 1.5, "Range": 8}}])
+        for i, (x, z) in enumerate([(-6, 6), (6, 6), (-6, 14), (6, 14), (0, 10), (0, 20)])]
     scene = [bench,
              obj(ids, "BenchCamera", (0, 3, -4), (20, 0, 0), comps=[{"type": "Camera", "fields": {"FarClipPlane": 60}}],
-                 children=[obj(ids, "BenchSpot", comps=[{"type": "Light", "fields": {"Type": "Spot", "Intensity": 2, "Range": 30, "SpotAngle": 50}}])]),
+                 children=[obj(ids, "BenchSpot", comps=[{"type": "Light", "fields": {
+                     "Type": "Spot", "Intensity": 2, "Range": 30, "SpotAngle": 50, "Shadows": True}}])]),
              obj(ids, "BenchLight", rot=(45, 30, 0), comps=[{"type": "Light", "fields": {"Type": "Directional", "Intensity": 0.4}}]),
-             obj(ids, "BenchBoxes", children=boxes)]
+             floor, obj(ids, "BenchBoxes", children=boxes)] + lamps
     write("TestGraphicScene", scene)
 
 

@@ -15,10 +15,17 @@
 namespace engine {
 namespace {
 
-std::map<std::string, std::weak_ptr<const AudioClip>>& Cache() {
-    static std::map<std::string, std::weak_ptr<const AudioClip>> cache;
+struct Cached {
+    std::weak_ptr<const AudioClip> clip;
+    AudioClipRef held;  // kept decoded for the next Load after a hold
+};
+
+std::map<std::string, Cached>& Cache() {
+    static std::map<std::string, Cached> cache;
     return cache;
 }
+
+bool holding = false;
 
 bool ReadAll(const std::string& file, std::vector<uint8_t>& out, std::string& error) {
     std::string bytes;
@@ -106,19 +113,25 @@ AudioClipRef AudioClip::Load(const AssetPath& asset, std::string* error) {
         return nullptr;
     }
     auto& cache = Cache();
-    if (auto it = cache.find(file); it != cache.end())
-        if (auto clip = it->second.lock()) return clip;
+    if (auto it = cache.find(file); it != cache.end()) {
+        if (auto clip = it->second.clip.lock()) {
+            if (!holding) it->second.held.reset();  // handed on: from now on its users keep it
+            return clip;
+        }
+    }
     auto loaded = LoadFile(file, error);
     if (!loaded) return nullptr;
     auto clip = std::const_pointer_cast<AudioClip>(loaded);
     clip->path = asset;
-    cache[file] = clip;
+    cache[file] = {clip, holding ? AudioClipRef(clip) : nullptr};
     return clip;
 }
 
 void AudioClip::TrimCache() {
-    std::erase_if(Cache(), [](const auto& entry) { return entry.second.expired(); });
+    std::erase_if(Cache(), [](const auto& entry) { return entry.second.clip.expired(); });
 }
+
+void AudioClip::HoldDecoded(bool on) { holding = on; }
 
 std::string FieldTraits<AudioClipRef>::Read(AudioClipRef& out, const Json& v, const RefContext&) {
     if (v.is_null()) {

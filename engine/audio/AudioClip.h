@@ -31,6 +31,11 @@ public:
                                  std::function<std::vector<int16_t>()> decode);
     // Drops clips no one holds any more from the cache.
     static void TrimCache();
+    // While held, every clip decoded stays decoded after its last user lets it go, until the next
+    // Load once the hold is over hands it on. The check of every scene before the first frame
+    // decodes each clip (a bad one is reported there), and the loads that follow take those copies
+    // instead of decoding them all again.
+    static void HoldDecoded(bool on);
 
     const std::string& Name() const { return name; }
     const AssetPath& Path() const { return path; }

@@ -1,6 +1,7 @@
 #include "game/loader/FirstSceneLoader.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/QualitySettings.h"
 #include "game/loader/SceneNamesUtility.h"
 #include "game/settings/QualityManager.h"
 
@@ -22,6 +23,10 @@ void FirstSceneLoader::Start() {
         loader->LoadScene(SceneNamesUtility::NameOf(S::MainGameScene), LoadSceneMode::Additive);
         return;
     }
+    // No preset yet: until the benchmark applies its first one the loading screen would draw at the
+    // engine's default level, which on a slow machine is the most expensive thing on screen. The
+    // cheapest level keeps the gear turning; the benchmark chooses the real one.
+    QualitySettings::SetQualityLevel(0, true);
     loader->LoadScene(SceneNamesUtility::NameOf(S::TestGraphicScene), LoadSceneMode::Additive);
     loader->MakePause(1);
 }

@@ -28,10 +28,13 @@ double LoadAverage() {
 }
 
 // One first launch in a window under Xvfb, through the benchmark into the game; the preset it stored, or -1.
+// A first launch has no shader cache yet: Mesa's goes in the fresh data folder too, so the quiet and
+// the loaded launch build the same programs. 2000 frames: every preset's programs built and timed on
+// any machine (nearly a thousand frames on 15 cores), and the way into the game.
 int FirstLaunchPreset() {
     testing_support::TempFolder data;
-    int rc = testing_support::Spawn({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", GRUTH_BINARY, "--data-dir",
-                                     data.Path(), "--frames", "450"});
+    int rc = testing_support::Spawn({"env", "MESA_SHADER_CACHE_DIR=" + data.File("shader-cache"), "xvfb-run", "-a", "-s",
+                                     "-screen 0 1280x720x24", GRUTH_BINARY, "--data-dir", data.Path(), "--frames", "2000"});
     EXPECT_EQ(rc, 0);
     std::ifstream in(data.File("prefs.json"));
     if (!in) return -1;

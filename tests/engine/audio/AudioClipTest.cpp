@@ -124,6 +124,28 @@ TEST(AudioClip, LoadsWavAndVorbisAndSharesThem) {
     }
 }
 
+TEST(AudioClip, AClipDecodedWhileHeldWaitsForTheNextLoadThenBelongsToItsUsers) {
+    Assets::SetRoot(FixturePath(""));
+    const AssetPath path{"audio/beep.ogg"};
+    std::weak_ptr<const AudioClip> checked;
+    AudioClip::HoldDecoded(true);
+    checked = AudioClip::Load(path);  // the check's own copy, dropped at once as a check drops its objects
+    AudioClip::HoldDecoded(false);
+    ASSERT_FALSE(checked.expired()) << "the checked clip stays decoded for the load";
+    std::weak_ptr<const AudioClip> loaded;
+    {
+        AudioClipRef clip = AudioClip::Load(path);
+        EXPECT_EQ(clip, checked.lock()) << "the load takes the checked copy instead of decoding again";
+        loaded = clip;
+    }
+    EXPECT_TRUE(loaded.expired()) << "once handed on, the clip goes with its last user";
+    std::string error;
+    AudioClip::HoldDecoded(true);
+    EXPECT_FALSE(AudioClip::Load(AssetPath{"audio/missing.ogg"}, &error)) << "a hold still reports a bad clip";
+    AudioClip::HoldDecoded(false);
+    EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+}
+
 TEST(AudioClip, ExplainsWhyAFileCannotBeLoaded) {
     TempFolder tmp;
     tmp.Write("noise.wav", "this is no sound");

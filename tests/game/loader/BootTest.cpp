@@ -62,6 +62,16 @@ TEST(Boot, TheFirstLaunchRunsTheBenchmarkBehindAPauseAndThenLoadsTheGame) {
     EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
 }
 
+TEST(Boot, TheFirstLaunchsLoadingScreenDrawsAtTheCheapestLevelUntilTheBenchmarkAppliesItsFirstPreset) {
+    TestEngine env(FixturePath("loader"), std::make_unique<SteadyClock>());
+    QualitySettings::SetQualityLevel(3, true);
+    LogCapture log;
+    env.Load("FirstScene");
+    env.Frames(2);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
+    EXPECT_EQ(log.Count("SetQualityLevel"), 0) << "no preset is applied before the benchmark's";
+}
+
 TEST(Boot, LaterLaunchesGoStraightToTheGameWithTheStoredPreset) {
     TestEngine env(FixturePath("loader"));
     env.Get().Prefs().SetInt("LastQualityPresetKey", 1);
