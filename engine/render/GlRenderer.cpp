@@ -217,10 +217,11 @@ void GlRenderer::Render() {
     window.DrawableSize(w, h);
     if (w <= 0 || h <= 0) return;  // minimised
     window.SetVSync(QualitySettings::Current().vSync);
-    if (programsFor != QualitySettings::GetQualityLevel()) {
+    if (programsFor != QualitySettings::GetQualityLevel() || programsTrying != QualitySettings::Trying()) {
         // A scene came in (the loading bar is up) or the level changed: every
         // program it may want now, rather than one by one in the middle of a walk.
         programsFor = QualitySettings::GetQualityLevel();
+        programsTrying = QualitySettings::Trying();  // a level kept after trying is drawn once in full
         programsDone = false;
         programsBuilt = 0;
         programsFrames = 0;

@@ -74,6 +74,7 @@ private:
     unsigned long frames = 0;
     double lastSwap = 0;
     int programsFor = -1;  // the quality level whose programs are being built; -1 after a scene load
+    bool programsTrying = false;  // whether they were built for a level only being tried
     bool programsDone = false;
     size_t programsBuilt = 0, programsFrames = 0;
     double programsMs = 0;

@@ -46,6 +46,11 @@ public:
     // without a renderer. What times frames (the graphics benchmark) waits for it.
     static bool Prepared() { return !preparing; }
     static void SetPreparing(bool value) { preparing = value; }
+    // True while levels are only being tried (a benchmark stepping through them): the renderer
+    // still builds each level's programs but does not draw every one of them once behind the bar,
+    // which on a software driver costs seconds a level; what is drawn compiles when first drawn.
+    static bool Trying() { return trying; }
+    static void SetTrying(bool value) { trying = value; }
     static std::vector<std::string> Names();
     static int Count();
 
@@ -57,6 +62,7 @@ public:
 
 private:
     static inline bool preparing = false;
+    static inline bool trying = false;
 };
 
 }  // namespace engine

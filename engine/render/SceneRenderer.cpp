@@ -537,7 +537,8 @@ void SceneRenderer::DrawDecals() {
 }
 
 void SceneRenderer::Draw() {
-    if (!hasCamera || flat) warmPrograms.clear();  // nothing to draw them in: they are compiled when first drawn, as before
+    // Nothing to draw them in, or a level only being tried: they are compiled when first drawn.
+    if (!hasCamera || flat || QualitySettings::Trying()) warmPrograms.clear();
     if (!hasCamera) return;
     UpdateSampler();
     glEnable(GL_DEPTH_TEST);

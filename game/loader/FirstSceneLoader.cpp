@@ -25,8 +25,10 @@ void FirstSceneLoader::Start() {
     }
     // No preset yet: until the benchmark applies its first one the loading screen would draw at the
     // engine's default level, which on a slow machine is the most expensive thing on screen. The
-    // cheapest level keeps the gear turning; the benchmark chooses the real one.
+    // cheapest level keeps the gear turning; the benchmark chooses the real one, and until it has,
+    // no level is worth drawing every program of once.
     QualitySettings::SetQualityLevel(0, true);
+    QualitySettings::SetTrying(true);  // until the benchmark keeps one
     loader->LoadScene(SceneNamesUtility::NameOf(S::TestGraphicScene), LoadSceneMode::Additive);
     loader->MakePause(1);
 }

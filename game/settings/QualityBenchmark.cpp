@@ -52,6 +52,7 @@ void QualityBenchmark::BeginTest() {
     currentPresetInTest = 0;
     presetsNumber = manager ? manager->GetPresetsNumber() : 0;
     if (debug) fpsPerPreset.assign(static_cast<size_t>(presetsNumber), 0.0f);
+    QualitySettings::SetTrying(true);
     if (manager) manager->SetQualityPreset(0);
     frameCounter = 0;
     warmUpLeft = warmUpFrames;
@@ -113,6 +114,7 @@ void QualityBenchmark::EndTest() {
         Log::Info(line);
     }
     bestPreset = std::clamp(bestPreset, 0, std::max(0, presetsNumber - 1));
+    QualitySettings::SetTrying(false);
     if (QualityManager* manager = QualityManager::Instance()) manager->SetQualityPreset(bestPreset);
     QualityManager::SaveQualityPresetAsDefault(bestPreset);
     if (SceneLoader* loader = SceneLoader::Instance()) {

@@ -139,6 +139,28 @@ TEST(Benchmark, BuildingALevelsShadersIsNotTimed) {
     QualitySettings::SetPreparing(false);
 }
 
+// The levels the benchmark steps through are only tried: the renderer is told so, and skips
+// drawing each level's every program once (seconds a level on a software driver). The level it
+// keeps is not a tried one, or the game would be played without that warm-up.
+class TryingClock final : public IClock {
+public:
+    explicit TryingClock(int& triedFrames_) : triedFrames(triedFrames_) {}
+    double Now() override {
+        triedFrames += QualitySettings::Trying();
+        return t += 1.0 / 64;
+    }
+    int& triedFrames;  // the engine owns the clock: the count outlives it
+    double t = 0;
+};
+
+TEST(Benchmark, TheLevelsItStepsThroughAreTriedAndTheOneItKeepsIsNot) {
+    int triedFrames = 0;
+    BenchRun r = Benchmark(R"({"framesForTest": 16})", std::make_unique<TryingClock>(triedFrames));
+    EXPECT_EQ(r.stored, 2);
+    EXPECT_GE(triedFrames, 3 * 16) << "every timed frame at a tried level";
+    EXPECT_FALSE(QualitySettings::Trying());
+}
+
 TEST(QualityManager, RestoresTheStoredPresetAtStart) {
     struct Case {
         int stored;
