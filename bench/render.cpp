@@ -147,6 +147,10 @@ void BuildScene() {
     }
 }
 
+// Every benchmark here counts its rounds by the wall clock (UseRealTime): the
+// frame's work runs on the driver's threads while this one waits in glFinish,
+// so a count chosen by this thread's CPU time ran each level for a minute or
+// more instead of the two seconds asked for.
 void BM_ClearAndPresent(benchmark::State& state) {
     Stage& s = TheStage();
     for (auto _ : state) {
@@ -154,7 +158,7 @@ void BM_ClearAndPresent(benchmark::State& state) {
         glFinish();
     }
 }
-BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 // One warm-up frame, then the timed frames (each waited for), with what was drawn.
 void TimeSceneFrames(benchmark::State& state, Stage& s) {
@@ -175,7 +179,7 @@ void BM_LitSceneFrame(benchmark::State& state) {
     state.SetLabel(QualitySettings::Current().name);
     TimeSceneFrames(state, s);
 }
-BENCHMARK(BM_LitSceneFrame)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_LitSceneFrame)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 // Args: the quality level, and whether it reads the surfaces' normal maps (1)
 // or leaves them out (0): what the bumps cost a frame. The level table is the
@@ -198,7 +202,7 @@ void BM_NormalMaps(benchmark::State& state) {
     TimeSceneFrames(state, s);
     QualitySettings::Load(QualitySettings::DefaultFile(), error);
 }
-BENCHMARK(BM_NormalMaps)->ArgsProduct({{0, 1, 2, 3, 5}, {0, 1}})->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_NormalMaps)->ArgsProduct({{0, 1, 2, 3, 5}, {0, 1}})->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 // The floor: the same frame and geometry at Medium's picture (full scale, no
 // multisampling), every mesh in flat colour without light, fog or texture.
@@ -210,7 +214,7 @@ void BM_FlatFrame(benchmark::State& state) {
     TimeSceneFrames(state, s);
     s.renderer->Scene()->SetFlat(false);
 }
-BENCHMARK(BM_FlatFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_FlatFrame)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 // Arg: the quality level. The same frame with every mesh switched off: the HUD,
 // the shadow map's clear, the offscreen target and its resolve, the engine's steps.
@@ -228,7 +232,7 @@ void BM_HudOnlyFrame(benchmark::State& state) {
     }
     for (MeshRenderer* m : meshes) m->SetEnabled(true);
 }
-BENCHMARK(BM_HudOnlyFrame)->Arg(2)->Arg(5)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_HudOnlyFrame)->Arg(2)->Arg(5)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 // Gruth as the game draws it: the skinned body with its joints under it,
 // standing 3 m ahead in the flashlight, an arm raised.
@@ -272,7 +276,7 @@ void BM_GruthFrame(benchmark::State& state) {
     TimeSceneFrames(state, s);
     TheFigure()->SetEnabled(false);
 }
-BENCHMARK(BM_GruthFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_GruthFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 // What skinning alone costs: the figure's vertices run through the lit program
 // (six lights, as Medium) with its triangles thrown away before they are drawn,
@@ -303,7 +307,7 @@ void BM_GruthSkinning(benchmark::State& state) {
     state.counters["vertices"] = static_cast<double>(meshes.Items()[0].model->vertices.size());
     figure->SetEnabled(false);
 }
-BENCHMARK(BM_GruthSkinning)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_GruthSkinning)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 }  // namespace
 

@@ -61,7 +61,8 @@ void SceneRenderer::Release() {
     skinned.Release();
     shadow.Release();
     if (sampler) glDeleteSamplers(1, &sampler);
-    sampler = 0;
+    if (normalSampler) glDeleteSamplers(1, &normalSampler);
+    sampler = normalSampler = 0;
     samplerFilter = samplerAnisotropy = -1;
 }
 
@@ -493,9 +494,12 @@ void SceneRenderer::UpdateSampler() {
     const RenderQualityLevel& q = QualitySettings::Current();
     if (!sampler) {
         glGenSamplers(1, &sampler);
-        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glGenSamplers(1, &normalSampler);
+        for (GLuint s : {sampler, normalSampler}) {
+            glSamplerParameteri(s, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glSamplerParameteri(s, GL_TEXTURE_WRAP_T, GL_REPEAT);
+            glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        }
     }
     const int filter = static_cast<int>(q.textureFilter);
     if (filter != samplerFilter) {
@@ -503,11 +507,16 @@ void SceneRenderer::UpdateSampler() {
         // there, and only the few magnified pixels pay for it.
         static constexpr GLint minFilter[] = {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_LINEAR};
         glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter[filter]);
+        // The normal maps read one mip level, never two: blending two levels of
+        // bumps is not seen under the lights, and the second level's four texels
+        // were most of what the bumps cost a frame at Ultra on a software driver.
+        glSamplerParameteri(normalSampler, GL_TEXTURE_MIN_FILTER, minFilter[std::min(filter, 1)]);
         samplerFilter = filter;
     }
     if (q.anisotropy != samplerAnisotropy) {
         if (maxAnisotropy >= 1)
-            glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(static_cast<float>(q.anisotropy), maxAnisotropy));
+            for (GLuint s : {sampler, normalSampler})
+                glSamplerParameterf(s, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(static_cast<float>(q.anisotropy), maxAnisotropy));
         samplerAnisotropy = q.anisotropy;
     }
 }
@@ -552,7 +561,7 @@ void SceneRenderer::Draw() {
     glActiveTexture(GL_TEXTURE0);
     ScenePrograms::Program* current = nullptr;
     glBindSampler(0, sampler);
-    glBindSampler(2, sampler);  // the normal maps repeat and shrink as their textures do
+    glBindSampler(2, normalSampler);  // the normal maps repeat and shrink as their textures do
     uint32_t scissor = 0;
     for (const Group& g : groups) {
         if (g.scissor != scissor) {

@@ -190,7 +190,7 @@ private:
     double firstDrawSeconds = 0, firstDrawSince = -1;
     // How surface textures are read: wrapping, mipmaps and anisotropy of the
     // current quality level (the textures' own settings are the UI's).
-    GLuint sampler = 0;
+    GLuint sampler = 0, normalSampler = 0;  // the colour textures' and the normal maps'
     int samplerFilter = -1, samplerAnisotropy = -1;
     float maxAnisotropy = 0;  // 0: the driver has none
 };
