@@ -68,21 +68,30 @@ def triangles(doc, blob, primitive):
     return out
 
 
-def compare(a_path, b_path):
-    da, ba = read_glb(a_path)
-    db, bb = read_glb(b_path)
+def compare_meshes(da, ba, db, bb, triangles_of):
+    """What differs between two read models' documents and triangles (`triangles_of` gives a primitive's
+    triangles in a canonical order, as (corners, normals)), or None: normals may differ by rounding."""
     if da != db:
         keys = [k for k in set(da) | set(db) if da.get(k) != db.get(k)]
         return f"the documents differ in {sorted(keys)}"
     for mesh in da["meshes"]:
         for n, prim in enumerate(mesh["primitives"]):
-            ta, tb = triangles(da, ba, prim), triangles(db, bb, prim)
+            ta, tb = triangles_of(da, ba, prim), triangles_of(db, bb, prim)
             if [t[0] for t in ta] != [t[0] for t in tb]:
                 return f"primitive {n} of {mesh['name']} has other triangles"
             for (_, na), (_, nb) in zip(ta, tb):
                 worst = max(abs(x - y) for ca, cb in zip(na, nb) for x, y in zip(ca, cb))
                 if worst > 1e-3:
                     return f"primitive {n} of {mesh['name']}: a normal differs by {worst:.4f}"
+    return None
+
+
+def compare(a_path, b_path):
+    da, ba = read_glb(a_path)
+    db, bb = read_glb(b_path)
+    problem = compare_meshes(da, ba, db, bb, triangles)
+    if problem:
+        return problem
     # The skin's inverse bind matrices.
     for skin in da["skins"]:
         va, vb = accessor_values(da, ba, skin["inverseBindMatrices"]), accessor_values(db, bb, skin["inverseBindMatrices"])

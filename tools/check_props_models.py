@@ -19,7 +19,7 @@ TOOLS = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, TOOLS)
 
 import props_catalogue  # noqa: E402
-from check_gruth_model import accessor_values, read_glb  # noqa: E402
+from check_gruth_model import accessor_values, compare_meshes, read_glb  # noqa: E402
 
 MODELS = props_catalogue.MODELS_DIR
 NOT_PROPS = {"gruth.glb"}  # tools/gruth_blender.py's, checked by tools/check_gruth_model.py
@@ -47,18 +47,7 @@ def compare(committed, rebuilt):
     da, ba = read_glb(committed)
     db, bb = read_glb(rebuilt)
     # Accessor and view sizes follow the corners' count, which the order may not change.
-    if da != db:
-        return f"the documents differ in {sorted(k for k in set(da) | set(db) if da.get(k) != db.get(k))}"
-    for mesh in da["meshes"]:
-        for n, prim in enumerate(mesh["primitives"]):
-            ta, tb = triangles(da, ba, prim), triangles(db, bb, prim)
-            if [t[0] for t in ta] != [t[0] for t in tb]:
-                return f"primitive {n} of {mesh['name']} has other triangles"
-            for (_, na), (_, nb) in zip(ta, tb):
-                worst = max(abs(x - y) for ca, cb in zip(na, nb) for x, y in zip(ca, cb))
-                if worst > 1e-3:
-                    return f"primitive {n} of {mesh['name']}: a normal differs by {worst:.4f}"
-    return None
+    return compare_meshes(da, ba, db, bb, triangles)
 
 
 def main():

@@ -16,9 +16,11 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedModel.h"
+#include "tests/support/GlbBytes.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
+using testing_support::PackGlb;
 using testing_support::TestEngine;
 
 namespace {
@@ -48,18 +50,7 @@ struct TinyStaticGlb {
         std::memcpy(bin.data(), pos, 36);
         std::memcpy(bin.data() + 36, nor, 36);
         std::memcpy(bin.data() + 72, idx, 6);
-        Json j = json;
-        j["buffers"][0]["byteLength"] = bin.size();
-        std::string text = j.dump();
-        while (text.size() % 4) text += ' ';
-        std::vector<unsigned char> out;
-        auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i))); };
-        u32(0x46546C67), u32(2), u32(static_cast<uint32_t>(12 + 8 + text.size() + 8 + bin.size()));
-        u32(static_cast<uint32_t>(text.size())), u32(0x4E4F534A);
-        out.insert(out.end(), text.begin(), text.end());
-        u32(static_cast<uint32_t>(bin.size())), u32(0x004E4942);
-        out.insert(out.end(), bin.begin(), bin.end());
-        return out;
+        return PackGlb(json, bin);
     }
 };
 
