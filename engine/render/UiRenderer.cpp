@@ -58,12 +58,18 @@ UiRenderer::UiRenderer(const std::string& folder) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(16));
     glBindVertexArray(0);
+    glGenSamplers(1, &magnifier);
+    glSamplerParameteri(magnifier, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(magnifier, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(magnifier, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(magnifier, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     vertices.reserve(6 * 1024);
     ready = true;
 }
 
 UiRenderer::~UiRenderer() {
     for (auto& [k, a] : atlases) glDeleteTextures(1, &a.texture);
+    if (magnifier) glDeleteSamplers(1, &magnifier);
     if (vbo) glDeleteBuffers(1, &vbo);
     if (vao) glDeleteVertexArrays(1, &vao);
 }
@@ -91,16 +97,18 @@ void UiRenderer::Sliced(const UiRect& px, float border, float drawn, int tw, int
             if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j]) Quad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], c);
 }
 
-void UiRenderer::Use(GLuint texture, bool glyphs) {
-    if (texture == currentTexture && glyphs == currentGlyphs) return;
+void UiRenderer::Use(GLuint texture, bool glyphs, bool magnified) {
+    if (texture == currentTexture && glyphs == currentGlyphs && magnified == currentMagnified) return;
     Flush();
     currentTexture = texture;
     currentGlyphs = glyphs;
+    currentMagnified = magnified;
 }
 
 void UiRenderer::Flush() {
     if (vertices.empty()) return;
     glBindTexture(GL_TEXTURE_2D, currentTexture);
+    glBindSampler(0, currentMagnified ? magnifier : 0);
     glUniform1i(shader.Uniform("uGlyphs"), currentGlyphs ? 1 : 0);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
@@ -203,6 +211,7 @@ void UiRenderer::Draw(const std::vector<UiDrawItem>& items, int w, int h) {
             continue;
         }
         GLuint tex = textures.White();
+        bool magnified = false;
         if (auto* img = dynamic_cast<const Image*>(item.graphic)) {
             if (!img->Sprite.Empty()) {
                 std::string file = Assets::File(img->Sprite);
@@ -215,15 +224,23 @@ void UiRenderer::Draw(const std::vector<UiDrawItem>& items, int w, int h) {
                     Sliced(px, img->Border, img->Border * item.scale, tw, th, c);
                     continue;
                 }
+                // A picture drawn larger than it is (a vignette over the whole view) reads
+                // only its full-size level: the same pixels, but a software rasteriser then
+                // no longer works out a level for every pixel, a third of what a
+                // full-window picture costs it.
+                magnified = item.place.IsIdentity() && tw > 0 && th > 0 && px.width >= static_cast<float>(tw) &&
+                            px.height >= static_cast<float>(th);
             }
         } else if (auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
             if (raw->Pixels()) tex = textures.Pixels(raw->Pixels());
             else if (!raw->Texture.Empty()) tex = textures.File(Assets::File(raw->Texture));
         }
-        Use(tex, false);
+        Use(tex, false, magnified);
         Quad(px.x, px.y, px.XMax(), px.YMax(), 0, 0, 1, 1, c);
     }
     Flush();
+    glBindSampler(0, 0);
+    currentMagnified = false;
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     DropUnusedAtlases();

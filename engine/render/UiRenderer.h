@@ -43,7 +43,9 @@ private:
     // A framed picture of `tw` x `th` pixels over `px`: its `border` pixels at each edge
     // drawn `drawn` pixels wide (at most half the rectangle), the middle stretched.
     void Sliced(const UiRect& px, float border, float drawn, int tw, int th, const Color& c);
-    void Use(GLuint texture, bool glyphs);
+    // `magnified`: the picture is drawn at least as large as it is, so its smaller
+    // levels are never read and it samples through `magnifier` (see Draw).
+    void Use(GLuint texture, bool glyphs, bool magnified = false);
     void Flush();
     void DrawText(const Text& text, const UiRect& px, float scale, Color color);
     Atlas* AtlasFor(const std::string& fontFile, int pixelSize);
@@ -55,8 +57,10 @@ private:
     TextureCache textures;
     std::vector<Vertex> vertices;
     UiMatrix place;  // of the item being drawn, in window pixels
+    GLuint magnifier = 0;  // a sampler without the smaller levels
     GLuint currentTexture = 0;
     bool currentGlyphs = false;
+    bool currentMagnified = false;
     std::map<std::string, std::shared_ptr<FontFace>> faces;
     std::map<std::pair<std::string, int>, Atlas> atlases;
     std::vector<uint32_t> codepoints;
