@@ -211,11 +211,15 @@ def build_body(mats):
             poly.material_index = ids["Trousers"]
         else:
             poly.material_index = ids["Coat"]
-    # The sleeves are tubes of their own (build_sleeves): the arm under each goes.
+    # The sleeves are tubes of their own (build_sleeves): the arm under each goes, and so does the chest
+    # the coat hides (it closes over it down to the belt): corners nobody sees cost the skinning.
     bm = bmesh.new()
     bm.from_mesh(obj.data)
-    hidden = [f for f in bm.faces if f.material_index == ids["Coat"] and abs(f.calc_center_median().x) > 0.215
-              and -0.03 < f.calc_center_median().z < 0.58]
+
+    def hidden_face(f):
+        c = f.calc_center_median()  # Blender frame: game y is z
+        return f.material_index == ids["Coat"] and ((abs(c.x) > 0.215 and -0.03 < c.z < 0.58) or (abs(c.x) < 0.2 and 0.1 < c.z < 0.58))
+    hidden = [f for f in bm.faces if hidden_face(f)]
     bmesh.ops.delete(bm, geom=hidden, context="FACES")
     bm.to_mesh(obj.data)
     bm.free()
@@ -230,7 +234,7 @@ def build_body(mats):
 def build_head(mats):
     """The skull and face of tools/gruth_head.py on a finer sphere, the eyes and teeth in it.
     Returns the parts, and for the head each vertex's point on the unit sphere (its texture's place)."""
-    bpy.ops.mesh.primitive_uv_sphere_add(segments=40, ring_count=30, radius=1.0)
+    bpy.ops.mesh.primitive_uv_sphere_add(segments=32, ring_count=24, radius=1.0)
     head = bpy.context.active_object
     head.name = "Head"
     centre = Vector(gruth_rig.absolute("Head")) + Vector(gruth_head.CENTRE_ABOVE_JOINT)
@@ -252,7 +256,7 @@ def build_head(mats):
     parts = [head]
     # The eyes: small and wet, far back in the dark of the sockets.
     for e in gruth_head.EYES:
-        bpy.ops.mesh.primitive_uv_sphere_add(segments=10, ring_count=6, radius=0.0115)
+        bpy.ops.mesh.primitive_uv_sphere_add(segments=8, ring_count=5, radius=0.0115)
         eye = bpy.context.active_object
         floor, _ = gruth_head.shape(e)
         eye.location = game_to_blender(centre + Vector(floor) - Vector((0, 0, 0.005)))
@@ -262,7 +266,7 @@ def build_head(mats):
         parts.append(eye)
     # Ears: thin, long and set back, that break the skull's outline.
     for side in (-1, 1):
-        bpy.ops.mesh.primitive_uv_sphere_add(segments=8, ring_count=6, radius=1.0)
+        bpy.ops.mesh.primitive_uv_sphere_add(segments=6, ring_count=5, radius=1.0)
         ear = bpy.context.active_object
         at, _ = gruth_head.shape((side * 0.99, 0.02, -0.12))
         ear.scale = (0.011, 0.02, 0.036)  # Blender axes: thin across, short front to back, tall
@@ -278,7 +282,7 @@ def build_head(mats):
     sx = gruth_head.SCALE[0]
     upper = [(-0.03, 0.012, 4), (-0.021, 0.015, -6), (-0.012, 0.011, 3), (-0.004, 0.017, 0), (0.005, 0.016, -3),
              (0.023, 0.013, 8), (0.031, 0.009, -4)]
-    lower = [(-0.018, 0.007, -5), (-0.008, 0.009, 4), (0.002, 0.006, 0), (0.013, 0.008, 6)]
+    lower = [(-0.012, 0.007, -5), (0.0, 0.009, 4), (0.013, 0.008, 6)]
     for row, (teeth, up) in enumerate(((upper, 1), (lower, -1))):
         for x, length, lean in teeth:
             bpy.ops.mesh.primitive_cube_add(size=1.0)
@@ -298,7 +302,7 @@ def build_head(mats):
 
 def build_coat(mats):
     """A tube from the chest to below the knees, open at the front below the waist, in folds."""
-    rings, segments = 16, 40
+    rings, segments = 13, 36
     top, hem = 0.66, -0.62
     verts, faces = [], []
     for r in range(rings):
