@@ -4,11 +4,18 @@ Run headless:
     blender -b --factory-startup --python-exit-code 1 -P tools/gruth_blender.py -- assets/models/gruth.glb
 
 The body is one skin: a skeleton of points with radii, wrapped by Blender's
-Skin modifier and smoothed twice (gaunt limbs, a narrow chest, hands with long
-fingers). The head is a stretched sphere pushed in at the eyes and cheeks,
-with a heavy jaw and a slit of a mouth; the eyes sit deep in their sockets and
-glow faintly, so the flashlight finds them. A long coat hangs from the chest to
-below the knees in folds. The machete is rigid in the right hand.
+Skin modifier and smoothed once (gaunt limbs, a narrow chest, hands with long
+fingers). The head is the skull and face of tools/gruth_head.py: sockets under
+a brow, cheekbones over hollow cheeks, a long heavy jaw, a thin nose, ears,
+thin lips over uneven teeth; the eyes sit small and wet deep in the sockets
+and glow faintly, so the flashlight finds them. A long coat hangs from the
+chest to below the knees in folds, and each sleeve is a loose tube of its own.
+The machete is rigid in the right hand.
+
+Every corner has texture coordinates on one atlas (see tools/gruth_head.py):
+tools/gruth_textures.py paints the face, the cloth and the skin there, and the
+game lays that picture on the model (the scene names it; the file holds no
+image).
 
 Every vertex is weighted to at most four of the joints in tools/gruth_rig.py,
 by its distance to the bones (each side's arm only to that arm, the head and
