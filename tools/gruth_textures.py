@@ -54,6 +54,7 @@ def head_band():
     pores = Fractal(204, 64, 1, stretch=2)
     spots = Fractal(205, 40, 1, stretch=2)
     grime = Fractal(206, 4, 3, stretch=2)
+    strands = Fractal(207, 3, 3, stretch=24)  # fine across, long down the skull: lank hair
     # The scar: from above the right brow, over the socket, down the cheek (the figure's right is +x).
     a = head.sphere_uv(_norm((0.26, 0.72, 0.64)))
     b = head.sphere_uv(_norm((0.56, -0.42, 0.72)))
@@ -92,6 +93,11 @@ def head_band():
         c = mix(c, (0.3, 0.12, 0.1), 0.7 * sp)
         g = grime.at(u, lv) * (0.6 + 0.6 * smooth(0.2, -0.8, p[1]))
         c = mix(c, (0.35, 0.27, 0.18), 0.5 * smooth(0.45, 0.8, g))
+        # Lank, thin hair over the back and crown, the scalp grimy under it: from behind he is no bare egg.
+        back = smooth(0.35, -0.2, p[2]) * smooth(-0.45, -0.1, p[1])
+        hair = (1.0 - smooth(0.0, 0.07, abs(strands.at(u, lv) - 0.5))) * back
+        c = shade(c, 1.0 - 0.45 * back)
+        c = mix(c, (0.13, 0.11, 0.09), 0.85 * hair)
         # The scar and its stitches.
         d, t = _segment_distance(u, lv * aspect, a[0], (a[1] - head.HEAD_BAND[0]) / (head.HEAD_BAND[1] - head.HEAD_BAND[0]) * aspect,
                                  b[0], (b[1] - head.HEAD_BAND[0]) / (head.HEAD_BAND[1] - head.HEAD_BAND[0]) * aspect)
@@ -105,7 +111,7 @@ def head_band():
         forehead = smooth(0.3, 0.45, p[1]) * smooth(0.85, 0.65, p[1]) * smooth(0.4, 0.8, p[2])
         wrinkle = forehead * (0.5 + 0.5 * math.sin(lat * 70.0 + 3.0 * (m - 0.5)))
         c = shade(c, 1.0 - 0.1 * wrinkle)
-        height = 0.1 * pores.at(u, lv) + 0.5 * vein * (1.0 - on_face) + 0.8 * scar - 0.5 * stitch - 0.2 * wrinkle + 0.2 * m
+        height = 0.3 * hair + 0.1 * pores.at(u, lv) + 0.5 * vein * (1.0 - on_face) + 0.8 * scar - 0.5 * stitch - 0.2 * wrinkle + 0.2 * m
         return c, height
 
     return f
