@@ -4,11 +4,18 @@ Run headless:
     blender -b --factory-startup --python-exit-code 1 -P tools/gruth_blender.py -- assets/models/gruth.glb
 
 The body is one skin: a skeleton of points with radii, wrapped by Blender's
-Skin modifier and smoothed twice (gaunt limbs, a narrow chest, hands with long
-fingers). The head is a stretched sphere pushed in at the eyes and cheeks,
-with a heavy jaw and a slit of a mouth; the eyes sit deep in their sockets and
-glow faintly, so the flashlight finds them. A long coat hangs from the chest to
-below the knees in folds. The machete is rigid in the right hand.
+Skin modifier and smoothed once (gaunt limbs, a narrow chest, hands with long
+fingers). The head is the skull and face of tools/gruth_head.py: sockets under
+a brow, cheekbones over hollow cheeks, a long heavy jaw, a thin nose, ears,
+thin lips over uneven teeth; the eyes sit small and wet deep in the sockets
+and glow faintly, so the flashlight finds them. A long coat hangs from the
+chest to below the knees in folds, and each sleeve is a loose tube of its own.
+The machete is rigid in the right hand.
+
+Every corner has texture coordinates on one atlas (see tools/gruth_head.py):
+tools/gruth_textures.py paints the face, the cloth and the skin there, and the
+game lays that picture on the model (the scene names it; the file holds no
+image).
 
 Every vertex is weighted to at most four of the joints in tools/gruth_rig.py,
 by its distance to the bones (each side's arm only to that arm, the head and
@@ -21,23 +28,24 @@ import math
 import os
 import sys
 
+import bmesh
 import bpy
 from mathutils import Vector
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gruth_head  # noqa: E402
 import gruth_rig  # noqa: E402
 
 # name -> base colour, roughness, emission (the game's materials are colour, roughness and glow)
 MATERIALS = {
     # The figure has no texture to darken it as the house's surfaces are darkened, so its colours sit
     # lower than theirs, or the skin burns white in the torch.
-    "Skin": ((0.33, 0.31, 0.27, 1), 0.65, None),
+    "Skin": ((0.25, 0.23, 0.2, 1), 0.8, None),  # times its texture: grey-yellow, mottled, darker round the eyes
     "Coat": ((0.11, 0.1, 0.09, 1), 0.95, None),  # darkened again by its wear (paint_wear)
     "Trousers": ((0.11, 0.105, 0.095, 1), 0.95, None),
     "Boots": ((0.04, 0.035, 0.03, 1), 0.7, None),
-    "Socket": ((0.03, 0.02, 0.02, 1), 0.9, None),
     # Bright enough to throw the torch back, and a faint glow of their own in the dark.
-    "Eye": ((0.95, 0.9, 0.6, 1), 0.1, (0.3, 0.26, 0.06)),
+    "Eye": ((0.75, 0.66, 0.42, 1), 0.05, (0.24, 0.2, 0.05)),  # wet: a tight, bright highlight
     "Teeth": ((0.45, 0.4, 0.28, 1), 0.4, None),
     "Blade": ((0.55, 0.53, 0.5, 1), 0.3, None),
     "Rust": ((0.35, 0.18, 0.09, 1), 0.8, None),
@@ -85,6 +93,56 @@ def evaluated_copy(obj, name):
     bpy.context.scene.collection.objects.link(new)
     bpy.data.objects.remove(obj, do_unlink=True)
     return new
+
+
+def set_uvs(obj, uv_of):
+    """Texture coordinates for every corner of `obj`: uv_of(polygon, vertex index, game-frame position)
+    gives glTF's (u, v), u None where it is undefined (a pole). A face across the seam of a wrapped band
+    (u going once round) takes the far side's u past 1: the picture repeats across, the band goes on."""
+    mesh = obj.data
+    layer = mesh.uv_layers[0] if mesh.uv_layers else mesh.uv_layers.new(name="UVMap")
+    layer.name = "UVMap"
+    for poly in mesh.polygons:
+        corners = []
+        for li in poly.loop_indices:
+            vi = mesh.loops[li].vertex_index
+            b = mesh.vertices[vi].co
+            corners.append((li, uv_of(poly, vi, Vector((-b.x, b.z, -b.y)))))
+        us = [u for _, (u, _) in corners if u is not None]
+        if us and max(us) - min(us) > 0.5:
+            corners = [(li, (u + 1.0 if u is not None and u < 0.5 else u, v)) for li, (u, v) in corners]
+            us = [u for _, (u, _) in corners if u is not None]
+        mean = sum(us) / len(us) if us else 0.5
+        for li, (u, v) in corners:
+            layer.data[li].uv = (mean if u is None else u, 1.0 - v)
+
+
+def cloth_uv(poly, vi, g, kind=None):
+    """A corner of the clothes: round the limb its face belongs to, and down the figure."""
+    c = poly.center
+    cx, cy = -c.x, c.z  # game frame
+    side = 1.0 if cx > 0 else -1.0
+    if abs(cx) > 0.2 and -0.35 < cy < 0.66:
+        axis = (0.27 * side, 0.0)  # a sleeve
+    elif cy < -0.04 and abs(cx) > 0.03 and kind != "coat":
+        axis = (0.12 * side, 0.0)  # a trouser leg
+    else:
+        axis = (0.0, 0.0)          # the coat, the chest
+    return gruth_head.around(g.x - axis[0], g.z - axis[1]), gruth_head.cloth_v(g.y)
+
+
+def skin_uv(poly, vi, g):
+    c = poly.center
+    if c.z > 0.5:
+        return gruth_head.around(g.x, g.z - 0.03), gruth_head.skin_v(g.y)  # the neck
+    side = 1.0 if -c.x > 0 else -1.0
+    return gruth_head.around(g.x - 0.285 * side, g.z), gruth_head.skin_v(g.y)  # a hand
+
+
+def plain_uv(poly, vi, g):
+    """Eyes, teeth and the machete: the plain band, its faint grime somewhere along it."""
+    lo, hi = gruth_head.PLAIN_BAND
+    return (g.x * 3.0 + g.z * 2.0) % 1.0, (lo + hi) * 0.5
 
 
 # ---------------------------------------------------------------- the body
@@ -160,6 +218,20 @@ def build_body(mats):
             poly.material_index = ids["Trousers"]
         else:
             poly.material_index = ids["Coat"]
+    # The sleeves are tubes of their own (build_sleeves): the arm under each goes, and so does the chest
+    # the coat hides (it closes over it down to the belt): corners nobody sees cost the skinning.
+    bm = bmesh.new()
+    bm.from_mesh(obj.data)
+
+    def hidden_face(f):
+        c = f.calc_center_median()  # Blender frame: game y is z
+        return f.material_index == ids["Coat"] and ((abs(c.x) > 0.215 and -0.03 < c.z < 0.58) or (abs(c.x) < 0.2 and 0.1 < c.z < 0.58))
+    hidden = [f for f in bm.faces if hidden_face(f)]
+    bmesh.ops.delete(bm, geom=hidden, context="FACES")
+    bm.to_mesh(obj.data)
+    bm.free()
+    names = [m.name for m in obj.data.materials]
+    set_uvs(obj, lambda poly, vi, g: skin_uv(poly, vi, g) if names[poly.material_index] == "Skin" else cloth_uv(poly, vi, g))
     return obj
 
 
@@ -167,77 +239,68 @@ def build_body(mats):
 
 
 def build_head(mats):
-    bpy.ops.mesh.primitive_uv_sphere_add(segments=32, ring_count=22, radius=1.0)
+    """The skull and face of tools/gruth_head.py on a finer sphere, the eyes and teeth in it.
+    Returns the parts, and for the head each vertex's point on the unit sphere (its texture's place)."""
+    bpy.ops.mesh.primitive_uv_sphere_add(segments=32, ring_count=24, radius=1.0)
     head = bpy.context.active_object
     head.name = "Head"
-    centre = Vector(gruth_rig.absolute("Head")) + Vector((0, 0.07, 0.0))
-    scale = Vector((0.112, 0.165, 0.13))
-    eyes = [Vector((s * 0.4, 0.08, 0.92)).normalized() for s in (-1, 1)]  # unit-sphere frame: x across, y up, z ahead
-    mouth = Vector((0, -0.52, 0.86)).normalized()
-
-    def bump(p, at, radius):
-        d = (p - at).length / radius
-        return math.exp(-d * d)
-
-    def shape(p):
-        """A point of the unit sphere (game-like frame) to the head's surface, in metres from its centre."""
-        push = 0.0
-        for e in eyes:
-            push -= 0.42 * bump(p, e, 0.3)
-        brow = 0.16 * bump(p, Vector((0, 0.36, 0.93)), 0.45) * (1.0 if p.y > 0.25 else 0.3)
-        push += brow
-        for side in (-1, 1):
-            push += 0.1 * bump(p, Vector((side * 0.68, -0.05, 0.72)), 0.2)   # cheekbones
-            push -= 0.2 * bump(p, Vector((side * 0.62, -0.4, 0.62)), 0.28)   # hollows under them
-            push -= 0.12 * bump(p, Vector((side * 0.93, 0.25, 0.2)), 0.35)   # sunken temples
-        push += 0.2 * bump(p, Vector((0, -0.08, 1.0)), 0.14)                  # a thin nose
-        push -= 0.2 * bump(p, mouth, 0.3) * max(0.0, 1 - abs(p.y - mouth.y) * 5)  # the slit of a mouth
-        q = p * (1 + push)
-        # A long skull, a narrow, forward jaw.
-        if q.y < -0.2:
-            t = min(1.0, (-q.y - 0.2) / 0.8)
-            q.x *= 1.0 - 0.3 * t
-            q.z += 0.18 * t * max(q.z, 0)
-            q.y -= 0.12 * t
-        if q.y > 0.35:
-            q.x *= 1.0 - 0.15 * (q.y - 0.35)
-        return Vector((q.x * scale.x, q.y * scale.y, q.z * scale.z)), push
-
-    dark = {}
+    centre = Vector(gruth_rig.absolute("Head")) + Vector(gruth_head.CENTRE_ABOVE_JOINT)
+    on_sphere = {}
     for v in head.data.vertices:
         b = v.co
-        p = Vector((-b.x, b.z, -b.y))
-        q, push = shape(p)
-        dark[v.index] = push < -0.22 or (push < -0.08 and abs(p.y - mouth.y) < 0.09 and p.z > 0.6)
-        v.co = game_to_blender(centre + q)
+        p = (-b.x, b.z, -b.y)
+        on_sphere[v.index] = p
+        q, _ = gruth_head.shape(p)
+        v.co = game_to_blender(centre + Vector(q))
     for poly in head.data.polygons:
         poly.use_smooth = True
     head.data.materials.append(mats["Skin"])
-    head.data.materials.append(mats["Socket"])
-    for poly in head.data.polygons:
-        if sum(dark[i] for i in poly.vertices) >= 3:
-            poly.material_index = 1
+    def head_uv(poly, vi, g):
+        p = on_sphere[vi]
+        u, v = gruth_head.sphere_uv(p)
+        return (None if abs(p[1]) > 0.9999 else u), v
+    set_uvs(head, head_uv)
     parts = [head]
-    # The eyes: small, pale, far back in the dark of the sockets.
-    for e in eyes:
-        bpy.ops.mesh.primitive_uv_sphere_add(segments=12, ring_count=8, radius=0.013)
+    # The eyes: small and wet, far back in the dark of the sockets.
+    for e in gruth_head.EYES:
+        bpy.ops.mesh.primitive_uv_sphere_add(segments=8, ring_count=5, radius=0.0115)
         eye = bpy.context.active_object
-        floor, _ = shape(e)
-        eye.location = game_to_blender(centre + floor - Vector((0, 0, 0.004)))
+        floor, _ = gruth_head.shape(e)
+        eye.location = game_to_blender(centre + Vector(floor) - Vector((0, 0, 0.005)))
         eye.data.materials.append(mats["Eye"])
         for poly in eye.data.polygons:
             poly.use_smooth = True
         parts.append(eye)
-    # Long, uneven teeth bared in the slit.
-    for i in range(7):
-        bpy.ops.mesh.primitive_cube_add(size=1.0)
-        tooth = bpy.context.active_object
-        x = -0.027 + 0.009 * i
-        at, _ = shape(Vector((x / scale.x, mouth.y, math.sqrt(max(0.0, 1 - mouth.y ** 2 - (x / scale.x) ** 2)))))
-        tooth.scale = (0.0035, 0.003, 0.009 + 0.004 * ((i * 5) % 3))
-        tooth.location = game_to_blender(centre + at + Vector((0, 0.002, 0.007)))
-        tooth.data.materials.append(mats["Teeth"])
-        parts.append(tooth)
+    # Ears: thin, long and set back, that break the skull's outline.
+    for side in (-1, 1):
+        bpy.ops.mesh.primitive_uv_sphere_add(segments=6, ring_count=5, radius=1.0)
+        ear = bpy.context.active_object
+        at, _ = gruth_head.shape((side * 0.99, 0.02, -0.12))
+        ear.scale = (0.011, 0.02, 0.036)  # Blender axes: thin across, short front to back, tall
+        ear.rotation_euler = (math.radians(-12), 0, math.radians(side * 18))
+        ear.location = game_to_blender(centre + Vector(at) + Vector((side * 0.006, 0, 0)))
+        ear.data.materials.append(mats["Skin"])
+        for poly in ear.data.polygons:
+            poly.use_smooth = True
+        set_uvs(ear, lambda poly, vi, g: (gruth_head.around(g.x, g.z), gruth_head.skin_v(0.9)))
+        parts.append(ear)
+    # Long, uneven teeth bared between thin lips: a crowded upper row, one missing, some leaning,
+    # and a few short ones below.
+    sx = gruth_head.SCALE[0]
+    upper = [(-0.03, 0.012, 4), (-0.021, 0.015, -6), (-0.012, 0.011, 3), (-0.004, 0.017, 0), (0.005, 0.016, -3),
+             (0.023, 0.013, 8), (0.031, 0.009, -4)]
+    lower = [(-0.012, 0.007, -5), (0.0, 0.009, 4), (0.013, 0.008, 6)]
+    for row, (teeth, up) in enumerate(((upper, 1), (lower, -1))):
+        for x, length, lean in teeth:
+            bpy.ops.mesh.primitive_cube_add(size=1.0)
+            tooth = bpy.context.active_object
+            ux = x / sx
+            at, _ = gruth_head.shape((ux, gruth_head.MOUTH_Y, math.sqrt(max(0.0, 1 - gruth_head.MOUTH_Y ** 2 - ux * ux))))
+            tooth.scale = (0.0042, 0.0035, length)
+            tooth.rotation_euler = (0, math.radians(lean), 0)
+            tooth.location = game_to_blender(centre + Vector(at) + Vector((0, 0.0035 * up - up * length * 0.1, 0.0)))
+            tooth.data.materials.append(mats["Teeth"])
+            parts.append(tooth)
     return parts
 
 
@@ -246,7 +309,7 @@ def build_head(mats):
 
 def build_coat(mats):
     """A tube from the chest to below the knees, open at the front below the waist, in folds."""
-    rings, segments = 16, 40
+    rings, segments = 13, 36
     top, hem = 0.66, -0.62
     verts, faces = [], []
     for r in range(rings):
@@ -283,7 +346,60 @@ def build_coat(mats):
     for poly in obj.data.polygons:
         poly.use_smooth = True
     obj.data.materials.append(mats["Coat"])
+    set_uvs(obj, lambda poly, vi, g: cloth_uv(poly, vi, g, "coat"))
     return obj
+
+
+def build_sleeves(mats):
+    """Each sleeve a loose tube of its own down the arm, bunched in folds at the elbow and the cuff.
+    (The Skin modifier's arm twists its few long faces round the limb, and the light on them ran in
+    diagonal bands down the sleeve.)"""
+    rings, segments = 12, 10
+    parts = []
+    for side in (-1, 1):
+        # Down the arm's bones: the shoulder, the elbow, the wrist (the skeleton of body_skeleton).
+        path = [(0.25 * side, 0.645), (0.28 * side, 0.29), (0.28 * side, -0.055)]
+        verts, faces = [], []
+        for r in range(rings):
+            t = r / (rings - 1)
+            k = min(1, int(t * 2))
+            f = t * 2 - k
+            (x0, y0), (x1, y1) = path[k], path[min(k + 1, 2)]
+            cx, cy = x0 + (x1 - x0) * f, y0 + (y1 - y0) * f
+            radius = 0.056 - 0.013 * min(t / 0.5, 1.0) - 0.004 * max(0.0, t - 0.5) / 0.5
+            # Bunched at the elbow and the cuff, hanging smooth between.
+            bunch = 0.004 + 0.007 * math.exp(-((t - 0.5) / 0.12) ** 2) + 0.005 * math.exp(-((t - 1.0) / 0.1) ** 2)
+            ripple = 0.003 * math.sin(t * 37.0) * math.exp(-((t - 0.5) / 0.15) ** 2)
+            for sg in range(segments):
+                a = 2 * math.pi * sg / segments
+                fold = bunch * math.sin(a * 3 + 2.1 * t + side) + ripple
+                rad = radius + fold
+                verts.append(game_to_blender((cx + math.sin(a) * rad, cy, math.cos(a) * rad)))
+        for r in range(rings - 1):
+            for sg in range(segments):
+                i0, i1 = r * segments + sg, r * segments + (sg + 1) % segments
+                faces.append((i0, i0 + segments, i1 + segments, i1))
+        mesh = bpy.data.meshes.new("Sleeve")
+        mesh.from_pydata(verts, [], faces)
+        bm = bmesh.new()
+        bm.from_mesh(mesh)
+        # Every face wound to face out from the arm (the renderer culls the faces seen from behind).
+        bm.normal_update()
+        for face in bm.faces:
+            c = face.calc_center_median()
+            out = Vector((c.x + 0.27 * side, c.y, 0.0))  # from the arm's axis (game x = -Blender x)
+            if face.normal.dot(out) < 0:
+                face.normal_flip()
+        bm.to_mesh(mesh)
+        bm.free()
+        obj = bpy.data.objects.new("Sleeve", mesh)
+        bpy.context.scene.collection.objects.link(obj)
+        for poly in obj.data.polygons:
+            poly.use_smooth = True
+        obj.data.materials.append(mats["Coat"])
+        set_uvs(obj, cloth_uv)
+        parts.append(obj)
+    return parts
 
 
 # ---------------------------------------------------------------- the machete
@@ -395,7 +511,7 @@ def candidates(g, part):
         if g.y > 0.05:
             return ["Spine", "Pelvis", "ShoulderL", "ShoulderR"] if g.y > 0.55 else ["Spine", "Pelvis"]
         return ["Pelvis", "HipL", "HipR"]
-    if abs(g.x) > 0.2 and g.y < 0.66 and g.y > -0.35:
+    if part == "sleeve" or (abs(g.x) > 0.2 and g.y < 0.66 and g.y > -0.35):
         return ["Shoulder" + side, "Elbow" + side, "Hand" + side, "Spine"]
     if g.y > 0.74:
         return ["Neck", "Head"]
@@ -470,28 +586,21 @@ def _mix(a, b, t):
 
 
 def wear_colour(kind, p):
-    """The multiplier on the material's colour at `p` (Blender's frame, z up, metres)."""
+    """The multiplier on the material's colour at `p` (Blender's frame, z up, metres). Broad only: the
+    texture (tools/gruth_textures.py) carries the fine wear, and a fine pattern per corner streaks along
+    the long faces of the limbs (it striped the sleeves in diagonal bands)."""
     if kind == "Skin":
-        blotch = _fbm(p, 9.0, 11)
-        c = _mix((1, 1, 1), (0.72, 0.55, 0.55), _smooth(0.45, 0.75, blotch))  # bruised, mottled
-        vein = abs(_fbm(p, 14.0, 12) - 0.5)
-        c = _mix(c, (0.58, 0.6, 0.72), 0.6 * (1.0 - _smooth(0.0, 0.05, vein)))
-        # Grime worked into it, finer than the blotches, so the face does not read as clean from afar.
-        c = tuple(v * (0.78 + 0.22 * _fbm(p, 30.0, 13, octaves=2)) for v in c)
-        return c
+        blotch = _fbm(p, 6.0, 11, octaves=2)
+        return _mix((1, 1, 1), (0.78, 0.62, 0.6), _smooth(0.4, 0.75, blotch))  # bruised, mottled
     if kind in ("Coat", "Trousers"):
-        # Folds: the cloth hangs, so its darker creases run down it (stretched noise along z); fine
-        # and soft enough not to stripe the sleeves, with a finer grime over them.
-        fold = _noise(p.x * 24.0, p.y * 24.0, p.z * 3.0, 21)
-        c = (0.8 + 0.2 * fold,) * 3
-        c = tuple(v * (0.82 + 0.18 * _fbm(p, 28.0, 24, octaves=2)) for v in c)
+        c = (0.85 + 0.15 * _fbm(p, 3.0, 24, octaves=2),) * 3
         # Grime and mud rise from the hem and the boots.
-        dirt = _smooth(0.75, 0.05, p.z) * _fbm(p, 6.0, 22)
+        dirt = _smooth(0.75, 0.05, p.z) * _fbm(p, 4.0, 22, octaves=2)
         c = _mix(c, (0.55, 0.42, 0.3), min(1.0, 1.3 * dirt))
         if kind == "Coat":
-            # Old blood down the front (-y is the figure's front) and on the right sleeve's cuff.
-            spatter = _smooth(0.62, 0.72, _fbm(p, 11.0, 23)) * _smooth(0.02, -0.08, p.y)
-            c = _mix(c, (0.9, 0.22, 0.18), spatter)
+            # Old blood down the front (-y is the figure's front).
+            spatter = _smooth(0.6, 0.72, _fbm(p, 5.0, 23, octaves=2)) * _smooth(0.02, -0.08, p.y)
+            c = _mix(c, (0.8, 0.3, 0.25), spatter)
         return c
     if kind == "Boots":
         return _mix((1, 1, 1), (0.8, 0.65, 0.5), _smooth(0.4, 0.7, _fbm(p, 10.0, 31)))
@@ -516,11 +625,14 @@ def main():
     mats = make_materials()
     rig = build_armature()
     meshes = [(build_body(mats), "body"), (build_coat(mats), "coat")]
+    meshes += [(o, "sleeve") for o in build_sleeves(mats)]
     meshes += [(o, "rigid_head") for o in build_head(mats)]
     meshes += [(o, "machete") for o in build_machete(mats)]
     # One mesh for the whole figure: one draw in the game.
     bpy.ops.object.select_all(action="DESELECT")
     for o, part in meshes:
+        if part == "machete" or o.data.materials[0].name in ("Eye", "Teeth"):
+            set_uvs(o, plain_uv)
         # Bake each part's own placement into its vertices, then weigh them.
         o.data.transform(o.matrix_world)
         o.matrix_world.identity()
@@ -536,7 +648,7 @@ def main():
     mod.object = rig
     os.makedirs(os.path.dirname(out), exist_ok=True)
     bpy.ops.export_scene.gltf(filepath=out, export_format="GLB", export_skins=True, export_animations=False,
-                              export_yup=True, export_apply=False, export_texcoords=False, export_colors=True,
+                              export_yup=True, export_apply=False, export_texcoords=True, export_colors=True,
                               export_cameras=False, export_lights=False, export_extras=False)
     print("wrote", out, "vertices", len(body.data.vertices))
     if "--preview" in argv:
@@ -555,7 +667,7 @@ def preview(png):
     scene.camera = cam
     cam.data.lens = 50
     for name, target, eye in (("full", (0, 0, 0.0), (-1.6, -3.2, 0.4)), ("head", (0, 0, 0.9), (-0.25, -0.9, 0.95)),
-                              ("side", (0, 0, 0.9), (-0.9, -0.15, 0.95))):
+                              ("side", (0, 0, 0.9), (-0.9, -0.15, 0.95)), ("face", (0, 0, 0.88), (0, -0.75, 0.9))):
         cam.location = Vector(eye)
         cam.rotation_euler = (Vector(target) - cam.location).to_track_quat("-Z", "Y").to_euler()
         scene.render.filepath = png.replace(".png", "_" + name + ".png")

@@ -33,7 +33,9 @@ import os
 import gruth_rig
 
 GRUTH_MODEL = "models/gruth.glb"
-GRUTH_RENDERER = {"type": "SkinnedMeshRenderer", "fields": {"Model": GRUTH_MODEL}}
+# Its texture and normal map: tools/gruth_textures.py paints them on the model's texture coordinates.
+GRUTH_RENDERER = {"type": "SkinnedMeshRenderer", "fields": {"Model": GRUTH_MODEL, "Texture": "textures/gruth.png",
+                                                            "NormalMap": "textures/gruth_n.png"}}
 
 
 def _joint(ids, name):

@@ -63,6 +63,8 @@ MATERIALS = {
     "upholstery_worn": ((0.42, 0.37, 0.28, 1), 0.95, 0.0, None),
     "paint_cream": ((0.58, 0.54, 0.44, 1), 0.75, 0.0, None),
     "enamel": ((0.42, 0.4, 0.35, 1), 0.35, 0.0, None),
+    # The refrigerator's: yellowed and dulled with age, darker than the stove's, as the torch lit it white.
+    "enamel_yellowed": ((0.27, 0.25, 0.2, 1), 0.55, 0.0, None),
     "porcelain_old": ((0.5, 0.48, 0.42, 1), 0.25, 0.0, None),
     "cardboard": ((0.34, 0.26, 0.16, 1), 0.9, 0.0, None),
     "toy_red": ((0.4, 0.1, 0.07, 1), 0.6, 0.0, None),
@@ -870,9 +872,9 @@ def stove(w, h, d):
 def fridge(w, h, d):
     """A tall old refrigerator, its front to +z: a rounded body on feet, the
     door with its seam, a chrome lever handle and a badge."""
-    parts = [box((0, (0.05 + h - 0.02) / 2, -0.02), (w, h - 0.07, d - 0.04), "enamel", top_scale=1.0),
-             box((0, h - 0.03, -0.02), (w - 0.04, 0.04, d - 0.08), "enamel"),
-             box((0, (0.1 + h - 0.06) / 2, d / 2 - 0.02), (w - 0.03, h - 0.16, 0.04), "enamel")]
+    parts = [box((0, (0.05 + h - 0.02) / 2, -0.02), (w, h - 0.07, d - 0.04), "enamel_yellowed", top_scale=1.0),
+             box((0, h - 0.03, -0.02), (w - 0.04, 0.04, d - 0.08), "enamel_yellowed"),
+             box((0, (0.1 + h - 0.06) / 2, d / 2 - 0.02), (w - 0.03, h - 0.16, 0.04), "enamel_yellowed")]
     for sx in (-1, 1):
         for sz in (-1, 1):
             parts.append(box((sx * (w / 2 - 0.06), 0.025, sz * (d / 2 - 0.08)), (0.06, 0.05, 0.06), "dark_steel"))
@@ -932,8 +934,9 @@ def woodpile(w, h, d):
 def toilet():
     """An old close-coupled toilet, its back at -z: the turned pedestal and the
     bowl in one shell (down the outside, over the rim, down to the water), the
-    seat, its lid stood up against the cistern, the cistern with its lid and
-    flush lever."""
+    wooden seat, its lid stood up against the cistern (dark wood: in porcelain
+    it was a white slab in front of the cistern in the torch), the cistern
+    with its lid and flush lever."""
     bz = 0.08
 
     def ring(ax, az, y):
@@ -942,8 +945,8 @@ def toilet():
                   ring(0.16, 0.21, 0.395), ring(0.1, 0.13, 0.29), ring(0.05, 0.06, 0.2)], "porcelain_old")
     parts = [shell,
              loft([ring(0.1, 0.13, 0.27), ring(0.102, 0.132, 0.275)], "water"),
-             torus((0, 0.41, bz), 0.165, 0.028, "porcelain_old", n=16, m=6, scale=(1, 0.55, 1.22)),
-             prism(superellipse(0.18, 0.22, 3, 16), 0.022, "porcelain_old", centre=(0, 0.64, -0.135), rot=(-4, 0, 0)),
+             torus((0, 0.41, bz), 0.165, 0.028, "dark_wood", n=16, m=6, scale=(1, 0.55, 1.22)),
+             prism(superellipse(0.18, 0.22, 3, 16), 0.022, "dark_wood", centre=(0, 0.64, -0.135), rot=(-4, 0, 0)),
              box((0, 0.6, -0.24), (0.42, 0.36, 0.16), "porcelain_old"),
              box((0, 0.795, -0.24), (0.44, 0.03, 0.18), "porcelain_old"),
              box((0, 0.44, -0.28), (0.14, 0.08, 0.08), "porcelain_old"),  # where the cistern meets the bowl

@@ -71,7 +71,8 @@ ScenePrograms::Program* ScenePrograms::Get(Key key) {
 // What DrawGroup can ask for: up to the level's point and spot lights plus the
 // directional ones per pixel (a directional light beyond the fill slots goes per
 // pixel), the shadow only with a cone light among them, textured or not; and
-// with `skinned` the untextured variants that bend a skinned figure. With
+// with `skinned` the textured variants that bend a skinned figure (one without a
+// picture reads white). With
 // `normalMaps` the textured variants read a normal map (every texture has one
 // then: a flat one where its file has none), so there are no more programs.
 size_t ScenePrograms::BuildAll(int maxLights, int specular, ShadowMode shadow, int directional, int spots, bool skinned,
@@ -95,7 +96,7 @@ size_t ScenePrograms::BuildAll(int maxLights, int specular, ShadowMode shadow, i
                     if (mode != ShadowMode::None && cones == 0 && directional == 0) continue;
                     for (bool textured : {false, true})
                         if (build({lights, mode, textured, specular, fill, cones, false, textured && normalMaps})) return builds - before;
-                    if (skinned && build({lights, mode, false, specular, fill, cones, true})) return builds - before;
+                    if (skinned && build({lights, mode, true, specular, fill, cones, true, normalMaps})) return builds - before;
                     if (shadow == ShadowMode::None) break;
                 }
     if (finished) *finished = true;

@@ -141,7 +141,10 @@ void SceneRenderer::WarmUp() {
         warmPrograms.pop_back();
         p->shader.Use();
         if (p->joints >= 0) {
-            if (!skinned.Items().empty()) skinned.Draw(skinned.Items().front(), p->joints);
+            if (!skinned.Items().empty()) {
+                SkinnedMeshes::BindTextures(skinned.Items().front());
+                skinned.Draw(skinned.Items().front(), p->joints);
+            }
         } else if (triangle && p->texture < 0) {
             stream.Draw(warmFirst, 3);
         } else if (triangle) {
@@ -336,7 +339,7 @@ void SceneRenderer::Prepare(int width, int height) {
 
     faceLights.Clear();
     if (!flat) faceLights.Pick(at);
-    skinned.Gather();
+    skinned.Gather(&textures, QualitySettings::Current().normalMaps && !flat);
     GatherCells(cells, [this](MeshRenderer& r) {
         auto mesh = r.GetMesh();
         return mesh ? Data(mesh).box : CellVisibility::Box{glm::vec3(1.0f), glm::vec3(-1.0f)};
@@ -574,7 +577,8 @@ void SceneRenderer::Draw() {
     }
     if (scissor != 0) glDisable(GL_SCISSOR_TEST);
     for (const auto& [item, lightMask] : skinnedInView)
-        if (ScenePrograms::Program* p = UseLights(lightMask, false, true, false, current)) {
+        if (ScenePrograms::Program* p = UseLights(lightMask, true, true, skinned.Items()[item].normalMap != 0, current)) {
+            SkinnedMeshes::BindTextures(skinned.Items()[item]);
             skinned.Draw(skinned.Items()[item], p->joints);
             CountFirstDraw();
         }

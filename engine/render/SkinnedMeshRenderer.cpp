@@ -64,6 +64,8 @@ void SkinnedMeshRenderer::OnDestroy() { std::erase(Registry(), this); }
 
 void SkinnedMeshRenderer::Reflect(TypeBuilder<SkinnedMeshRenderer>& t) {
     t.Field("Model", &SkinnedMeshRenderer::Model);
+    t.Field("Texture", &SkinnedMeshRenderer::Texture);
+    t.Field("NormalMap", &SkinnedMeshRenderer::NormalMap);
     t.Field("CastShadows", &SkinnedMeshRenderer::CastShadows);
     t.Method("SetEnabled", &SkinnedMeshRenderer::SetEnabled);
 }

@@ -21,6 +21,10 @@ class Transform;
 class SkinnedMeshRenderer : public Component {
 public:
     AssetPath Model;
+    // The picture the model's texture coordinates read (its colours multiply the
+    // materials'), and its normal map; none: the materials' colours alone, flat.
+    AssetPath Texture;
+    AssetPath NormalMap;
     bool CastShadows = true;
 
     // The model, read on first use (null, reported once, when it cannot be).

@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <glm/geometric.hpp>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 
@@ -21,7 +23,7 @@ void SkinnedMeshes::Release() {
     items.clear();
 }
 
-void SkinnedMeshes::Gather() {
+void SkinnedMeshes::Gather(TextureCache* textures, bool normalMaps) {
     items.resize(std::max(items.size(), SkinnedMeshRenderer::All().size()));
     used = 0;
     for (SkinnedMeshRenderer* r : SkinnedMeshRenderer::All()) {
@@ -38,6 +40,12 @@ void SkinnedMeshes::Gather() {
         item.center = glm::vec3(c.x, c.y, c.z);
         const Vector3 s = r->GetTransform().LossyScale();
         item.radius = model->radius * 1.3f * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+        item.texture = item.normalMap = 0;
+        if (textures) {
+            // The lit programs of a skinned figure always read a picture: white stands for none.
+            item.texture = r->Texture.Empty() ? textures->White() : textures->File(Assets::File(r->Texture));
+            if (normalMaps) item.normalMap = r->NormalMap.Empty() ? textures->FlatNormal() : textures->File(Assets::File(r->NormalMap));
+        }
         ++used;
     }
     items.resize(used);
@@ -65,6 +73,7 @@ SkinnedMeshes::Buffers& SkinnedMeshes::BuffersOf(const std::shared_ptr<const Ski
     attribute(3, 4, offsetof(SkinnedModel::Vertex, color));
     attribute(4, 3, offsetof(SkinnedModel::Vertex, emission));
     attribute(7, 1, offsetof(SkinnedModel::Vertex, roughness));
+    attribute(2, 2, offsetof(SkinnedModel::Vertex, uv));
     attribute(5, 4, offsetof(SkinnedModel::Vertex, joints));
     attribute(6, 4, offsetof(SkinnedModel::Vertex, weights));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ebo);
@@ -72,6 +81,15 @@ SkinnedMeshes::Buffers& SkinnedMeshes::BuffersOf(const std::shared_ptr<const Ski
                  GL_STATIC_DRAW);
     glBindVertexArray(0);
     return buffers.emplace(model.get(), std::move(b)).first->second;
+}
+
+void SkinnedMeshes::BindTextures(const Item& item) {
+    if (item.normalMap) {
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, item.normalMap);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    if (item.texture) glBindTexture(GL_TEXTURE_2D, item.texture);
 }
 
 void SkinnedMeshes::Draw(const Item& item, GLint jointsUniform) {
@@ -87,7 +105,6 @@ void SkinnedMeshes::Draw(const Item& item, GLint jointsUniform) {
         glUniform4fv(jointsUniform, static_cast<GLsizei>(n * 3), rows);
     }
     glBindVertexArray(it->second.vao);
-    glVertexAttrib2f(2, 0, 0);  // no texture coordinates: the skin's colours are its materials'
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.model->indices.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
 }

@@ -17,6 +17,7 @@
 namespace engine {
 
 class SkinnedMeshRenderer;
+class TextureCache;
 
 class SkinnedMeshes {
 public:
@@ -26,6 +27,8 @@ public:
         std::vector<glm::mat4> joints;  // each joint's matrix, rest pose to world
         glm::vec3 center;               // a sphere round every pose, in the world
         float radius;
+        GLuint texture = 0;             // its picture (white without one); 0 when gathered without textures
+        GLuint normalMap = 0;           // its normal map (flat without one); 0 without bumps
     };
 
     SkinnedMeshes() = default;
@@ -33,11 +36,15 @@ public:
     SkinnedMeshes(const SkinnedMeshes&) = delete;
     SkinnedMeshes& operator=(const SkinnedMeshes&) = delete;
 
-    // This frame's active skinned renderers, their joints as they stand now.
-    void Gather();
+    // This frame's active skinned renderers, their joints as they stand now;
+    // with `textures` their pictures too (a picture is read the first time), and
+    // with `normalMaps` their normal maps.
+    void Gather(TextureCache* textures = nullptr, bool normalMaps = false);
     const std::vector<Item>& Items() const { return items; }
     // Draws an item with the bound program, whose joint array is at `jointsUniform`.
     void Draw(const Item& item, GLint jointsUniform);
+    // Binds the item's picture on unit 0 and its normal map on unit 2 (the lit programs' units).
+    static void BindTextures(const Item& item);
     void Release();
 
 private:

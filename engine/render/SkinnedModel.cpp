@@ -90,6 +90,10 @@ std::shared_ptr<const SkinnedModel> SkinnedModel::FromGlb(const std::vector<unsi
             if (!ReadAccessor(m, cornerColours, cornerSize, corners, error)) return error = "a primitive's colours: " + error, nullptr;
             if (corners.size() != n * static_cast<size_t>(cornerSize)) return error = "a primitive's attributes differ in length", nullptr;
         }
+        // glTF's texture coordinates run down the picture from its top row; a mesh's run up it.
+        std::vector<float> uv;
+        if (attribute("TEXCOORD_0") >= 0 && !ReadAccessor(m, attribute("TEXCOORD_0"), 2, uv, error)) return error = "a primitive's texture coordinates: " + error, nullptr;
+        if (!uv.empty() && uv.size() != n * 2) return error = "a primitive's attributes differ in length", nullptr;
         float color[4] = {1, 1, 1, 1}, glow[3] = {0, 0, 0}, roughness = 0.5f;
         if (prim.material >= 0 && static_cast<size_t>(prim.material) < m.materials.size()) {
             const tinygltf::Material& mat = m.materials[static_cast<size_t>(prim.material)];
@@ -100,7 +104,8 @@ std::shared_ptr<const SkinnedModel> SkinnedModel::FromGlb(const std::vector<unsi
         const uint32_t base = static_cast<uint32_t>(model->vertices.size());
         for (size_t i = 0; i < n; ++i) {
             Vertex v{{-pos[i * 3], pos[i * 3 + 1], pos[i * 3 + 2]}, {-nor[i * 3], nor[i * 3 + 1], nor[i * 3 + 2]},
-                     {color[0], color[1], color[2], color[3]}, {glow[0], glow[1], glow[2]}, roughness, {}, {}};
+                     {color[0], color[1], color[2], color[3]}, {glow[0], glow[1], glow[2]}, roughness,
+                     {uv.empty() ? 0.0f : uv[i * 2], uv.empty() ? 0.0f : 1.0f - uv[i * 2 + 1]}, {}, {}};
             for (int c = 0; c < cornerSize; ++c) v.color[c] *= corners[i * static_cast<size_t>(cornerSize) + static_cast<size_t>(c)];
             float sum = 0;
             for (int k = 0; k < 4; ++k) {

@@ -1,8 +1,10 @@
 #pragma once
 // A skinned figure read from a glTF 2.0 binary (.glb): its triangles, the
 // material colours baked into every vertex (one draw for the whole figure),
-// times the corners' own colours where the file has them (COLOR_0: the wear
-// painted on the skin and clothes), each material's roughness,
+// times the corners' own colours where the file has them (COLOR_0), each
+// material's roughness, the texture coordinates where it has them (TEXCOORD_0:
+// the picture is not in the file but named by the renderer, see
+// SkinnedMeshRenderer::Texture),
 // and for every vertex up to four joints with their weights. The joints are
 // named; the renderer finds transforms of those names under its object and
 // the animator moves them.
@@ -28,6 +30,7 @@ struct SkinnedModel {
 
     struct Vertex {
         float position[3], normal[3], color[4], emission[3], roughness;
+        float uv[2];  // as a mesh's: v runs upwards (scene.vert turns it over for the picture's rows)
         float joints[4], weights[4];  // joints as floats: plain vertex attributes on every GL we run on
     };
     std::vector<Vertex> vertices;

@@ -24,6 +24,7 @@ GENERATORS = [
     ("tools/make_loading_sprites.py", ["assets/ui/gear.png", "assets/ui/arc.png"]),
     ("tools/make_map.py", ["assets/ui/map"]),
     ("tools/make_textures.py", ["assets/textures"]),
+    ("tools/gruth_textures.py", ["assets/textures/gruth.png", "assets/textures/gruth_n.png"]),
     ("tools/make_icon.py", ["packaging/icons"]),
     ("assets/render/ui/make_sprites.py", ["assets/render/ui/knob.png", "assets/render/ui/ring.png"]),
 ]
@@ -82,7 +83,9 @@ class GeneratedFiles(unittest.TestCase):
             with self.subTest(generator=script):
                 result = self.results[script]
                 self.assertEqual(result.returncode, 0, f"{script} failed:\n{result.stderr}")
-                written, expected = self.written(script), files_under(REPOSITORY, owned) - NOT_GENERATED
+                # A generator may own files inside another's folder (Gruth's texture among the house's).
+                elsewhere = set().union(*(files_under(REPOSITORY, o) for other, o in GENERATORS if other != script))
+                written, expected = self.written(script), files_under(REPOSITORY, owned) - NOT_GENERATED - elsewhere
                 problems = []
                 for path in sorted(written | expected):
                     if path not in written:

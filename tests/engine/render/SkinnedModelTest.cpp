@@ -137,6 +137,27 @@ TEST(SkinnedModel, GruthsBodyKeepsItsWearAndRoughness) {
     EXPECT_GE(roughness.size(), 4u) << "skin, cloth, boots and the blade differ";
 }
 
+// The texture coordinates reach the vertices, turned over as a mesh's are (v up the picture): the head
+// on the atlas's upper half, the clothes below it (tools/gruth_head.py). A loader that dropped them, or
+// left v as glTF has it, would lay the cloth's picture on the face and the face's on the coat.
+TEST(SkinnedModel, GruthsBodyCarriesItsTextureCoordinates) {
+    std::string error;
+    auto model = SkinnedModel::Load(std::string(GRUTH_ASSETS_DIR) + "/models/gruth.glb", error);
+    ASSERT_NE(model, nullptr) << error;
+    size_t head = 0, below = 0, headAbove = 0;
+    for (const SkinnedModel::Vertex& v : model->vertices) {
+        EXPECT_GE(v.uv[1], 0.0f);
+        EXPECT_LE(v.uv[1], 1.0f);
+        const bool onHead = v.position[1] > 0.92f && std::abs(v.position[0]) < 0.09f && v.roughness > 0.7f && v.emission[0] == 0;
+        head += onHead;
+        headAbove += onHead && v.uv[1] > 0.5f;
+        below += v.position[1] < 0.4f && v.uv[1] < 0.5f;
+    }
+    ASSERT_GT(head, 300u) << "the skull and face";
+    EXPECT_GT(headAbove, head * 95 / 100) << "the head's corners read the picture's upper half";
+    EXPECT_GT(below, 1000u) << "the clothes read its lower half";
+}
+
 TEST(SkinnedModel, ReadsAGlbMirroredIntoOurFrame) {
     std::string error;
     auto m = SkinnedModel::FromGlb(TinyGlb().Bytes(), error);
