@@ -29,7 +29,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import gruth_head as head  # noqa: E402
 from house import output  # noqa: E402
-from make_textures import Fractal, byte, clamp, mix, normal_rows, shade, smooth, write_png  # noqa: E402
+from make_textures import Fractal, clamp, mix, normal_rows, shade, smooth, write_png  # noqa: E402
+from make_textures import render as render_surface  # noqa: E402
 
 SIZE = 512
 BUMP = 0.7 * SIZE / 64
@@ -183,18 +184,11 @@ def plain_band():
 def render(size=SIZE):
     bands = [(head.HEAD_BAND, head_band()), (head.CLOTH_BAND, cloth_band()), (head.SKIN_BAND, skin_band()),
              (head.PLAIN_BAND, plain_band())]
-    rows, heights = [], []
-    for y in range(size):
-        v = (y + 0.5) / size
-        f = next(fn for (lo, hi), fn in bands if lo <= v < hi)
-        row, line = bytearray(), []
-        for x in range(size):
-            (r, g, b), h = f((x + 0.5) / size, v)
-            row += bytes((byte(r), byte(g), byte(b)))
-            line.append(h)
-        rows.append(bytes(row))
-        heights.append(line)
-    return rows, heights
+
+    def f(u, v):  # each band of the picture painted by its own recipe
+        return next(fn for (lo, hi), fn in bands if lo <= v < hi)(u, v)
+
+    return render_surface(lambda: f, size)
 
 
 def main(root):
