@@ -8,6 +8,7 @@
 # CORES=11-14 runs the launches and the busy processes on those cores only: the game and Mesa's
 # llvmpipe (LP_NUM_THREADS) get all of them, the busy processes one core each from the end of the
 # list, and BUSY=half is half of them. Every launch logs its loading screen's longest frame.
+# GRUTH_SHADER_PRIMER=0 runs them without the program primer (every program built on the main thread).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-5}"
@@ -62,6 +63,11 @@ for i in $(seq 1 "$runs"); do
   # after it has stored one: the loading screen apart from the benchmark's own building and timing.
   before="$(awk '/SetQualityLevel/ { exit } /Slow frame/ { n++; sub(/.*: /, ""); if ($1 + 0 > m) m = $1 + 0 } END { print n + 0 " (longest " m + 0 " ms)" }' "$data/gruth.log")"
   after="$(awk '/\] [0-9]+\/ \(/ { n = 0; m = 0; on = 1; next } /Loading screen closed/ { exit } on && /Slow frame/ { n++; sub(/.*: /, ""); if ($1 + 0 > m) m = $1 + 0 } END { print n + 0 " (longest " m + 0 " ms)" }' "$data/gruth.log")"
-  echo "launch $i: frames per second by preset: ${rates}-> stored preset $stored; loading screen closed at ${closed:-?}; slow frames before the benchmark ${before}, after it ${after}"
+  # The same frames by the level they were drawn at while the benchmark steps through them (its
+  # preparing and its timing alike: a level the machine draws at under 10 frames a second has
+  # every frame over 100 ms by what it costs), the loading's frames all told at the end.
+  levels="$(awk '/Loading screen closed/ { exit } /SetQualityLevel/ { l = $NF } /Slow frame/ { sub(/.*: /, ""); t = $1 + 0; all++; if (t > most) most = t; if (l != "") { n[l]++; if (t > m[l]) m[l] = t } }
+    END { for (k = 0; k < 6; k++) if (k in n) printf "level %d: %d (longest %d ms); ", k, n[k], m[k]; printf "all told %d (longest %d ms)", all, most }' "$data/gruth.log")"
+  echo "launch $i: frames per second by preset: ${rates}-> stored preset $stored; loading screen closed at ${closed:-?}; slow frames before the benchmark ${before}, after it ${after}; by level ${levels}"
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -47,11 +47,10 @@ GlRenderer::GlRenderer(Window& w, UiSystem* u) : window(w), ui(u) {
     smoothTexel = smoothShader.Uniform("uTexel");
     glGenVertexArrays(1, &emptyVao);
     ready = true;
-    primer = ShaderPrimer::Start();
-    if (primer) {
-        sceneRenderer->Programs().SetGate([this](const ScenePrograms::Key& key, bool draw) { return MayBuild(key, draw); });
-        Log::Info("Scene programs are primed on a worker thread while the loading screen is up");
-    }
+    // The primer itself (a second context and its thread) is made only when a level is tried:
+    // a launch with a stored level never needs one.
+    if (ShaderPrimer::Wanted())
+        sceneRenderer->Programs().SetGate([this](const ScenePrograms::Key& key, ScenePrograms::Use use) { return MayBuild(key, use); });
 }
 
 GlRenderer::~GlRenderer() { Shutdown(); }
@@ -219,14 +218,32 @@ void GlRenderer::UpdatePrimeDraws() {
     for (const auto& [c, n] : pairs) primeSignature += text(c) + text(n);
 }
 
-bool GlRenderer::MayBuild(const ScenePrograms::Key& key, bool draw) {
-    // Only the levels being tried behind the loading screen wait for the primer: the frames then
-    // may go without an object. Once a level is ready (the benchmark times it), or one is kept
-    // for play, a program is built and drawn at once, as without a primer.
-    if (!QualitySettings::Trying() || QualitySettings::Prepared()) return true;
+bool GlRenderer::MayBuild(const ScenePrograms::Key& key, ScenePrograms::Use use) {
+    using Use = ScenePrograms::Use;
+    // Nothing waits for the primer once the level is ready (the benchmark times it; play).
+    if (QualitySettings::Prepared()) return true;
+    if (QualitySettings::Trying()) {
+        // A level being tried behind the loading screen: its frames may go without an object, so
+        // each program waits until it is built, and then drawn in this level's states, elsewhere;
+        // the full warm-up is not done for a level only tried.
+        levelsTried = true;
+        if (use == Use::Warm) return true;
+    } else if (use != Use::Warm || !levelsTried) {
+        // A level kept for play: what a frame draws is built and drawn at once (the loading screen
+        // may have closed). On the launch that tried the levels (whose shader cache was empty),
+        // the warm-up of every program with every texture waits for the primer; a later launch
+        // finds all that in the cache.
+        return true;
+    }
+    if (!primer && !primerFailed) {
+        primer = ShaderPrimer::Start();
+        primerFailed = !primer;
+        if (primer) Log::Info("Scene programs are primed on a worker thread while levels are tried");
+    }
+    if (!primer) return true;
     const std::string defines = ScenePrograms::Defines(key);
     std::string id = defines;
-    if (draw) {
+    if (use != Use::Build) {
         UpdatePrimeDraws();
         id += primeSignature;
     }
@@ -237,8 +254,7 @@ bool GlRenderer::MayBuild(const ScenePrograms::Key& key, bool draw) {
         job.id = id;
         job.vertex = defines + sceneRenderer->Programs().VertexSource();
         job.fragment = defines + sceneRenderer->Programs().FragmentSource();
-        if (draw) {
-            UpdatePrimeDraws();
+        if (use != Use::Build) {
             job.target = primeTarget;
             if (key.textured) job.draws = key.normalMap ? primeMapped : primeTextured;
             if (job.draws.empty()) job.draws.push_back(primeShadow);

@@ -60,9 +60,8 @@ private:
     bool WriteScreenshot(const std::string& file, int width, int height);
     // Where the current level draws the scene in a w x h window.
     ShaderPrimer::Target LevelTarget(int w, int h) const;
-    // Whether the lit program `key` may be built (or, `draw`, first drawn with at this level) now;
-    // else it is queued for priming.
-    bool MayBuild(const ScenePrograms::Key& key, bool draw);
+    // Whether the lit program `key` may be built, drawn with or warmed up now; else it is queued for priming.
+    bool MayBuild(const ScenePrograms::Key& key, ScenePrograms::Use use);
     // What a program is drawn with at this level: one set of textures for each pairing the scenes use.
     void UpdatePrimeDraws();
     ShaderPrimer::Texture Describe(GLuint texture, GLuint sampler);
@@ -95,6 +94,8 @@ private:
     std::string primeSignature;  // the level, its target and the textures' states: what a draw is primed for
     unsigned long primeDrawsFrame = ~0ul;
     size_t primeReported = 0;
+    bool primerFailed = false;
+    bool levelsTried = false;  // this launch tried levels (its first): its shader cache was empty
 };
 
 }  // namespace engine

@@ -45,7 +45,7 @@ ScenePrograms::Program* ScenePrograms::Get(Key key) {
     std::unique_ptr<Program>& slot = programs[Slot(key)];
     held = false;
     if (slot && !slot->shader.Id()) return nullptr;
-    if (gate && !(slot && building) && !gate(key, slot != nullptr)) {
+    if (gate && !(slot && building) && !gate(key, slot ? Use::Draw : Use::Build)) {
         held = true;
         return nullptr;
     }
@@ -92,7 +92,7 @@ size_t ScenePrograms::BuildAll(int maxLights, int specular, ShadowMode shadow, i
     auto build = [&](Key key) {
         const unsigned long had = builds;
         Program* p = Get(key);
-        waiting = waiting || held;
+        waiting = waiting || held || (p && gate && !gate(key, Use::Warm));
         if (p && all) all->push_back(p);
         return builds != had && stop && stop();
     };

@@ -59,11 +59,13 @@ public:
     size_t BuildAll(int maxLights, int specular, ShadowMode shadow, int directional, int spots, bool skinned = false,
                     bool normalMaps = false, const std::function<bool()>& stop = {}, bool* finished = nullptr,
                     std::vector<Program*>* all = nullptr);
-    // Asked before a program is built (`draw` false) and, outside BuildAll, before a built one is
-    // handed out to draw with (`draw` true): false holds it back for now (Get returns null,
-    // BuildAll reports itself unfinished and goes on with the others). Without one every
+    // Asked before a program is built (Build), before a built one is handed out to draw with
+    // outside BuildAll (Draw), and by BuildAll for each program of its set once it is built (Warm:
+    // the set is about to be drawn with once in full): false holds it back for now (Get returns
+    // null; BuildAll reports itself unfinished and goes on with the others). Without one every
     // program is built and handed out when asked for.
-    using Gate = std::function<bool(const Key& key, bool draw)>;
+    enum class Use { Build, Draw, Warm };
+    using Gate = std::function<bool(const Key& key, Use use)>;
     void SetGate(Gate g) { gate = std::move(g); }
     const std::string& VertexSource() const { return vertexSource; }
     const std::string& FragmentSource() const { return fragmentSource; }

@@ -44,13 +44,22 @@ bool ShaderPrimer::Target::operator<(const Target& o) const {
     return std::tie(window, colorTexture, samples) < std::tie(o.window, o.colorTexture, o.samples);
 }
 
-std::unique_ptr<ShaderPrimer> ShaderPrimer::Start() {
+bool ShaderPrimer::Wanted() {
 #ifdef __EMSCRIPTEN__
-    return nullptr;  // no threads in the page, and a browser's driver compiles on its own
+    return false;  // no threads in the page, and a browser's driver compiles on its own
 #else
     // GRUTH_SHADER_PRIMER=0 leaves every build to the main thread: to compare, or for a driver
     // that compiles nothing per state (then the primer only costs a second context).
-    if (const char* on = SDL_getenv("GRUTH_SHADER_PRIMER"); on && std::string(on) == "0") return nullptr;
+    const char* on = SDL_getenv("GRUTH_SHADER_PRIMER");
+    return !on || std::string(on) != "0";
+#endif
+}
+
+std::unique_ptr<ShaderPrimer> ShaderPrimer::Start() {
+#ifdef __EMSCRIPTEN__
+    return nullptr;
+#else
+    if (!Wanted()) return nullptr;
     SDL_Window* main = SDL_GL_GetCurrentWindow();
     SDL_GLContext mainContext = SDL_GL_GetCurrentContext();
     if (!main || !mainContext) return nullptr;

@@ -87,6 +87,8 @@ public:
     // wants windows made) and starts the worker; null when that cannot be (no second context,
     // or a build without threads).
     static std::unique_ptr<ShaderPrimer> Start();
+    // Whether this build and launch would have one (false in the browser or with GRUTH_SHADER_PRIMER=0).
+    static bool Wanted();
     ~ShaderPrimer();
 
     PrimeSchedule::Answer Ask(const std::string& id, bool loading);
