@@ -63,11 +63,26 @@ for i in $(seq 1 "$runs"); do
   # after it has stored one: the loading screen apart from the benchmark's own building and timing.
   before="$(awk '/SetQualityLevel/ { exit } /Slow frame/ { n++; sub(/.*: /, ""); if ($1 + 0 > m) m = $1 + 0 } END { print n + 0 " (longest " m + 0 " ms)" }' "$data/gruth.log")"
   after="$(awk '/\] [0-9]+\/ \(/ { n = 0; m = 0; on = 1; next } /Loading screen closed/ { exit } on && /Slow frame/ { n++; sub(/.*: /, ""); if ($1 + 0 > m) m = $1 + 0 } END { print n + 0 " (longest " m + 0 " ms)" }' "$data/gruth.log")"
-  # The same frames by the level they were drawn at while the benchmark steps through them (its
-  # preparing and its timing alike: a level the machine draws at under 10 frames a second has
-  # every frame over 100 ms by what it costs), the loading's frames all told at the end.
-  levels="$(awk '/Loading screen closed/ { exit } /SetQualityLevel/ { l = $NF } /Slow frame/ { sub(/.*: /, ""); t = $1 + 0; all++; if (t > most) most = t; if (l != "") { n[l]++; if (t > m[l]) m[l] = t } }
-    END { for (k = 0; k < 6; k++) if (k in n) printf "level %d: %d (longest %d ms); ", k, n[k], m[k]; printf "all told %d (longest %d ms)", all, most }' "$data/gruth.log")"
+  # The same frames by the level they were drawn at while the benchmark steps through them, and
+  # all told apart from the benchmark's timed frames (a level the machine draws at under 10 frames
+  # a second has every timed frame over 100 ms by what it costs): those are the frames of each rate
+  # line's last "now - start" seconds, by the log lines' own times.
+  levels="$(awk 'function t(s) { split(substr(s, 12, 12), p, ":"); return p[1] * 3600 + p[2] * 60 + p[3] }
+    /Loading screen closed/ { exit }
+    /SetQualityLevel/ { l = $NF }
+    /\] [0-9]+\/ \(/ { line = $0; sub(/.*\/ \(/, "", line); split(line, q, /[ -]+/); e = t($1); timedFrom[w] = e - (q[1] - q[2]); timedTo[w++] = e }
+    /Slow frame/ { at[f] = t($1); lvl[f] = l; line = $0; sub(/.*: /, "", line); ms[f++] = line + 0 }
+    END {
+      for (i = 0; i < f; i++) {
+        timed = 0
+        for (j = 0; j < w; j++) if (at[i] >= timedFrom[j] && at[i] <= timedTo[j] + 0.001) timed = 1
+        if (lvl[i] != "") { n[lvl[i]]++; if (ms[i] > m[lvl[i]]) m[lvl[i]] = ms[i] }
+        if (timed) { nt++; continue }
+        all++; if (ms[i] > most) most = ms[i]
+      }
+      for (k = 0; k < 6; k++) if (k in n) printf "level %d: %d (longest %d ms); ", k, n[k], m[k]
+      printf "the whole loading apart from timed frames %d (longest %d ms), timed %d", all, most, nt
+    }' "$data/gruth.log")"
   echo "launch $i: frames per second by preset: ${rates}-> stored preset $stored; loading screen closed at ${closed:-?}; slow frames before the benchmark ${before}, after it ${after}; by level ${levels}"
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
