@@ -142,6 +142,7 @@ ShaderPrimer::Target GlRenderer::LevelTarget(int w, int h) const {
 
 ShaderPrimer::Texture GlRenderer::Describe(GLuint texture, GLuint sampler) {
     ShaderPrimer::Texture t;
+#ifndef __EMSCRIPTEN__  // WebGL2 cannot be asked a texture's size (and the page has no primer)
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -153,6 +154,9 @@ ShaderPrimer::Texture GlRenderer::Describe(GLuint texture, GLuint sampler) {
         if (width <= 0) break;
     }
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+#else
+    (void)texture;
+#endif
     glGetSamplerParameteriv(sampler, GL_TEXTURE_MIN_FILTER, &t.minFilter);
     glGetSamplerParameteriv(sampler, GL_TEXTURE_MAG_FILTER, &t.magFilter);
     glGetSamplerParameteriv(sampler, GL_TEXTURE_WRAP_S, &t.wrap);
