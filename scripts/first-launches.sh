@@ -8,6 +8,7 @@
 # CORES=11-14 runs the launches and the busy processes on those cores only: the game and Mesa's
 # llvmpipe (LP_NUM_THREADS) get all of them, the busy processes one core each from the end of the
 # list, and BUSY=half is half of them. Every launch logs its loading screen's longest frame.
+# GRUTH_SHADER_PRIMER=0 runs them without the program primer (every program built on the main thread).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-5}"
@@ -62,6 +63,26 @@ for i in $(seq 1 "$runs"); do
   # after it has stored one: the loading screen apart from the benchmark's own building and timing.
   before="$(awk '/SetQualityLevel/ { exit } /Slow frame/ { n++; sub(/.*: /, ""); if ($1 + 0 > m) m = $1 + 0 } END { print n + 0 " (longest " m + 0 " ms)" }' "$data/gruth.log")"
   after="$(awk '/\] [0-9]+\/ \(/ { n = 0; m = 0; on = 1; next } /Loading screen closed/ { exit } on && /Slow frame/ { n++; sub(/.*: /, ""); if ($1 + 0 > m) m = $1 + 0 } END { print n + 0 " (longest " m + 0 " ms)" }' "$data/gruth.log")"
-  echo "launch $i: frames per second by preset: ${rates}-> stored preset $stored; loading screen closed at ${closed:-?}; slow frames before the benchmark ${before}, after it ${after}"
+  # The same frames by the level they were drawn at while the benchmark steps through them, and
+  # all told apart from the benchmark's timed frames (a level the machine draws at under 10 frames
+  # a second has every timed frame over 100 ms by what it costs): those are the frames of each rate
+  # line's last "now - start" seconds, by the log lines' own times.
+  levels="$(awk 'function t(s) { split(substr(s, 12, 12), p, ":"); return p[1] * 3600 + p[2] * 60 + p[3] }
+    /Loading screen closed/ { exit }
+    /SetQualityLevel/ { l = $NF }
+    /\] [0-9]+\/ \(/ { line = $0; sub(/.*\/ \(/, "", line); split(line, q, /[ -]+/); e = t($1); timedFrom[w] = e - (q[1] - q[2]); timedTo[w++] = e }
+    /Slow frame/ { at[f] = t($1); lvl[f] = l; line = $0; sub(/.*: /, "", line); ms[f++] = line + 0 }
+    END {
+      for (i = 0; i < f; i++) {
+        timed = 0
+        for (j = 0; j < w; j++) if (at[i] >= timedFrom[j] && at[i] <= timedTo[j] + 0.001) timed = 1
+        if (lvl[i] != "") { n[lvl[i]]++; if (ms[i] > m[lvl[i]]) m[lvl[i]] = ms[i] }
+        if (timed) { nt++; continue }
+        all++; if (ms[i] > most) most = ms[i]
+      }
+      for (k = 0; k < 6; k++) if (k in n) printf "level %d: %d (longest %d ms); ", k, n[k], m[k]
+      printf "the whole loading apart from timed frames %d (longest %d ms), timed %d", all, most, nt
+    }' "$data/gruth.log")"
+  echo "launch $i: frames per second by preset: ${rates}-> stored preset $stored; loading screen closed at ${closed:-?}; slow frames before the benchmark ${before}, after it ${after}; by level ${levels}"
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

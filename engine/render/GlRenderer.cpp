@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "engine/core/Assets.h"
@@ -12,6 +14,7 @@
 #include "engine/core/GuardedFile.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -44,12 +47,18 @@ GlRenderer::GlRenderer(Window& w, UiSystem* u) : window(w), ui(u) {
     smoothTexel = smoothShader.Uniform("uTexel");
     glGenVertexArrays(1, &emptyVao);
     ready = true;
+    // The primer itself (a second context and its thread) is made only when a level is tried:
+    // a launch with a stored level never needs one.
+    if (ShaderPrimer::Wanted())
+        sceneRenderer->Programs().SetGate([this](const ScenePrograms::Key& key, ScenePrograms::Use use) { return MayBuild(key, use); });
 }
 
 GlRenderer::~GlRenderer() { Shutdown(); }
 
 void GlRenderer::Shutdown() {
     QualitySettings::SetPreparing(false);
+    primer.reset();
+    if (sceneRenderer) sceneRenderer->Programs().SetGate({});
     if (sceneRenderer) sceneRenderer->Release();
     sceneRenderer.reset();
     FreeTarget(msaaTarget);
@@ -111,6 +120,152 @@ void GlRenderer::EnsureTarget(Target& t, int w, int h, int samples, bool texture
         glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
     }
     Log::Info("Render target " + std::to_string(w) + "x" + std::to_string(h) + ", " + std::to_string(got) + " samples per pixel");
+}
+
+ShaderPrimer::Target GlRenderer::LevelTarget(int w, int h) const {
+    // As DrawScene chooses it.
+    const RenderQualityLevel& q = QualitySettings::Current();
+    const int sw = std::max(1, static_cast<int>(std::lround(w * q.renderScale)));
+    const int sh = std::max(1, static_cast<int>(std::lround(h * q.renderScale)));
+    ShaderPrimer::Target t;
+    if (q.edgeSmoothing && q.msaa == 0) {
+        t.colorTexture = true;
+    } else if (q.msaa > 0) {
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        t.samples = std::min(q.msaa, static_cast<int>(maxSamples));
+    } else if (sw == w && sh == h) {
+        t.window = true;
+    }
+    return t;
+}
+
+ShaderPrimer::Texture GlRenderer::Describe(GLuint texture, GLuint sampler) {
+    ShaderPrimer::Texture t;
+#ifndef __EMSCRIPTEN__  // WebGL2 cannot be asked a texture's size (and the page has no primer)
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &t.width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &t.height);
+    t.levels = 1;
+    for (GLint level = 1, width = 0; level < 16; ++level, ++t.levels) {
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+        if (width <= 0) break;
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+#else
+    (void)texture;
+#endif
+    glGetSamplerParameteriv(sampler, GL_TEXTURE_MIN_FILTER, &t.minFilter);
+    glGetSamplerParameteriv(sampler, GL_TEXTURE_MAG_FILTER, &t.magFilter);
+    glGetSamplerParameteriv(sampler, GL_TEXTURE_WRAP_S, &t.wrap);
+    GLfloat most = 0;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+    if (most >= 1) glGetSamplerParameterfv(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, &t.anisotropy);
+    while (glGetError() != GL_NO_ERROR) {}  // a driver without anisotropic filtering
+    return t;
+}
+
+void GlRenderer::UpdatePrimeDraws() {
+    if (primeDrawsFrame == frames) return;
+    primeDrawsFrame = frames;
+    int w = 0, h = 0;
+    window.DrawableSize(w, h);
+    primeTarget = LevelTarget(w, h);
+    const RenderQualityLevel& q = QualitySettings::Current();
+    // The shadow map on unit 1 (the white texture stands there without one; the programs without
+    // a shadow do not read it).
+    ShaderPrimer::Texture map;
+    if (q.shadows && q.shadowMapSize > 0) {
+        map.width = map.height = q.shadowMapSize;
+        map.depth = true;
+        map.minFilter = map.magFilter = q.shadowFilter ? GL_LINEAR : GL_NEAREST;
+        map.wrap = GL_CLAMP_TO_EDGE;
+    } else {
+        map.wrap = GL_CLAMP_TO_EDGE;
+    }
+    primeShadow = {{"uShadowMap", 1, map}};
+    TextureCache& cache = uiRenderer->Textures();
+    const GLuint colourSampler = sceneRenderer->LevelSampler(false), normalSampler = sceneRenderer->LevelSampler(true);
+    std::map<GLuint, ShaderPrimer::Texture> seen;
+    auto describe = [&](GLuint texture, GLuint sampler) -> const ShaderPrimer::Texture& {
+        auto it = seen.find(texture);
+        if (it == seen.end()) it = seen.emplace(texture, Describe(texture, sampler)).first;
+        return it->second;
+    };
+    std::set<ShaderPrimer::Texture> colours;
+    std::set<std::pair<ShaderPrimer::Texture, ShaderPrimer::Texture>> pairs;
+    for (MeshRenderer* r : MeshRenderer::All()) {
+        if (r->Texture.Empty()) continue;
+        const std::string file = Assets::File(r->Texture);
+        if (!cache.Has(file)) continue;  // not read yet: what it needs is queued when it is drawn
+        const ShaderPrimer::Texture colour = describe(cache.File(file), colourSampler);
+        colours.insert(colour);
+        GLuint normal = cache.FlatNormal();
+        if (!r->NormalMap.Empty() && cache.Has(Assets::File(r->NormalMap))) normal = cache.File(Assets::File(r->NormalMap));
+        pairs.emplace(colour, describe(normal, normalSampler));
+    }
+    primeTextured.clear();
+    primeMapped.clear();
+    for (const ShaderPrimer::Texture& c : colours) primeTextured.push_back({{"uTexture", 0, c}, primeShadow.front()});
+    for (const auto& [c, n] : pairs) primeMapped.push_back({{"uTexture", 0, c}, {"uNormalMap", 2, n}, primeShadow.front()});
+    auto text = [](const ShaderPrimer::Texture& t) {
+        return std::to_string(t.width) + "x" + std::to_string(t.height) + "/" + std::to_string(t.levels) + "/" + std::to_string(t.depth) +
+               "/" + std::to_string(t.minFilter) + "/" + std::to_string(t.magFilter) + "/" + std::to_string(t.wrap) + "/" +
+               std::to_string(t.anisotropy) + ";";
+    };
+    primeSignature = "level " + std::to_string(QualitySettings::GetQualityLevel()) + " target " + std::to_string(primeTarget.window) +
+                     std::to_string(primeTarget.colorTexture) + std::to_string(primeTarget.samples) + " map " + text(map) + " textures ";
+    for (const ShaderPrimer::Texture& c : colours) primeSignature += text(c);
+    primeSignature += " pairs ";
+    for (const auto& [c, n] : pairs) primeSignature += text(c) + text(n);
+}
+
+bool GlRenderer::MayBuild(const ScenePrograms::Key& key, ScenePrograms::Use use) {
+    using Use = ScenePrograms::Use;
+    // Nothing waits for the primer once the level is ready (the benchmark times it; play).
+    if (QualitySettings::Prepared()) return true;
+    if (QualitySettings::Trying()) {
+        // A level being tried behind the loading screen: its frames may go without an object, so
+        // each program waits until it is built, and then drawn in this level's states, elsewhere;
+        // the full warm-up is not done for a level only tried.
+        levelsTried = true;
+        if (use == Use::Warm) return true;
+    } else if (use != Use::Warm || !levelsTried) {
+        // A level kept for play: what a frame draws is built and drawn at once (the loading screen
+        // may have closed). On the launch that tried the levels (whose shader cache was empty),
+        // the warm-up of every program with every texture waits for the primer; a later launch
+        // finds all that in the cache.
+        return true;
+    }
+    if (!primer && !primerFailed) {
+        primer = ShaderPrimer::Start();
+        primerFailed = !primer;
+        if (primer) Log::Info("Scene programs are primed on a worker thread while levels are tried");
+    }
+    if (!primer) return true;
+    const std::string defines = ScenePrograms::Defines(key);
+    std::string id = defines;
+    if (use != Use::Build) {
+        UpdatePrimeDraws();
+        id += primeSignature;
+    }
+    const PrimeSchedule::Answer answer = primer->Ask(id, true);
+    if (answer == PrimeSchedule::Answer::Build) return true;
+    if (answer == PrimeSchedule::Answer::Queue) {
+        ShaderPrimer::Job job;
+        job.id = id;
+        job.vertex = defines + sceneRenderer->Programs().VertexSource();
+        job.fragment = defines + sceneRenderer->Programs().FragmentSource();
+        if (use != Use::Build) {
+            job.target = primeTarget;
+            if (key.textured) job.draws = key.normalMap ? primeMapped : primeTextured;
+            if (job.draws.empty()) job.draws.push_back(primeShadow);
+        }
+        primer->Queue(std::move(job));
+    }
+    return false;
 }
 
 void GlRenderer::DrawScene(int w, int h) {
@@ -243,7 +398,15 @@ void GlRenderer::Render() {
     }
     DrawScene(w, h);
     // Ready once the programs are built and each has been drawn with once (SceneRenderer::WarmUp).
-    if (programsDone && !QualitySettings::Prepared() && sceneRenderer->WarmedUp()) QualitySettings::SetPreparing(false);
+    // With a primer, also once it has nothing left: it works only while the level is being prepared.
+    if (programsDone && !QualitySettings::Prepared() && sceneRenderer->WarmedUp() && (!primer || primer->Idle())) {
+        QualitySettings::SetPreparing(false);
+        if (primer && primer->Primed() != primeReported) {
+            primeReported = primer->Primed();
+            Log::Info("Primed " + std::to_string(primeReported) + " scene programs on the worker thread so far, in " +
+                      std::to_string(static_cast<int>(primer->Seconds() * 1000)) + " ms");
+        }
+    }
     if (ui) {
         if (ui->ScreenWidth() != w || ui->ScreenHeight() != h) {
             ui->SetScreenSize(w, h);

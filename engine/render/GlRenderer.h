@@ -12,6 +12,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Shader.h"
+#include "engine/render/ShaderPrimer.h"
 #include "engine/render/UiRenderer.h"
 
 namespace engine {
@@ -57,6 +58,13 @@ private:
     void FreeTarget(Target& t);
     void DrawScene(int width, int height);
     bool WriteScreenshot(const std::string& file, int width, int height);
+    // Where the current level draws the scene in a w x h window.
+    ShaderPrimer::Target LevelTarget(int w, int h) const;
+    // Whether the lit program `key` may be built, drawn with or warmed up now; else it is queued for priming.
+    bool MayBuild(const ScenePrograms::Key& key, ScenePrograms::Use use);
+    // What a program is drawn with at this level: one set of textures for each pairing the scenes use.
+    void UpdatePrimeDraws();
+    ShaderPrimer::Texture Describe(GLuint texture, GLuint sampler);
 
     Window& window;
     UiSystem* ui;
@@ -79,6 +87,15 @@ private:
     size_t programsBuilt = 0, programsFrames = 0;
     double programsMs = 0;
     FramePacer pacer = FramePacer::RealTime();
+    std::unique_ptr<ShaderPrimer> primer;  // none headless, in the browser, or without a second context
+    ShaderPrimer::Target primeTarget;
+    std::vector<std::vector<ShaderPrimer::Unit>> primeTextured, primeMapped;  // without and with normal maps
+    std::vector<ShaderPrimer::Unit> primeShadow;
+    std::string primeSignature;  // the level, its target and the textures' states: what a draw is primed for
+    unsigned long primeDrawsFrame = ~0ul;
+    size_t primeReported = 0;
+    bool primerFailed = false;
+    bool levelsTried = false;  // this launch tried levels (its first): its shader cache was empty
 };
 
 }  // namespace engine

@@ -43,10 +43,16 @@ ScenePrograms::Program* ScenePrograms::Find(Key key) const {
 
 ScenePrograms::Program* ScenePrograms::Get(Key key) {
     std::unique_ptr<Program>& slot = programs[Slot(key)];
-    if (slot) return slot->shader.Id() ? slot.get() : nullptr;
+    held = false;
+    if (slot && !slot->shader.Id()) return nullptr;
+    if (gate && !(slot && building) && !gate(key, slot ? Use::Draw : Use::Build)) {
+        held = true;
+        return nullptr;
+    }
+    if (slot) return slot.get();
+    std::string defines = Defines(key);
     slot = std::make_unique<Program>();
     ++builds;
-    std::string defines = Defines(key);
     if (!slot->shader.Build(defines + vertexSource, defines + fragmentSource, error)) {
         Log::Error("Scene program (" + std::to_string(key.lights) + " lights) refused: " + error);
         return nullptr;
@@ -82,13 +88,20 @@ size_t ScenePrograms::BuildAll(int maxLights, int specular, ShadowMode shadow, i
     const int most = std::clamp(maxLights + directional, 0, MaxLights);
     const int fills = std::clamp(directional, 0, MaxFillLights);
     // Each one already built costs a look-up, so going through the list again after a stop is cheap.
+    bool waiting = false;
     auto build = [&](Key key) {
         const unsigned long had = builds;
         Program* p = Get(key);
+        waiting = waiting || held || (p && gate && !gate(key, Use::Warm));
         if (p && all) all->push_back(p);
         return builds != had && stop && stop();
     };
     if (finished) *finished = false;
+    building = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{building};
     for (int lights = 0; lights <= most; ++lights)
         for (int cones = 0; cones <= std::min(lights, spots); ++cones)
             for (int fill = 0; fill <= fills; ++fill)
@@ -99,7 +112,7 @@ size_t ScenePrograms::BuildAll(int maxLights, int specular, ShadowMode shadow, i
                     if (skinned && build({lights, mode, true, specular, fill, cones, true, normalMaps})) return builds - before;
                     if (shadow == ShadowMode::None) break;
                 }
-    if (finished) *finished = true;
+    if (finished) *finished = !waiting;
     return builds - before;
 }
 

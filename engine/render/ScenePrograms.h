@@ -59,6 +59,16 @@ public:
     size_t BuildAll(int maxLights, int specular, ShadowMode shadow, int directional, int spots, bool skinned = false,
                     bool normalMaps = false, const std::function<bool()>& stop = {}, bool* finished = nullptr,
                     std::vector<Program*>* all = nullptr);
+    // Asked before a program is built (Build), before a built one is handed out to draw with
+    // outside BuildAll (Draw), and by BuildAll for each program of its set once it is built (Warm:
+    // the set is about to be drawn with once in full): false holds it back for now (Get returns
+    // null; BuildAll reports itself unfinished and goes on with the others). Without one every
+    // program is built and handed out when asked for.
+    enum class Use { Build, Draw, Warm };
+    using Gate = std::function<bool(const Key& key, Use use)>;
+    void SetGate(Gate g) { gate = std::move(g); }
+    const std::string& VertexSource() const { return vertexSource; }
+    const std::string& FragmentSource() const { return fragmentSource; }
     // Programs built since the start, for the benchmarks.
     static unsigned long Builds() { return builds; }
     // The #define lines that select `key`'s variant of the sources.
@@ -71,6 +81,9 @@ private:
     std::string vertexSource, fragmentSource;
     bool ready = false;
     std::string error;
+    Gate gate;
+    bool held = false;      // the last Get was held back by the gate
+    bool building = false;  // inside BuildAll, which only builds
     std::array<std::unique_ptr<Program>, (MaxLights + 1) * 3 * 2 * (MaxLights + 1) * (MaxFillLights + 1) * (MaxLights + 1) * 2 * 2> programs;
 };
 

@@ -455,7 +455,10 @@ ScenePrograms::Program* SceneRenderer::UseLights(uint32_t lightMask, bool textur
         }
     }
     ScenePrograms::Program* p = programs.Get(key);
-    if (!p) return nullptr;
+    if (!p) {
+        firstDrawSince = -1;  // held back (being primed) or refused: nothing drawn to count
+        return nullptr;
+    }
     if (p != current) {
         p->shader.Use();
         current = p;

@@ -58,6 +58,13 @@ public:
     // Once they are all built, the next frames draw with each of them once (see
     // WarmUp), within the same budget a frame; true when that is done too.
     bool WarmedUp() const { return warmPrograms.empty() && !warmPending; }
+    // The lit programs (the renderer holds their building back while they are primed).
+    ScenePrograms& Programs() { return programs; }
+    // The sampler of the colour textures (`normal`: of the normal maps) as the level sets it.
+    GLuint LevelSampler(bool normal) {
+        UpdateSampler();
+        return normal ? normalSampler : sampler;
+    }
     // Frees the buffers of meshes nobody holds any more.
     void Prune();
     void Release();

@@ -1,0 +1,267 @@
+#include "engine/render/ShaderPrimer.h"
+
+#include <SDL.h>
+
+#include <tuple>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/render/Shader.h"
+#include "engine/render/VertexStream.h"
+
+namespace engine {
+
+PrimeSchedule::Answer PrimeSchedule::Ask(const std::string& id, bool loading) {
+    // Without the loading screen a frame cannot go without what it draws: built at once.
+    if (!primer || !loading) return Answer::Build;
+    auto [it, fresh] = states.try_emplace(id, State::Pending);
+    if (fresh) {
+        ++pending;
+        return Answer::Queue;
+    }
+    return it->second == State::Primed ? Answer::Build : Answer::Wait;
+}
+
+void PrimeSchedule::Done(const std::string& id) {
+    auto it = states.find(id);
+    if (it == states.end() || it->second == State::Primed) return;
+    it->second = State::Primed;
+    --pending;
+}
+
+void PrimeSchedule::Stop() {
+    primer = false;
+    for (auto& [id, state] : states) state = State::Primed;
+    pending = 0;
+}
+
+bool ShaderPrimer::Texture::operator<(const Texture& o) const {
+    return std::tie(width, height, levels, depth, minFilter, magFilter, wrap, anisotropy) <
+           std::tie(o.width, o.height, o.levels, o.depth, o.minFilter, o.magFilter, o.wrap, o.anisotropy);
+}
+
+bool ShaderPrimer::Target::operator<(const Target& o) const {
+    return std::tie(window, colorTexture, samples) < std::tie(o.window, o.colorTexture, o.samples);
+}
+
+bool ShaderPrimer::Wanted() {
+#ifdef __EMSCRIPTEN__
+    return false;  // no threads in the page, and a browser's driver compiles on its own
+#else
+    // GRUTH_SHADER_PRIMER=0 leaves every build to the main thread: to compare, or for a driver
+    // that compiles nothing per state (then the primer only costs a second context).
+    const char* on = SDL_getenv("GRUTH_SHADER_PRIMER");
+    return !on || std::string(on) != "0";
+#endif
+}
+
+std::unique_ptr<ShaderPrimer> ShaderPrimer::Start() {
+#ifdef __EMSCRIPTEN__
+    return nullptr;
+#else
+    if (!Wanted()) return nullptr;
+    SDL_Window* main = SDL_GL_GetCurrentWindow();
+    SDL_GLContext mainContext = SDL_GL_GetCurrentContext();
+    if (!main || !mainContext) return nullptr;
+    // The same attributes as the game's window (still set), so the same framebuffer format.
+    SDL_Window* hidden = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!hidden) {
+        Log::Info(std::string("No program primer (no second window): ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(hidden);
+    if (!context) {
+        Log::Info(std::string("No program primer (no second context): ") + SDL_GetError());
+        SDL_DestroyWindow(hidden);
+        SDL_GL_MakeCurrent(main, mainContext);
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(main, mainContext);
+    std::unique_ptr<ShaderPrimer> primer(new ShaderPrimer);
+    primer->window = hidden;
+    primer->context = context;
+    primer->worker = std::thread([p = primer.get()] { p->Work(); });
+    return primer;
+#endif
+}
+
+ShaderPrimer::~ShaderPrimer() {
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+        jobs.clear();
+    }
+    wake.notify_all();
+    if (worker.joinable()) worker.join();
+    SDL_Window* main = SDL_GL_GetCurrentWindow();
+    SDL_GLContext mainContext = SDL_GL_GetCurrentContext();
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    if (main && mainContext) SDL_GL_MakeCurrent(main, mainContext);
+}
+
+PrimeSchedule::Answer ShaderPrimer::Ask(const std::string& id, bool loading) {
+    std::lock_guard lock(mutex);
+    return schedule.Ask(id, loading);
+}
+
+void ShaderPrimer::Queue(Job job) {
+    {
+        std::lock_guard lock(mutex);
+        jobs.push_back(std::move(job));
+    }
+    wake.notify_one();
+}
+
+bool ShaderPrimer::Idle() const {
+    std::lock_guard lock(mutex);
+    return schedule.Pending() == 0;
+}
+
+size_t ShaderPrimer::Primed() const {
+    std::lock_guard lock(mutex);
+    return primed;
+}
+
+double ShaderPrimer::Seconds() const {
+    std::lock_guard lock(mutex);
+    return seconds;
+}
+
+void ShaderPrimer::Work() {
+    if (SDL_GL_MakeCurrent(window, context) != 0) {
+        Log::Error(std::string("Program primer: no context on its thread: ") + SDL_GetError());
+        std::lock_guard lock(mutex);
+        schedule.Stop();
+        return;
+    }
+    // One degenerate triangle in the layout every scene program reads: the driver compiles at
+    // the draw, whatever it covers.
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const VertexStream::Vertex corners[3] = {};
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glGenBuffers(1, &ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    const uint32_t indices[3] = {0, 1, 2};
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
+    VertexStream::DescribeAttributes();
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex);
+            wake.wait(lock, [&] { return stopping || !jobs.empty(); });
+            if (stopping) break;
+            job = std::move(jobs.front());
+            jobs.pop_front();
+        }
+        const double start = SystemClock().Now();
+        Prime(job);
+        const double spent = SystemClock().Now() - start;
+        std::lock_guard lock(mutex);
+        schedule.Done(job.id);
+        ++primed;
+        seconds += spent;
+    }
+    for (auto& [desc, id] : textures) glDeleteTextures(1, &id);
+    for (auto& [desc, id] : targets) glDeleteFramebuffers(1, &id);
+    glDeleteTextures(static_cast<GLsizei>(targetTextures.size()), targetTextures.data());
+    glDeleteRenderbuffers(static_cast<GLsizei>(renderbuffers.size()), renderbuffers.data());
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ibo);
+    glDeleteVertexArrays(1, &vao);
+    SDL_GL_MakeCurrent(window, nullptr);
+}
+
+GLuint ShaderPrimer::TextureFor(const Texture& t) {
+    auto it = textures.find(t);
+    if (it != textures.end()) return it->second;
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    int w = t.width, h = t.height;
+    for (int level = 0; level < t.levels; ++level) {
+        if (t.depth) glTexImage2D(GL_TEXTURE_2D, level, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        else glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, t.levels - 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t.minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.magFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, t.wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, t.wrap);
+    if (t.depth) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
+    if (t.anisotropy >= 1) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, t.anisotropy);
+    textures.emplace(t, id);
+    return id;
+}
+
+GLuint ShaderPrimer::TargetFor(const Target& t) {
+    if (t.window) return 0;
+    auto it = targets.find(t);
+    if (it != targets.end()) return it->second;
+    // The size is not part of what the driver compiles for: a small one will do.
+    constexpr int size = 16;
+    GLuint fbo = 0, color = 0, depth = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    if (t.colorTexture) {
+        glGenTextures(1, &color);
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        targetTextures.push_back(color);
+    } else {
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_RGBA8, size, size);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        renderbuffers.push_back(color);
+    }
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.colorTexture ? 0 : t.samples, GL_DEPTH_COMPONENT24, size, size);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    renderbuffers.push_back(depth);
+    targets.emplace(t, fbo);
+    return fbo;
+}
+
+void ShaderPrimer::Prime(const Job& job) {
+    Shader shader;
+    std::string error;
+    // A program the driver refuses is refused again on the main thread, which says why.
+    if (!shader.Build(job.vertex, job.fragment, error)) return;
+    shader.Use();
+    glBindFramebuffer(GL_FRAMEBUFFER, TargetFor(job.target));
+    glViewport(0, 0, 16, 16);
+    // The fixed-function state the scene's lit pass draws in.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glBindVertexArray(vao);
+    for (const std::vector<Unit>& draw : job.draws) {
+        for (const Unit& u : draw) {
+            const GLint at = shader.Uniform(u.uniform.c_str());
+            if (at < 0) continue;  // this variant does not read it
+            glUniform1i(at, u.unit);
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
+            glBindTexture(GL_TEXTURE_2D, TextureFor(u.texture));
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    }
+    glFlush();
+}
+
+}  // namespace engine
