@@ -9,11 +9,13 @@
 # llvmpipe (LP_NUM_THREADS) get all of them, the busy processes one core each from the end of the
 # list, and BUSY=half is half of them. Every launch logs its loading screen's longest frame.
 # GRUTH_SHADER_PRIMER=0 runs them without the program primer (every program built on the main thread).
+# GRUTH=path/to/gruth plays another build (to compare two in turn); LOGS=DIR keeps each launch's log there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-5}"
 shift || true
-[ -x build/gruth ] || scripts/build.sh build
+game="${GRUTH:-build/gruth}"
+[ -n "${GRUTH:-}" ] || [ -x build/gruth ] || scripts/build.sh build
 work="$(mktemp -d)"
 busy_pids=()
 cleanup() {
@@ -54,7 +56,8 @@ for i in $(seq 1 "$runs"); do
   # 2000 frames: the loading (with an empty shader cache each preset first builds its programs: hundreds
   # of frames, nearly a thousand on 15 cores), the presets of 66 timed frames each and the way into the game.
   # A first launch has no shader cache yet either: Mesa's goes in the fresh folder too.
-  MESA_SHADER_CACHE_DIR="$data/shader-cache" "${run[@]}" xvfb-run -a -s "-screen 0 1280x720x24" build/gruth --data-dir "$data" --frames 2000 "$@" >/dev/null 2>&1
+  MESA_SHADER_CACHE_DIR="$data/shader-cache" "${run[@]}" xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$data" --frames 2000 "$@" >/dev/null 2>&1
+  [ -n "${LOGS:-}" ] && mkdir -p "$LOGS" && cp "$data/gruth.log" "$LOGS/launch$i.log"
   # the log file's lines start with their time
   rates="$(grep -E '\[info\] [0-9]+/ \(' "$data/gruth.log" | sed 's/.*= //' | tr '\n' ' ' || true)"
   stored="$(grep -o '"LastQualityPresetKey": *[0-9]*' "$data/prefs.json" | grep -o '[0-9]*$' || echo none)"

@@ -14,6 +14,7 @@
 #include "engine/core/GuardedFile.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/UiSystem.h"
 
@@ -57,6 +58,7 @@ GlRenderer::~GlRenderer() { Shutdown(); }
 
 void GlRenderer::Shutdown() {
     QualitySettings::SetPreparing(false);
+    QualitySettings::SetHeldBack(false);
     primer.reset();
     if (sceneRenderer) sceneRenderer->Programs().SetGate({});
     if (sceneRenderer) sceneRenderer->Release();
@@ -232,11 +234,13 @@ bool GlRenderer::MayBuild(const ScenePrograms::Key& key, ScenePrograms::Use use)
         // the full warm-up is not done for a level only tried.
         levelsTried = true;
         if (use == Use::Warm) return true;
-    } else if (use != Use::Warm || !levelsTried) {
-        // A level kept for play: what a frame draws is built and drawn at once (the loading screen
-        // may have closed). On the launch that tried the levels (whose shader cache was empty),
-        // the warm-up of every program with every texture waits for the primer; a later launch
-        // finds all that in the cache.
+    } else if (!levelsTried || (use != Use::Warm && !QualitySettings::Covered())) {
+        // A level kept for play: once the picture is seen, what a frame draws is built and drawn
+        // at once. On the launch that tried the levels (whose shader cache was empty) the frames
+        // still covered wait for the primer as a tried level's do (the game scene comes in
+        // there, with programs and textures the tried levels never drew: half a second of
+        // compiling in one frame on two cores), and so does the warm-up of every program with
+        // every texture; a later launch finds all that in the cache.
         return true;
     }
     if (!primer && !primerFailed) {
@@ -269,6 +273,19 @@ bool GlRenderer::MayBuild(const ScenePrograms::Key& key, ScenePrograms::Use use)
 }
 
 void GlRenderer::DrawScene(int w, int h) {
+    if (!Camera::Main()) {
+        // Nothing to view (the loading screen's first frames): the window is cleared to what the
+        // picture would be, without the level's offscreen target, scaled blit or smoothing pass,
+        // which a software driver answers the first time by compiling a program for it (130 to
+        // 170 ms on two cores, in the window's first frame, for a picture of one colour).
+        sceneRenderer->Prepare(w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        const Color bg = sceneRenderer->Background();
+        glClearColor(bg.r, bg.g, bg.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
     const RenderQualityLevel& q = QualitySettings::Current();
     int sw = std::max(1, static_cast<int>(std::lround(w * q.renderScale)));
     int sh = std::max(1, static_cast<int>(std::lround(h * q.renderScale)));
@@ -397,6 +414,7 @@ void GlRenderer::Render() {
                       (programsFrames == 1 ? " frame" : " frames"));
     }
     DrawScene(w, h);
+    QualitySettings::SetHeldBack(sceneRenderer->HeldDraws() > 0);
     // Ready once the programs are built and each has been drawn with once (SceneRenderer::WarmUp).
     // With a primer, also once it has nothing left: it works only while the level is being prepared.
     if (programsDone && !QualitySettings::Prepared() && sceneRenderer->WarmedUp() && (!primer || primer->Idle())) {

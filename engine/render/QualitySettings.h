@@ -51,6 +51,14 @@ public:
     // which on a software driver costs seconds a level; what is drawn compiles when first drawn.
     static bool Trying() { return trying; }
     static void SetTrying(bool value) { trying = value; }
+    // True while the picture is covered (a loading screen over the whole window): the renderer
+    // may then draw a frame without what it is not ready to draw without a stall.
+    static bool Covered() { return covered; }
+    static void SetCovered(bool value) { covered = value; }
+    // True when the last frame left out something of the view that it was still getting ready
+    // (a program being compiled elsewhere): what covers the picture waits for it to be whole.
+    static bool HeldBack() { return heldBack; }
+    static void SetHeldBack(bool value) { heldBack = value; }
     static std::vector<std::string> Names();
     static int Count();
 
@@ -63,6 +71,8 @@ public:
 private:
     static inline bool preparing = false;
     static inline bool trying = false;
+    static inline bool covered = false;
+    static inline bool heldBack = false;
 };
 
 }  // namespace engine

@@ -71,6 +71,13 @@ ScenePrograms::Program* ScenePrograms::Get(Key key) {
     if (p.texture >= 0) glUniform1i(p.texture, 0);
     if (p.shadowMap >= 0) glUniform1i(p.shadowMap, 1);
     if (p.normalMap >= 0) glUniform1i(p.normalMap, 2);
+    // Built for a draw: the draw is asked for as well. The build's go-ahead says only that the
+    // program's code is ready; its first draw in this frame's states may still be waiting to be
+    // compiled elsewhere, and drawing with it now would compile it here, in the frame.
+    if (gate && !building && !gate(key, Use::Draw)) {
+        held = true;
+        return nullptr;
+    }
     return slot.get();
 }
 

@@ -60,7 +60,7 @@ public:
                     bool normalMaps = false, const std::function<bool()>& stop = {}, bool* finished = nullptr,
                     std::vector<Program*>* all = nullptr);
     // Asked before a program is built (Build), before a built one is handed out to draw with
-    // outside BuildAll (Draw), and by BuildAll for each program of its set once it is built (Warm:
+    // outside BuildAll (Draw, also right after a build for a draw), and by BuildAll for each program of its set once it is built (Warm:
     // the set is about to be drawn with once in full): false holds it back for now (Get returns
     // null; BuildAll reports itself unfinished and goes on with the others). Without one every
     // program is built and handed out when asked for.
@@ -71,6 +71,8 @@ public:
     const std::string& FragmentSource() const { return fragmentSource; }
     // Programs built since the start, for the benchmarks.
     static unsigned long Builds() { return builds; }
+    // Whether the last Get returned null because the gate held the program back (not refused).
+    bool Held() const { return held; }
     // The #define lines that select `key`'s variant of the sources.
     static std::string Defines(Key key);
 

@@ -320,6 +320,7 @@ void SceneRenderer::BuildGroups() {
 void SceneRenderer::Prepare(int width, int height) {
     ++frame;
     firstDraws = 0;
+    heldDraws = 0;
     firstDrawSeconds = 0;
     hiddenByCells = 0;
     objects.clear();
@@ -456,6 +457,7 @@ ScenePrograms::Program* SceneRenderer::UseLights(uint32_t lightMask, bool textur
     }
     ScenePrograms::Program* p = programs.Get(key);
     if (!p) {
+        if (programs.Held()) ++heldDraws;
         firstDrawSince = -1;  // held back (being primed) or refused: nothing drawn to count
         return nullptr;
     }

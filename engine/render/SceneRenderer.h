@@ -78,6 +78,11 @@ public:
     size_t VisibleObjects() const { return objects.size(); }
     // Objects in view that the scene's cells showed could not be seen through its openings.
     size_t HiddenByCells() const { return hiddenByCells; }
+    // Draws the last Draw left for a later frame because their programs were held back (being
+    // primed elsewhere for them). Draws only spread over frames by the first-draw budget are not
+    // counted: those come within a frame or two, and waiting for them kept a launch with a stored
+    // level at the loading screen 200 to 400 ms longer.
+    int HeldDraws() const { return heldDraws; }
 
 private:
     using Patch = FaceLights::Patch;
@@ -194,6 +199,7 @@ private:
     double warmBudgetMs = 0;
     // This frame's draws with programs never drawn with before, while the level's are being made.
     int firstDraws = 0;
+    int heldDraws = 0;
     double firstDrawSeconds = 0, firstDrawSince = -1;
     // How surface textures are read: wrapping, mipmaps and anisotropy of the
     // current quality level (the textures' own settings are the UI's).

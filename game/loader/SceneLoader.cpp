@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
+#include "engine/render/QualitySettings.h"
 
 using namespace engine;
 
@@ -94,6 +95,8 @@ void SceneLoader::StartNewLoading() {
 void SceneLoader::ChangeState(LoaderState state) {
     currentState = state;
     if (Canvas* c = canvas.Get()) c->SetEnabled(state == LoaderState::Loading);
+    // The screen covers the view: the renderer may leave out what it is still getting ready.
+    QualitySettings::SetCovered(state == LoaderState::Loading);
 }
 
 Routine SceneLoader::Loading() {
@@ -102,7 +105,9 @@ Routine SceneLoader::Loading() {
     double frameStart = Time::RealtimeSinceStartup(), longest = 0;
     int frames = 0;
     while (true) {
-        if (BarValue() >= 0.99f) {
+        // The bar is full, but the view behind the screen is not whole yet (a program still being
+        // compiled elsewhere for what it shows): the screen stays until the picture it uncovers is.
+        if (BarValue() >= 0.99f && !QualitySettings::HeldBack()) {
             // Since the engine started: how long a launch keeps the player at the loading screen,
             // and its longest frame, where the gear would look stuck.
             Log::Info("Loading screen closed at " + std::to_string(static_cast<int>(Time::RealtimeSinceStartup() * 1000)) +

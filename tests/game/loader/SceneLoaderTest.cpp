@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "engine/render/QualitySettings.h"
 #include "game/loader/SceneLoader.h"
 #include "tests/support/TestSupport.h"
 
@@ -90,6 +91,25 @@ TEST_F(Loader, TheBarPassesPoint99OnThe29thFrameFromASettled08) {
     EXPECT_EQ(loader->CurrentState(), State::Loading);
     env.Frames(1);
     EXPECT_EQ(loader->CurrentState(), State::Sleep);
+}
+
+// A full bar does not uncover a view the renderer has not drawn whole yet (a program it waits
+// for): the screen stays up, however long, and closes at the end of the first whole frame.
+TEST_F(Loader, AFullBarWaitsForTheViewBehindTheScreenToBeWhole) {
+    loader->fillWhenDone = true;
+    loader->LoadScene("Room1", LoadSceneMode::Additive);
+    QualitySettings::SetHeldBack(true);
+    EXPECT_TRUE(QualitySettings::Covered());
+    env.Frames(60);
+    EXPECT_EQ(loader->QueuedCount(), 0u);
+    EXPECT_GE(loader->BarValue(), 0.99f);
+    EXPECT_EQ(loader->CurrentState(), State::Loading) << "the view is not whole: the screen stays";
+    EXPECT_TRUE(CanvasOn());
+    QualitySettings::SetHeldBack(false);
+    env.Frames(1);
+    EXPECT_EQ(loader->CurrentState(), State::Sleep);
+    EXPECT_FALSE(CanvasOn());
+    EXPECT_FALSE(QualitySettings::Covered()) << "the view is seen again: nothing may be left out of it";
 }
 
 TEST_F(Loader, FillWhenDoneFillsTheBarOnceNothingIsLeftButEasesWhileProcessesRemain) {
