@@ -7,7 +7,7 @@
 
 namespace engine {
 namespace {
-AudioSystem* current = nullptr;
+AudioSystem* currentAudio = nullptr;
 
 Vector3 ToDeviceSpace(Vector3 v) { return {v.x, v.y, -v.z}; }
 }  // namespace
@@ -23,16 +23,16 @@ AudioSystem::AudioSystem(Backend backend_, std::string recordingFile) : backend(
     }
     if (!device) device = std::make_unique<NullAudioDevice>();
     // Sources that played on the shared null device move over at their next play.
-    if (current) current->ReleaseVoices();
+    if (currentAudio) currentAudio->ReleaseVoices();
     ReleaseVoices();
-    current = this;
+    currentAudio = this;
 }
 
 AudioSystem::~AudioSystem() {
-    if (current == this) Shutdown();
+    if (currentAudio == this) Shutdown();
 }
 
-AudioSystem* AudioSystem::Current() { return current; }
+AudioSystem* AudioSystem::Current() { return currentAudio; }
 
 void AudioSystem::ReleaseVoices() {
     for (AudioSource* s : AudioSource::All()) s->Detach();
@@ -62,11 +62,11 @@ bool AudioSystem::Finish(std::string& error) {
 }
 
 void AudioSystem::Shutdown() {
-    if (current != this) return;
+    if (currentAudio != this) return;
     std::string error;
     if (!Finish(error)) Log::Error("Audio: " + error);
     ReleaseVoices();
-    current = nullptr;
+    currentAudio = nullptr;
 }
 
 }  // namespace engine

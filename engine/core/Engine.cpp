@@ -18,7 +18,7 @@
 
 namespace engine {
 namespace {
-Engine* current = nullptr;
+Engine* currentEngine = nullptr;
 bool quitRequested = false;
 int targetFrameRate = -1;
 }  // namespace
@@ -34,7 +34,7 @@ Engine::Engine(EngineOptions options)
       headless(options.headless),
       clock(options.clock ? std::move(options.clock) : std::make_unique<SystemClock>()),
       maxFixedSteps(std::max(1, options.maxFixedStepsPerFrame)) {
-    current = this;
+    currentEngine = this;
     quitRequested = false;
     Time::Reset();
     std::error_code ec;
@@ -55,10 +55,10 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
     Shutdown();
-    if (current == this) current = nullptr;
+    if (currentEngine == this) currentEngine = nullptr;
 }
 
-Engine* Engine::Current() { return current; }
+Engine* Engine::Current() { return currentEngine; }
 
 void Engine::Install(std::unique_ptr<EngineSystem> system) { systems.push_back(std::move(system)); }
 
@@ -192,7 +192,7 @@ bool Application::QuitRequested() { return quitRequested; }
 void Application::ClearQuit() { quitRequested = false; }
 int Application::TargetFrameRate() { return targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { targetFrameRate = fps; }
-std::string Application::DataPath() { return current ? current->DataFolder() : DefaultDataFolder(); }
-bool Application::IsHeadless() { return current ? current->Headless() : true; }
+std::string Application::DataPath() { return currentEngine ? currentEngine->DataFolder() : DefaultDataFolder(); }
+bool Application::IsHeadless() { return currentEngine ? currentEngine->Headless() : true; }
 
 }  // namespace engine

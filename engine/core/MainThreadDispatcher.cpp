@@ -2,20 +2,20 @@
 
 namespace engine {
 namespace {
-struct State {
+struct PostedWork {
     std::mutex mutex;
     std::vector<std::function<void()>> queue;
     std::vector<std::function<void()>> running;
     bool open = true;
 };
-State& S() {
-    static State s;
+PostedWork& Posted() {
+    static PostedWork s;
     return s;
 }
 }  // namespace
 
 bool MainThreadDispatcher::Post(std::function<void()> fn) {
-    State& s = S();
+    PostedWork& s = Posted();
     std::lock_guard lock(s.mutex);
     if (!s.open) return false;
     s.queue.push_back(std::move(fn));
@@ -23,7 +23,7 @@ bool MainThreadDispatcher::Post(std::function<void()> fn) {
 }
 
 void MainThreadDispatcher::Drain() {
-    State& s = S();
+    PostedWork& s = Posted();
     {
         std::lock_guard lock(s.mutex);
         if (s.queue.empty() || !s.open) return;
@@ -40,20 +40,20 @@ void MainThreadDispatcher::Drain() {
 }
 
 void MainThreadDispatcher::Open() {
-    State& s = S();
+    PostedWork& s = Posted();
     std::lock_guard lock(s.mutex);
     s.open = true;
 }
 
 void MainThreadDispatcher::Close() {
-    State& s = S();
+    PostedWork& s = Posted();
     std::lock_guard lock(s.mutex);
     s.open = false;
     s.queue.clear();
 }
 
 size_t MainThreadDispatcher::PendingCount() {
-    State& s = S();
+    PostedWork& s = Posted();
     std::lock_guard lock(s.mutex);
     return s.queue.size();
 }

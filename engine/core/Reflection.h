@@ -286,7 +286,7 @@ private:
 #define GRUTH_CONCAT(a, b) GRUTH_CONCAT_INNER(a, b)
 // Registers a component type under its own name (or a given one) for scene files.
 #define GRUTH_COMPONENT_NAMED(Type, Name) \
-    static const bool GRUTH_CONCAT(gruthRegistered_, __LINE__) = ::engine::TypeRegistry::Register<Type>(Name)
+    static const bool GRUTH_CONCAT(gruthRegistered_, __COUNTER__) = ::engine::TypeRegistry::Register<Type>(Name)
 #define GRUTH_COMPONENT(Type) GRUTH_COMPONENT_NAMED(Type, #Type)
 
 // ------------------------------------------------------------------ field traits

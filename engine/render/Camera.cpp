@@ -7,14 +7,9 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LiveInstances.h"
 
 namespace engine {
-namespace {
-std::vector<Camera*>& Registry() {
-    static std::vector<Camera*> all;
-    return all;
-}
-}  // namespace
 
 void Camera::SetFieldOfView(float degrees) {
     if (std::isfinite(degrees)) fieldOfView = std::clamp(degrees, 1.0f, 179.0f);
@@ -47,13 +42,13 @@ void Camera::ProjectionMatrix(float aspect, float out[16]) const {
 }
 
 Camera* Camera::Main() {
-    for (Camera* c : Registry())
+    for (Camera* c : LiveInstances<Camera>())
         if (c->IsActiveAndEnabled() && !c->IsDestroying()) return c;
     return nullptr;
 }
 
-void Camera::Awake() { Registry().push_back(this); }
-void Camera::OnDestroy() { std::erase(Registry(), this); }
+void Camera::Awake() { LiveInstances<Camera>().push_back(this); }
+void Camera::OnDestroy() { std::erase(LiveInstances<Camera>(), this); }
 
 void Camera::Reflect(TypeBuilder<Camera>& t) {
     t.Field("FieldOfView", &Camera::fieldOfView).Range(1, 179);

@@ -1,16 +1,12 @@
 #include "engine/render/Light.h"
 
-namespace engine {
-namespace {
-std::vector<Light*>& Registry() {
-    static std::vector<Light*> all;
-    return all;
-}
-}  // namespace
+#include "engine/core/LiveInstances.h"
 
-const std::vector<Light*>& Light::All() { return Registry(); }
-void Light::Awake() { Registry().push_back(this); }
-void Light::OnDestroy() { std::erase(Registry(), this); }
+namespace engine {
+
+const std::vector<Light*>& Light::All() { return LiveInstances<Light>(); }
+void Light::Awake() { LiveInstances<Light>().push_back(this); }
+void Light::OnDestroy() { std::erase(LiveInstances<Light>(), this); }
 
 void Light::Reflect(TypeBuilder<Light>& t) {
     t.Field("Type", &Light::LightType);

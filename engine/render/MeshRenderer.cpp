@@ -2,16 +2,11 @@
 
 #include <map>
 
+#include "engine/core/LiveInstances.h"
 #include "engine/core/Log.h"
 #include "engine/core/Assets.h"
 
 namespace engine {
-namespace {
-std::vector<MeshRenderer*>& Registry() {
-    static std::vector<MeshRenderer*> all;
-    return all;
-}
-}  // namespace
 
 std::shared_ptr<const Mesh> MeshRenderer::SharedModel(const std::string& file, std::string& error) {
     // Every door and chair of a kind is one model: read once, held by its renderers.
@@ -41,9 +36,9 @@ std::shared_ptr<const Mesh> MeshRenderer::GetMesh() {
     }
 }
 
-const std::vector<MeshRenderer*>& MeshRenderer::All() { return Registry(); }
-void MeshRenderer::Awake() { Registry().push_back(this); }
-void MeshRenderer::OnDestroy() { std::erase(Registry(), this); }
+const std::vector<MeshRenderer*>& MeshRenderer::All() { return LiveInstances<MeshRenderer>(); }
+void MeshRenderer::Awake() { LiveInstances<MeshRenderer>().push_back(this); }
+void MeshRenderer::OnDestroy() { std::erase(LiveInstances<MeshRenderer>(), this); }
 
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
     t.Field("Shape", &MeshRenderer::Shape);

@@ -2,16 +2,12 @@
 
 #include <vector>
 
+#include "engine/core/LiveInstances.h"
+
 namespace engine {
-namespace {
-std::vector<RenderSettings*>& Registry() {
-    static std::vector<RenderSettings*> all;
-    return all;
-}
-}  // namespace
 
 RenderSettings* RenderSettings::Current() {
-    auto& all = Registry();
+    auto& all = LiveInstances<RenderSettings>();
     for (auto it = all.rbegin(); it != all.rend(); ++it)
         if ((*it)->IsActiveAndEnabled()) return *it;
     return nullptr;
@@ -23,8 +19,8 @@ Atmosphere RenderSettings::CurrentAtmosphere() {
     return {r->AmbientColor, r->Fog, r->FogColor, r->FogDensity};
 }
 
-void RenderSettings::Awake() { Registry().push_back(this); }
-void RenderSettings::OnDestroy() { std::erase(Registry(), this); }
+void RenderSettings::Awake() { LiveInstances<RenderSettings>().push_back(this); }
+void RenderSettings::OnDestroy() { std::erase(LiveInstances<RenderSettings>(), this); }
 
 void RenderSettings::Reflect(TypeBuilder<RenderSettings>& t) {
     t.Field("AmbientColor", &RenderSettings::AmbientColor);

@@ -3,16 +3,11 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Assets.h"
+#include "engine/core/LiveInstances.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
-namespace {
-std::vector<SkinnedMeshRenderer*>& Registry() {
-    static std::vector<SkinnedMeshRenderer*> all;
-    return all;
-}
-}  // namespace
 
 std::shared_ptr<const SkinnedModel> SkinnedMeshRenderer::GetModel() {
     if (model || modelTried || Model.Empty()) return model;
@@ -58,9 +53,9 @@ bool SkinnedMeshRenderer::JointMatrices(std::vector<glm::mat4>& out) {
     return true;
 }
 
-const std::vector<SkinnedMeshRenderer*>& SkinnedMeshRenderer::All() { return Registry(); }
-void SkinnedMeshRenderer::Awake() { Registry().push_back(this); }
-void SkinnedMeshRenderer::OnDestroy() { std::erase(Registry(), this); }
+const std::vector<SkinnedMeshRenderer*>& SkinnedMeshRenderer::All() { return LiveInstances<SkinnedMeshRenderer>(); }
+void SkinnedMeshRenderer::Awake() { LiveInstances<SkinnedMeshRenderer>().push_back(this); }
+void SkinnedMeshRenderer::OnDestroy() { std::erase(LiveInstances<SkinnedMeshRenderer>(), this); }
 
 void SkinnedMeshRenderer::Reflect(TypeBuilder<SkinnedMeshRenderer>& t) {
     t.Field("Model", &SkinnedMeshRenderer::Model);

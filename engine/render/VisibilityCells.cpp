@@ -4,32 +4,23 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LiveInstances.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ViewVolume.h"
 
 namespace engine {
-namespace {
-std::vector<VisibilityCell*>& Cells() {
-    static std::vector<VisibilityCell*> all;
-    return all;
-}
-std::vector<VisibilityPortal*>& Portals() {
-    static std::vector<VisibilityPortal*> all;
-    return all;
-}
-}  // namespace
 
-const std::vector<VisibilityCell*>& VisibilityCell::All() { return Cells(); }
-void VisibilityCell::Awake() { Cells().push_back(this); }
-void VisibilityCell::OnDestroy() { std::erase(Cells(), this); }
+const std::vector<VisibilityCell*>& VisibilityCell::All() { return LiveInstances<VisibilityCell>(); }
+void VisibilityCell::Awake() { LiveInstances<VisibilityCell>().push_back(this); }
+void VisibilityCell::OnDestroy() { std::erase(LiveInstances<VisibilityCell>(), this); }
 void VisibilityCell::Reflect(TypeBuilder<VisibilityCell>& t) {
     t.Field("Size", &VisibilityCell::Size);
     t.Field("Outdoor", &VisibilityCell::Outdoor);
 }
 
-const std::vector<VisibilityPortal*>& VisibilityPortal::All() { return Portals(); }
-void VisibilityPortal::Awake() { Portals().push_back(this); }
-void VisibilityPortal::OnDestroy() { std::erase(Portals(), this); }
+const std::vector<VisibilityPortal*>& VisibilityPortal::All() { return LiveInstances<VisibilityPortal>(); }
+void VisibilityPortal::Awake() { LiveInstances<VisibilityPortal>().push_back(this); }
+void VisibilityPortal::OnDestroy() { std::erase(LiveInstances<VisibilityPortal>(), this); }
 void VisibilityPortal::Reflect(TypeBuilder<VisibilityPortal>& t) {
     t.Field("Size", &VisibilityPortal::Size);
     t.Field("CellA", &VisibilityPortal::CellA);

@@ -3,14 +3,9 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LiveInstances.h"
 
 namespace engine {
-namespace {
-std::vector<Button*>& Registry() {
-    static std::vector<Button*> all;
-    return all;
-}
-}  // namespace
 
 bool Button::Press() {
     if (!Usable() || IsDestroying()) return false;
@@ -26,7 +21,7 @@ void Button::PointerUp(Vector2 p, const UiRect& rect, bool inside) {
 
 Button* Button::Find(std::string_view name) {
     Button* named = nullptr;
-    for (Button* b : Registry()) {
+    for (Button* b : LiveInstances<Button>()) {
         if (b->Owner().Name() != name) continue;
         if (b->Usable()) return b;
         if (!named) named = b;
@@ -34,7 +29,7 @@ Button* Button::Find(std::string_view name) {
     return named;
 }
 
-const std::vector<Button*>& Button::All() { return Registry(); }
+const std::vector<Button*>& Button::All() { return LiveInstances<Button>(); }
 
 bool Button::PressByName(std::string_view name) {
     Button* b = Find(name);
@@ -43,10 +38,10 @@ bool Button::PressByName(std::string_view name) {
 
 void Button::Awake() {
     Selectable::Awake();
-    Registry().push_back(this);
+    LiveInstances<Button>().push_back(this);
 }
 
-void Button::OnDestroy() { std::erase(Registry(), this); }
+void Button::OnDestroy() { std::erase(LiveInstances<Button>(), this); }
 
 void Button::Reflect(TypeBuilder<Button>& t) {
     t.Inherit<Selectable>();

@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/LiveInstances.h"
+
 namespace engine {
-namespace {
-std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> all;
-    return all;
-}
-}  // namespace
 
 float Canvas::ScaleFactor(float w, float h) const {
     if (ReferenceResolution.x <= 0 || ReferenceResolution.y <= 0 || w <= 0 || h <= 0) return 1;
@@ -24,10 +20,10 @@ UiRect Canvas::RootRect(float w, float h) const {
     return {0, 0, w / s, h / s};
 }
 
-const std::vector<Canvas*>& Canvas::All() { return Registry(); }
+const std::vector<Canvas*>& Canvas::All() { return LiveInstances<Canvas>(); }
 
-void Canvas::Awake() { Registry().push_back(this); }
-void Canvas::OnDestroy() { std::erase(Registry(), this); }
+void Canvas::Awake() { LiveInstances<Canvas>().push_back(this); }
+void Canvas::OnDestroy() { std::erase(LiveInstances<Canvas>(), this); }
 
 void Canvas::Reflect(TypeBuilder<Canvas>& t) {
     t.Field("SortOrder", &Canvas::SortOrder);

@@ -8,16 +8,16 @@ using namespace engine;
 using engine::ads::AdEvent;
 
 namespace {
-constexpr const char* ConfigFile = "config/ads.json";
+constexpr const char* AdsConfigFile = "config/ads.json";
 ads::IAdvertisingPlugin& Plugin() { return ads::Advertising::Plugin(); }
 }  // namespace
 
 AdMobManager::Ids AdMobManager::Ids::Load() {
     Ids loaded;
-    std::string e = ReadConfigStrings(ConfigFile, {{"appID", &loaded.appID},
+    std::string e = ReadConfigStrings(AdsConfigFile, {{"appID", &loaded.appID},
                                                    {"interstitialID", &loaded.interstitialID},
                                                    {"rewardedID", &loaded.rewardedID}});
-    if (!e.empty()) Log::Error(std::string(ConfigFile) + ": " + e + "; no advert will load");
+    if (!e.empty()) Log::Error(std::string(AdsConfigFile) + ": " + e + "; no advert will load");
     return loaded;
 }
 

@@ -11,13 +11,13 @@
 using namespace engine;
 
 namespace {
-constexpr const char* ConfigFile = "config/connectivity.json";
+constexpr const char* ConnectivityConfigFile = "config/connectivity.json";
 }
 
 std::string InternetManager::LoadProbeAddress() {
     std::string probe;
-    std::string e = ReadConfigStrings(ConfigFile, {{"probeAddress", &probe}});
-    if (!e.empty()) Log::Error(std::string(ConfigFile) + ": " + e);
+    std::string e = ReadConfigStrings(ConnectivityConfigFile, {{"probeAddress", &probe}});
+    if (!e.empty()) Log::Error(std::string(ConnectivityConfigFile) + ": " + e);
     return probe;
 }
 

@@ -31,7 +31,7 @@ using namespace engine;
 
 namespace {
 
-BenchRoute* current = nullptr;
+BenchRoute* currentRoute = nullptr;
 
 // Where the objects' origins sit above their feet (the scene's capsules).
 constexpr float PlayerOriginAboveFeet = 0.92f;
@@ -184,15 +184,15 @@ BenchRoute::Figures BenchRoute::Summarise(std::vector<double> ms) {
 }
 
 BenchRoute::BenchRoute(const Route& r, Options o) : route(r), options(std::move(o)), frameMs(r.stretches.size()) {
-    current = this;
+    currentRoute = this;
     if (!options.frameEnd) options.frameEnd = [] { return SystemClock().Now(); };
 }
 
 BenchRoute::~BenchRoute() {
-    if (current == this) current = nullptr;
+    if (currentRoute == this) currentRoute = nullptr;
 }
 
-BenchRoute* BenchRoute::Current() { return current; }
+BenchRoute* BenchRoute::Current() { return currentRoute; }
 
 // The run is on and the camera at the player's eyes: Gruth's machine stops and
 // its agent lets go, so that only the route moves it; the doors on the way open.

@@ -39,7 +39,7 @@ using Kind = ItemManager::ItemType;
 
 namespace {
 
-PlayerBot* current = nullptr;
+PlayerBot* currentBot = nullptr;
 
 constexpr float FeetBelowOrigin = 0.9f;  // the player's origin is the middle of its 1.8 m body
 constexpr float DegreesPerAxisUnit = 12;  // the player's look gain
@@ -93,15 +93,15 @@ bool Has(Kind kind) { return Inv() && Inv()->HaveItem(kind); }
 }  // namespace
 
 PlayerBot::PlayerBot(Options o) : options(std::move(o)) {
-    current = this;
+    currentBot = this;
     report.peaceful = options.peaceful;
 }
 
 PlayerBot::~PlayerBot() {
-    if (current == this) current = nullptr;
+    if (currentBot == this) currentBot = nullptr;
 }
 
-PlayerBot* PlayerBot::Current() { return current; }
+PlayerBot* PlayerBot::Current() { return currentBot; }
 
 Vector3 PlayerBot::Feet() const {
     Player* p = Player::Instance();

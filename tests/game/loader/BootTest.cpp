@@ -9,6 +9,7 @@
 #include "game/loader/LoadingRingRotator.h"
 #include "game/loader/SceneLoader.h"
 #include "game/settings/QualityManager.h"
+#include "tests/game/loader/ProgressSteps.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
@@ -35,11 +36,6 @@ std::vector<float> BootProgress(TestEngine& env, int frames) {
         if (loader->Progress() != seen.back()) seen.push_back(loader->Progress());
     }
     return seen;
-}
-
-void ExpectSteps(const std::vector<float>& got, const std::vector<float>& want) {
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-6) << "step " << i;
 }
 
 TEST(Boot, TheFirstLaunchRunsTheBenchmarkBehindAPauseAndThenLoadsTheGame) {

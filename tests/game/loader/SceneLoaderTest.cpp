@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/QualitySettings.h"
 #include "game/loader/SceneLoader.h"
+#include "tests/game/loader/ProgressSteps.h"
 #include "tests/support/TestSupport.h"
 
 using namespace engine;
@@ -40,11 +41,6 @@ protected:
     TestEngine env{FixturePath("loader")};
     SceneLoader* loader = nullptr;
 };
-
-void ExpectSteps(const std::vector<float>& got, const std::vector<float>& want) {
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-6) << "step " << i;
-}
 
 TEST_F(Loader, TheFirstStepRunsBeforeTheProcessIsQueuedAndTwoLoadsShareOneLoading) {
     EXPECT_FALSE(CanvasOn());
