@@ -14,7 +14,7 @@ import sys
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, TOOLS)
 
-from house import cells, level_objects, location, models, output  # noqa: E402
+from house import cells, level_objects, location, models, output, plan  # noqa: E402
 from house.png import Canvas, circle, encode_rgba, segment, union  # noqa: E402
 from house.scene import obj, rect  # noqa: E402
 import menus_ui  # noqa: E402
@@ -353,33 +353,24 @@ def main_game_scene():
 
 def test_graphic_scene():
     ids = Ids()
+    # The line is 19 frames a second (20 less the error of 1) in the view a run starts with, which a
+    # level draws at about the rate it keeps through the house: the least a run plays at. On a 2-core
+    # machine High stays far under it and Very Low over it, quiet or with one core busy; Low and
+    # Medium draw there at about the line itself, by how busy the machine is (docs/perf.md).
     bench = obj(ids, "Benchmark", comps=[{"type": "QualityBenchmark", "fields": {
         "acceptableFps": 20, "allowableError": 1, "framesForTest": 60}}])
-    # What the benchmark draws: a field of wooden crates on a concrete floor in the flashlight's
-    # shadowed cone, with lamps about, seen by its own camera. It holds what the quality levels switch
-    # (textures and their normal maps, filtering, the flashlight's shadows, more lights than the lower
-    # levels shade), so neighbouring levels draw it at clearly different rates; the wanted rate of 20
-    # (19 with the error) sits in the wide gap between the levels without and with shadows and edge
-    # smoothing, on a 2-core machine quiet or with one core busy (docs/perf.md).
-    def crate(i):
-        b = box(ids, f"Box {i}", ((i % 10) * 2 - 9, 0.5, (i // 10) * 2 + 4), (1, 1, 1),
-                (0.85 + 0.03 * (i % 5), 0.8, 0.75, 1), rot=(0, i * 17 % 90, 0))
-        b["components"][0]["fields"].update({"Texture": "textures/wood.png", "NormalMap": "textures/wood_n.png"})
-        return b
-    boxes = [crate(i) for i in range(100)]
-    floor = box(ids, "BenchFloor", (0, -0.05, 12), (24, 0.1, 24), (0.8, 0.8, 0.8, 1))
-    floor["components"][0]["fields"].update({"Texture": "textures/concrete.png", "TextureScale": 6,
-                                            "NormalMap": "textures/concrete_n.png"})
-    lamps = [obj(ids, f"BenchLamp {i}", (x, 2.5, z), comps=[{"type": "Light", "fields": {
-        "Type": "Point", "Color": [1, 0.8, 0.6], "Intensity": 1.5, "Range": 8}}])
-        for i, (x, z) in enumerate([(-6, 6), (6, 6), (-6, 14), (6, 14), (0, 10), (0, 20)])]
-    scene = [bench,
-             obj(ids, "BenchCamera", (0, 3, -4), (20, 0, 0), comps=[{"type": "Camera", "fields": {"FarClipPlane": 60}}],
-                 children=[obj(ids, "BenchSpot", comps=[{"type": "Light", "fields": {
-                     "Type": "Spot", "Intensity": 2, "Range": 30, "SpotAngle": 50, "Shadows": True}}])]),
-             obj(ids, "BenchLight", rot=(45, 30, 0), comps=[{"type": "Light", "fields": {"Type": "Directional", "Intensity": 0.4}}]),
-             floor, obj(ids, "BenchBoxes", children=boxes)] + lamps
-    write("TestGraphicScene", scene)
+    # What the benchmark draws is the game's own: the house ("MainLocation" is loaded before this
+    # scene) from where a run starts, by the front door up the hall's length, at the player's eyes with
+    # the player's lens and flashlight. A made-up scene drew each level at its own costs, not the
+    # game's: crates placed where the house stands (a wall filled half the view) and a shadowed spot
+    # (no light of the game casts shadows) set the levels' rates closer together than in play.
+    (x, _, z), yaw = plan.PLAYER_START
+    camera = obj(ids, "BenchCamera", (x, EYES_ABOVE_FEET, z), (5, yaw, 0), comps=[
+        {"type": "Camera", "fields": {"FieldOfView": 65, "NearClipPlane": 0.05, "FarClipPlane": 60,
+                                      "BackgroundColor": [0.005, 0.005, 0.008, 1]}}],
+        children=[obj(ids, "BenchFlashlight", (0.15, -0.15, 0.1), comps=[{"type": "Light", "fields": {
+            "Type": "Spot", "Color": [1.0, 0.93, 0.78], "Intensity": 5.0, "Range": 18, "SpotAngle": 42}}])])
+    write("TestGraphicScene", [bench, camera])
 
 
 if __name__ == "__main__":
