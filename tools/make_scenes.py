@@ -27,6 +27,14 @@ UI = os.path.join(TOOLS, "..", "assets", "ui")
 # The player's and Gruth's origin is the middle of the body: the feet are half a height below.
 PLAYER_HEIGHT, GRUTH_HEIGHT = 1.8, 1.9
 EYES_ABOVE_FEET = 1.6
+# The player's flashlight, which the graphics benchmark's camera carries too.
+FLASHLIGHT_AT = (0.15, -0.15, 0.1)
+FLASHLIGHT = {"Type": "Spot", "Color": [1.0, 0.93, 0.78], "Intensity": 5.0, "Range": 18, "SpotAngle": 42}
+
+
+def player_lens(far):
+    """The player's lens (the benchmark's camera looks through it too), seeing `far` metres."""
+    return {"FieldOfView": 65, "NearClipPlane": 0.05, "FarClipPlane": far, "BackgroundColor": [0.005, 0.005, 0.008, 1]}
 
 
 class Ids:
@@ -233,13 +241,11 @@ def main_game_scene():
     points = [ids() for _ in level.search_points]
 
     camera = obj(ids, "GameCamera", oid=CAM, comps=[
-        {"type": "Camera", "id": CAM_C, "fields": {"FieldOfView": 65, "NearClipPlane": 0.05, "FarClipPlane": 35,
-                                                  "BackgroundColor": [0.005, 0.005, 0.008, 1]}},
+        {"type": "Camera", "id": CAM_C, "fields": player_lens(35)},
         {"type": "MainCamera", "fields": {"cameraComponent": CAM_C}},
         {"type": "AudioListener"}],
         children=[
-            obj(ids, "Flashlight", (0.15, -0.15, 0.1), comps=[{"type": "Light", "fields": {
-                "Type": "Spot", "Color": [1.0, 0.93, 0.78], "Intensity": 5.0, "Range": 18, "SpotAngle": 42}}]),
+            obj(ids, "Flashlight", FLASHLIGHT_AT, comps=[{"type": "Light", "fields": dict(FLASHLIGHT)}]),
             obj(ids, "HandMount", (0.22, -0.24, 0.5), oid=HAND_MOUNT),
             obj(ids, "InteractionSensor", (0, 0, 0.05), layer=2, comps=[
                 {"type": "Rigidbody", "fields": {"IsKinematic": True, "UseGravity": False}},
@@ -366,10 +372,8 @@ def test_graphic_scene():
     # (no light of the game casts shadows) set the levels' rates closer together than in play.
     (x, _, z), yaw = plan.PLAYER_START
     camera = obj(ids, "BenchCamera", (x, EYES_ABOVE_FEET, z), (5, yaw, 0), comps=[
-        {"type": "Camera", "fields": {"FieldOfView": 65, "NearClipPlane": 0.05, "FarClipPlane": 60,
-                                      "BackgroundColor": [0.005, 0.005, 0.008, 1]}}],
-        children=[obj(ids, "BenchFlashlight", (0.15, -0.15, 0.1), comps=[{"type": "Light", "fields": {
-            "Type": "Spot", "Color": [1.0, 0.93, 0.78], "Intensity": 5.0, "Range": 18, "SpotAngle": 42}}])])
+        {"type": "Camera", "fields": player_lens(60)}],
+        children=[obj(ids, "BenchFlashlight", FLASHLIGHT_AT, comps=[{"type": "Light", "fields": dict(FLASHLIGHT)}])])
     write("TestGraphicScene", [bench, camera])
 
 
