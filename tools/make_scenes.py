@@ -359,12 +359,13 @@ def main_game_scene():
 
 def test_graphic_scene():
     ids = Ids()
-    # The line is 19 frames a second (20 less the error of 1) in the view a run starts with, which a
-    # level draws at about the rate it keeps through the house: the least a run plays at. On a 2-core
-    # machine High stays far under it and Very Low over it, quiet or with one core busy; Low and
-    # Medium draw there at about the line itself, by how busy the machine is (docs/perf.md).
+    # The line is 16 frames a second (17 less the error of 1) in the view a run starts with, which a
+    # level draws a little slower than it keeps through the house. On a 2-core machine the levels'
+    # rates there keep clear of it, quiet or with one core busy: Very Low and Low (its picture at 0.6
+    # of the window's) over it, High under it, and Medium over it quiet and under it with a core busy,
+    # so a machine keeps one choice for how busy it is (docs/perf.md).
     bench = obj(ids, "Benchmark", comps=[{"type": "QualityBenchmark", "fields": {
-        "acceptableFps": 20, "allowableError": 1, "framesForTest": 60}}])
+        "acceptableFps": 17, "allowableError": 1, "framesForTest": 60}}])
     # What the benchmark draws is the game's own: the house ("MainLocation" is loaded before this
     # scene) from where a run starts, by the front door up the hall's length, at the player's eyes with
     # the player's lens and flashlight. A made-up scene drew each level at its own costs, not the
