@@ -60,10 +60,10 @@ public:
                     bool normalMaps = false, const std::function<bool()>& stop = {}, bool* finished = nullptr,
                     std::vector<Program*>* all = nullptr);
     // Asked before a program is built (Build), before a built one is handed out to draw with
-    // outside BuildAll (Draw, also right after a build for a draw), and by BuildAll for each program of its set once it is built (Warm:
-    // the set is about to be drawn with once in full): false holds it back for now (Get returns
-    // null; BuildAll reports itself unfinished and goes on with the others). Without one every
-    // program is built and handed out when asked for.
+    // outside BuildAll (Draw, also right after a build for a draw), and by BuildAll for each
+    // program of its set once it is built (Warm: the set is about to be drawn with once in full):
+    // false holds it back for now (Get returns null; BuildAll reports itself unfinished and goes
+    // on with the others). Without one every program is built and handed out when asked for.
     enum class Use { Build, Draw, Warm };
     using Gate = std::function<bool(const Key& key, Use use)>;
     void SetGate(Gate g) { gate = std::move(g); }
