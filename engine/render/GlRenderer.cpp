@@ -16,6 +16,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -212,6 +213,19 @@ void GlRenderer::UpdatePrimeDraws() {
     primeMapped.clear();
     for (const ShaderPrimer::Texture& c : colours) primeTextured.push_back({{"uTexture", 0, c}, primeShadow.front()});
     for (const auto& [c, n] : pairs) primeMapped.push_back({{"uTexture", 0, c}, {"uNormalMap", 2, n}, primeShadow.front()});
+    // A skinned figure's programs are drawn with its own picture (white without one) and map, as
+    // SkinnedMeshes::Gather binds them; normal mapped or not, the level decides for every figure.
+    std::set<std::pair<ShaderPrimer::Texture, ShaderPrimer::Texture>> figures;
+    for (SkinnedMeshRenderer* r : SkinnedMeshRenderer::All()) {
+        const std::string file = r->Texture.Empty() ? std::string() : Assets::File(r->Texture);
+        if (!file.empty() && !cache.Has(file)) continue;
+        const ShaderPrimer::Texture colour = describe(file.empty() ? cache.White() : cache.File(file), colourSampler);
+        GLuint normal = cache.FlatNormal();
+        if (!r->NormalMap.Empty() && cache.Has(Assets::File(r->NormalMap))) normal = cache.File(Assets::File(r->NormalMap));
+        figures.emplace(colour, describe(normal, normalSampler));
+    }
+    primeSkinned.clear();
+    for (const auto& [c, n] : figures) primeSkinned.push_back({{"uTexture", 0, c}, {"uNormalMap", 2, n}, primeShadow.front()});
     auto text = [](const ShaderPrimer::Texture& t) {
         return std::to_string(t.width) + "x" + std::to_string(t.height) + "/" + std::to_string(t.levels) + "/" + std::to_string(t.depth) +
                "/" + std::to_string(t.minFilter) + "/" + std::to_string(t.magFilter) + "/" + std::to_string(t.wrap) + "/" +
@@ -222,6 +236,8 @@ void GlRenderer::UpdatePrimeDraws() {
     for (const ShaderPrimer::Texture& c : colours) primeSignature += text(c);
     primeSignature += " pairs ";
     for (const auto& [c, n] : pairs) primeSignature += text(c) + text(n);
+    primeSignature += " figures ";
+    for (const auto& [c, n] : figures) primeSignature += text(c) + text(n);
 }
 
 bool GlRenderer::MayBuild(const ScenePrograms::Key& key, ScenePrograms::Use use) {
@@ -264,7 +280,9 @@ bool GlRenderer::MayBuild(const ScenePrograms::Key& key, ScenePrograms::Use use)
         job.fragment = defines + sceneRenderer->Programs().FragmentSource();
         if (use != Use::Build) {
             job.target = primeTarget;
-            if (key.textured) job.draws = key.normalMap ? primeMapped : primeTextured;
+            job.skinned = key.skinned;
+            if (key.skinned) job.draws = primeSkinned;
+            else if (key.textured) job.draws = key.normalMap ? primeMapped : primeTextured;
             if (job.draws.empty()) job.draws.push_back(primeShadow);
         }
         primer->Queue(std::move(job));

@@ -90,6 +90,7 @@ private:
     std::unique_ptr<ShaderPrimer> primer;  // none headless, in the browser, or without a second context
     ShaderPrimer::Target primeTarget;
     std::vector<std::vector<ShaderPrimer::Unit>> primeTextured, primeMapped;  // without and with normal maps
+    std::vector<std::vector<ShaderPrimer::Unit>> primeSkinned;  // the skinned figures' pictures (and maps)
     std::vector<ShaderPrimer::Unit> primeShadow;
     std::string primeSignature;  // the level, its target and the textures' states: what a draw is primed for
     unsigned long primeDrawsFrame = ~0ul;

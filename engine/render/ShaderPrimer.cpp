@@ -7,6 +7,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/render/Shader.h"
+#include "engine/render/SkinnedMeshes.h"
 #include "engine/render/VertexStream.h"
 
 namespace engine {
@@ -148,6 +149,15 @@ void ShaderPrimer::Work() {
     const uint32_t indices[3] = {0, 1, 2};
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
     VertexStream::DescribeAttributes();
+    // The same triangle again as a skinned model's corners, for its programs.
+    glGenVertexArrays(1, &skinnedVao);
+    glBindVertexArray(skinnedVao);
+    glGenBuffers(1, &skinnedVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, skinnedVbo);
+    const SkinnedModel::Vertex skinnedCorners[3] = {};
+    glBufferData(GL_ARRAY_BUFFER, sizeof skinnedCorners, skinnedCorners, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    SkinnedMeshes::DescribeAttributes();
     for (;;) {
         Job job;
         {
@@ -170,8 +180,10 @@ void ShaderPrimer::Work() {
     glDeleteTextures(static_cast<GLsizei>(targetTextures.size()), targetTextures.data());
     glDeleteRenderbuffers(static_cast<GLsizei>(renderbuffers.size()), renderbuffers.data());
     glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &skinnedVbo);
     glDeleteBuffers(1, &ibo);
     glDeleteVertexArrays(1, &vao);
+    glDeleteVertexArrays(1, &skinnedVao);
     SDL_GL_MakeCurrent(window, nullptr);
 }
 
@@ -249,7 +261,7 @@ void ShaderPrimer::Prime(const Job& job) {
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glBindVertexArray(vao);
+    glBindVertexArray(job.skinned ? skinnedVao : vao);
     for (const std::vector<Unit>& draw : job.draws) {
         for (const Unit& u : draw) {
             const GLint at = shader.Uniform(u.uniform.c_str());

@@ -81,6 +81,9 @@ public:
         std::string id, vertex, fragment;  // sources without the #version line (Shader::Build adds it)
         Target target;
         std::vector<std::vector<Unit>> draws;
+        // Drawn in a skinned model's vertex layout (joints and weights too): the driver compiles
+        // the vertex stage again for each layout a program is drawn with.
+        bool skinned = false;
     };
 
     // Opens a hidden window with a context like the current one (on the main thread, where SDL
@@ -121,6 +124,7 @@ private:
     std::map<Target, GLuint> targets;
     std::vector<GLuint> renderbuffers, targetTextures;
     GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint skinnedVao = 0, skinnedVbo = 0;
 };
 
 }  // namespace engine

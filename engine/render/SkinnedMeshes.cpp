@@ -63,6 +63,15 @@ SkinnedMeshes::Buffers& SkinnedMeshes::BuffersOf(const std::shared_ptr<const Ski
     glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(model->vertices.size() * sizeof(SkinnedModel::Vertex)), model->vertices.data(),
                  GL_STATIC_DRAW);
+    DescribeAttributes();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(model->indices.size() * sizeof(uint32_t)), model->indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    return buffers.emplace(model.get(), std::move(b)).first->second;
+}
+
+void SkinnedMeshes::DescribeAttributes() {
     const GLsizei stride = sizeof(SkinnedModel::Vertex);
     auto attribute = [&](GLuint location, GLint size, size_t offset) {
         glEnableVertexAttribArray(location);
@@ -76,11 +85,6 @@ SkinnedMeshes::Buffers& SkinnedMeshes::BuffersOf(const std::shared_ptr<const Ski
     attribute(2, 2, offsetof(SkinnedModel::Vertex, uv));
     attribute(5, 4, offsetof(SkinnedModel::Vertex, joints));
     attribute(6, 4, offsetof(SkinnedModel::Vertex, weights));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(model->indices.size() * sizeof(uint32_t)), model->indices.data(),
-                 GL_STATIC_DRAW);
-    glBindVertexArray(0);
-    return buffers.emplace(model.get(), std::move(b)).first->second;
 }
 
 void SkinnedMeshes::BindTextures(const Item& item) {

@@ -45,6 +45,8 @@ public:
     void Draw(const Item& item, GLint jointsUniform);
     // Binds the item's picture on unit 0 and its normal map on unit 2 (the lit programs' units).
     static void BindTextures(const Item& item);
+    // Points the bound vertex array's attributes into the bound buffer of SkinnedModel::Vertex.
+    static void DescribeAttributes();
     void Release();
 
 private:
