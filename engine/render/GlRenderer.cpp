@@ -38,9 +38,9 @@ GlRenderer::GlRenderer(Window& w, UiSystem* u) : window(w), ui(u) {
         error = sceneRenderer->Error();
         return;
     }
-    std::string vertex, fragment;
-    if (!ReadGuarded(folder + "/smooth.vert", FileKind::Shader, vertex, error) ||
-        !ReadGuarded(folder + "/smooth.frag", FileKind::Shader, fragment, error) || !smoothShader.Build(vertex, fragment, error)) {
+    if (!ReadGuarded(folder + "/smooth.vert", FileKind::Shader, smoothVertex, error) ||
+        !ReadGuarded(folder + "/smooth.frag", FileKind::Shader, smoothFragment, error) ||
+        !smoothShader.Build(smoothVertex, smoothFragment, error)) {
         error = "edge smoothing program: " + error;
         return;
     }
@@ -51,8 +51,13 @@ GlRenderer::GlRenderer(Window& w, UiSystem* u) : window(w), ui(u) {
     ready = true;
     // The primer itself (a second context and its thread) is made only when a level is tried:
     // a launch with a stored level never needs one.
-    if (ShaderPrimer::Wanted())
+    if (ShaderPrimer::Wanted()) {
         sceneRenderer->Programs().SetGate([this](const ScenePrograms::Key& key, ScenePrograms::Use use) { return MayBuild(key, use); });
+        sceneRenderer->SetPassGate([this](SceneRenderer::Pass pass, bool skinned, const std::vector<GLuint>& textures) {
+            return MayDrawPass(pass, skinned, textures);
+        });
+        uiRenderer->SetGate([this](GLuint texture, GLuint sampler) { return MayDrawUi(texture, sampler); });
+    }
 }
 
 GlRenderer::~GlRenderer() { Shutdown(); }
@@ -62,6 +67,8 @@ void GlRenderer::Shutdown() {
     QualitySettings::SetHeldBack(false);
     primer.reset();
     if (sceneRenderer) sceneRenderer->Programs().SetGate({});
+    if (sceneRenderer) sceneRenderer->SetPassGate({});
+    if (uiRenderer) uiRenderer->SetGate({});
     if (sceneRenderer) sceneRenderer->Release();
     sceneRenderer.reset();
     FreeTarget(msaaTarget);
@@ -125,171 +132,6 @@ void GlRenderer::EnsureTarget(Target& t, int w, int h, int samples, bool texture
     Log::Info("Render target " + std::to_string(w) + "x" + std::to_string(h) + ", " + std::to_string(got) + " samples per pixel");
 }
 
-ShaderPrimer::Target GlRenderer::LevelTarget(int w, int h) const {
-    // As DrawScene chooses it.
-    const RenderQualityLevel& q = QualitySettings::Current();
-    const int sw = std::max(1, static_cast<int>(std::lround(w * q.renderScale)));
-    const int sh = std::max(1, static_cast<int>(std::lround(h * q.renderScale)));
-    ShaderPrimer::Target t;
-    if (q.edgeSmoothing && q.msaa == 0) {
-        t.colorTexture = true;
-    } else if (q.msaa > 0) {
-        GLint maxSamples = 0;
-        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-        t.samples = std::min(q.msaa, static_cast<int>(maxSamples));
-    } else if (sw == w && sh == h) {
-        t.window = true;
-    }
-    return t;
-}
-
-ShaderPrimer::Texture GlRenderer::Describe(GLuint texture, GLuint sampler) {
-    ShaderPrimer::Texture t;
-#ifndef __EMSCRIPTEN__  // WebGL2 cannot be asked a texture's size (and the page has no primer)
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &t.width);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &t.height);
-    t.levels = 1;
-    for (GLint level = 1, width = 0; level < 16; ++level, ++t.levels) {
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
-        if (width <= 0) break;
-    }
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-#else
-    (void)texture;
-#endif
-    glGetSamplerParameteriv(sampler, GL_TEXTURE_MIN_FILTER, &t.minFilter);
-    glGetSamplerParameteriv(sampler, GL_TEXTURE_MAG_FILTER, &t.magFilter);
-    glGetSamplerParameteriv(sampler, GL_TEXTURE_WRAP_S, &t.wrap);
-    GLfloat most = 0;
-    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
-    if (most >= 1) glGetSamplerParameterfv(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, &t.anisotropy);
-    while (glGetError() != GL_NO_ERROR) {}  // a driver without anisotropic filtering
-    return t;
-}
-
-void GlRenderer::UpdatePrimeDraws() {
-    if (primeDrawsFrame == frames) return;
-    primeDrawsFrame = frames;
-    int w = 0, h = 0;
-    window.DrawableSize(w, h);
-    primeTarget = LevelTarget(w, h);
-    const RenderQualityLevel& q = QualitySettings::Current();
-    // The shadow map on unit 1 (the white texture stands there without one; the programs without
-    // a shadow do not read it).
-    ShaderPrimer::Texture map;
-    if (q.shadows && q.shadowMapSize > 0) {
-        map.width = map.height = q.shadowMapSize;
-        map.depth = true;
-        map.minFilter = map.magFilter = q.shadowFilter ? GL_LINEAR : GL_NEAREST;
-        map.wrap = GL_CLAMP_TO_EDGE;
-    } else {
-        map.wrap = GL_CLAMP_TO_EDGE;
-    }
-    primeShadow = {{"uShadowMap", 1, map}};
-    TextureCache& cache = uiRenderer->Textures();
-    const GLuint colourSampler = sceneRenderer->LevelSampler(false), normalSampler = sceneRenderer->LevelSampler(true);
-    std::map<GLuint, ShaderPrimer::Texture> seen;
-    auto describe = [&](GLuint texture, GLuint sampler) -> const ShaderPrimer::Texture& {
-        auto it = seen.find(texture);
-        if (it == seen.end()) it = seen.emplace(texture, Describe(texture, sampler)).first;
-        return it->second;
-    };
-    std::set<ShaderPrimer::Texture> colours;
-    std::set<std::pair<ShaderPrimer::Texture, ShaderPrimer::Texture>> pairs;
-    for (MeshRenderer* r : MeshRenderer::All()) {
-        if (r->Texture.Empty()) continue;
-        const std::string file = Assets::File(r->Texture);
-        if (!cache.Has(file)) continue;  // not read yet: what it needs is queued when it is drawn
-        const ShaderPrimer::Texture colour = describe(cache.File(file), colourSampler);
-        colours.insert(colour);
-        GLuint normal = cache.FlatNormal();
-        if (!r->NormalMap.Empty() && cache.Has(Assets::File(r->NormalMap))) normal = cache.File(Assets::File(r->NormalMap));
-        pairs.emplace(colour, describe(normal, normalSampler));
-    }
-    primeTextured.clear();
-    primeMapped.clear();
-    for (const ShaderPrimer::Texture& c : colours) primeTextured.push_back({{"uTexture", 0, c}, primeShadow.front()});
-    for (const auto& [c, n] : pairs) primeMapped.push_back({{"uTexture", 0, c}, {"uNormalMap", 2, n}, primeShadow.front()});
-    // A skinned figure's programs are drawn with its own picture (white without one) and map, as
-    // SkinnedMeshes::Gather binds them; normal mapped or not, the level decides for every figure.
-    std::set<std::pair<ShaderPrimer::Texture, ShaderPrimer::Texture>> figures;
-    for (SkinnedMeshRenderer* r : SkinnedMeshRenderer::All()) {
-        const std::string file = r->Texture.Empty() ? std::string() : Assets::File(r->Texture);
-        if (!file.empty() && !cache.Has(file)) continue;
-        const ShaderPrimer::Texture colour = describe(file.empty() ? cache.White() : cache.File(file), colourSampler);
-        GLuint normal = cache.FlatNormal();
-        if (!r->NormalMap.Empty() && cache.Has(Assets::File(r->NormalMap))) normal = cache.File(Assets::File(r->NormalMap));
-        figures.emplace(colour, describe(normal, normalSampler));
-    }
-    primeSkinned.clear();
-    for (const auto& [c, n] : figures) primeSkinned.push_back({{"uTexture", 0, c}, {"uNormalMap", 2, n}, primeShadow.front()});
-    auto text = [](const ShaderPrimer::Texture& t) {
-        return std::to_string(t.width) + "x" + std::to_string(t.height) + "/" + std::to_string(t.levels) + "/" + std::to_string(t.depth) +
-               "/" + std::to_string(t.minFilter) + "/" + std::to_string(t.magFilter) + "/" + std::to_string(t.wrap) + "/" +
-               std::to_string(t.anisotropy) + ";";
-    };
-    primeSignature = "level " + std::to_string(QualitySettings::GetQualityLevel()) + " target " + std::to_string(primeTarget.window) +
-                     std::to_string(primeTarget.colorTexture) + std::to_string(primeTarget.samples) + " map " + text(map) + " textures ";
-    for (const ShaderPrimer::Texture& c : colours) primeSignature += text(c);
-    primeSignature += " pairs ";
-    for (const auto& [c, n] : pairs) primeSignature += text(c) + text(n);
-    primeSignature += " figures ";
-    for (const auto& [c, n] : figures) primeSignature += text(c) + text(n);
-}
-
-bool GlRenderer::MayBuild(const ScenePrograms::Key& key, ScenePrograms::Use use) {
-    using Use = ScenePrograms::Use;
-    // Nothing waits for the primer once the level is ready (the benchmark times it; play).
-    if (QualitySettings::Prepared()) return true;
-    if (QualitySettings::Trying()) {
-        // A level being tried behind the loading screen: its frames may go without an object, so
-        // each program waits until it is built, and then drawn in this level's states, elsewhere;
-        // the full warm-up is not done for a level only tried.
-        levelsTried = true;
-        if (use == Use::Warm) return true;
-    } else if (!levelsTried || (use != Use::Warm && !QualitySettings::Covered())) {
-        // A level kept for play: once the picture is seen, what a frame draws is built and drawn
-        // at once. On the launch that tried the levels (whose shader cache was empty) the frames
-        // still covered wait for the primer as a tried level's do (the game scene comes in
-        // there, with programs and textures the tried levels never drew: half a second of
-        // compiling in one frame on two cores), and so does the warm-up of every program with
-        // every texture; a later launch finds all that in the cache.
-        return true;
-    }
-    if (!primer && !primerFailed) {
-        primer = ShaderPrimer::Start();
-        primerFailed = !primer;
-        if (primer) Log::Info("Scene programs are primed on a worker thread while levels are tried");
-    }
-    if (!primer) return true;
-    const std::string defines = ScenePrograms::Defines(key);
-    std::string id = defines;
-    if (use != Use::Build) {
-        UpdatePrimeDraws();
-        id += primeSignature;
-    }
-    const PrimeSchedule::Answer answer = primer->Ask(id, true);
-    if (answer == PrimeSchedule::Answer::Build) return true;
-    if (answer == PrimeSchedule::Answer::Queue) {
-        ShaderPrimer::Job job;
-        job.id = id;
-        job.vertex = defines + sceneRenderer->Programs().VertexSource();
-        job.fragment = defines + sceneRenderer->Programs().FragmentSource();
-        if (use != Use::Build) {
-            job.target = primeTarget;
-            job.skinned = key.skinned;
-            if (key.skinned) job.draws = primeSkinned;
-            else if (key.textured) job.draws = key.normalMap ? primeMapped : primeTextured;
-            if (job.draws.empty()) job.draws.push_back(primeShadow);
-        }
-        primer->Queue(std::move(job));
-    }
-    return false;
-}
-
 void GlRenderer::DrawScene(int w, int h) {
     if (!Camera::Main()) {
         // Nothing to view (the loading screen's first frames): the window is cleared to what the
@@ -327,8 +169,15 @@ void GlRenderer::DrawScene(int w, int h) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     sceneRenderer->Draw();
 
+    // Behind the loading screen on a first launch a pass whose program the driver has not made
+    // yet for its state is left out until the primer has drawn it (see GlRendererPriming.cpp).
     if (smooth) {
-        SmoothInto(smoothTarget.color, sw, sh, w, h);
+        if (MaySmooth(smoothTarget.color)) {
+            SmoothInto(smoothTarget.color, sw, sh, w, h);
+        } else {
+            passesHeld = true;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);  // what comes next (the UI) draws into the window
+        }
     } else if (offscreen) {
         GLuint src = q.msaa > 0 ? msaaTarget.fbo : resolveTarget.fbo;
 #ifdef __EMSCRIPTEN__
@@ -338,12 +187,22 @@ void GlRenderer::DrawScene(int w, int h) {
 #else
         constexpr bool resolveAlways = false;
 #endif
+        const int samples = q.msaa > 0 ? msaaTarget.samples : 0;
         if (q.msaa > 0 && (scaled || resolveAlways)) {  // a multisampled picture resolves at its own size, then scales
+            if (!MayBlit(samples, false, false) || !MayBlit(0, true, scaled)) {
+                passesHeld = true;
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                return;
+            }
             EnsureTarget(resolveTarget, sw, sh, 0);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaTarget.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTarget.fbo);
             glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
             src = resolveTarget.fbo;
+        } else if (!MayBlit(samples, true, scaled)) {
+            passesHeld = true;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return;
         }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -431,8 +290,9 @@ void GlRenderer::Render() {
                       std::to_string(static_cast<int>(programsMs)) + " ms over " + std::to_string(programsFrames) +
                       (programsFrames == 1 ? " frame" : " frames"));
     }
+    passesHeld = false;
     DrawScene(w, h);
-    QualitySettings::SetHeldBack(sceneRenderer->HeldDraws() > 0);
+    bool held = sceneRenderer->HeldDraws() > 0 || passesHeld;
     // Ready once the programs are built and each has been drawn with once (SceneRenderer::WarmUp).
     // With a primer, also once it has nothing left: it works only while the level is being prepared.
     if (programsDone && !QualitySettings::Prepared() && sceneRenderer->WarmedUp() && (!primer || primer->Idle())) {
@@ -449,7 +309,17 @@ void GlRenderer::Render() {
             ui->UpdateLayout();
         }
         uiRenderer->Draw(ui->DrawList(), w, h);
+        if (uiRenderer->Held() && !uiShownWhole) {
+            // The loading screen's first picture, part of it still being made ready: the
+            // window stays clear until it can show the whole of it.
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        uiShownWhole = uiShownWhole || (!uiRenderer->Held() && !ui->DrawList().empty());
+        held = held || uiRenderer->Held();
     }
+    QualitySettings::SetHeldBack(held);
     ++frames;
     if (shotCountdown > 0 && --shotCountdown == 0) WriteScreenshot(shotFile, w, h);
     window.Swap();

@@ -4,8 +4,11 @@
 // into an offscreen target at the level's render scale and multisampling,
 // scales it to the window, draws the UI on top, saves a screenshot when one
 // is asked for, and presents. Pace then waits for the target frame rate.
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/FramePacer.h"
@@ -60,8 +63,23 @@ private:
     bool WriteScreenshot(const std::string& file, int width, int height);
     // Where the current level draws the scene in a w x h window.
     ShaderPrimer::Target LevelTarget(int w, int h) const;
+    // Whether what a frame draws now waits until the primer has drawn it in the same state
+    // (`warm`: the drawing of every program once with every texture, behind the loading bar).
+    bool Priming(bool warm);
+    // The primer, started the first time it is wanted; null when there can be none.
+    ShaderPrimer* Primer();
+    // Whether `job`'s draw (its id and state) may go ahead now; else it is queued for priming
+    // with these sources, and the frame goes without it. GlRendererPriming.cpp.
+    bool MayDraw(ShaderPrimer::Job job, const std::string& vertex, const std::string& fragment);
     // Whether the lit program `key` may be built, drawn with or warmed up now; else it is queued for priming.
     bool MayBuild(const ScenePrograms::Key& key, ScenePrograms::Use use);
+    // The same for a UI batch, a pass of the scene, the smoothing pass and a blit.
+    bool MayDrawUi(GLuint texture, GLuint sampler);
+    bool MayDrawPass(SceneRenderer::Pass pass, bool skinned, const std::vector<GLuint>& textures);
+    bool MaySmooth(GLuint picture);
+    bool MayBlit(int fromSamples, bool toWindow, bool scaled);
+    // Describe's answer, asked once a frame for each texture and sampler.
+    const ShaderPrimer::Texture& Described(GLuint texture, GLuint sampler);
     // What a program is drawn with at this level: one set of textures for each pairing the scenes use.
     void UpdatePrimeDraws();
     ShaderPrimer::Texture Describe(GLuint texture, GLuint sampler);
@@ -74,6 +92,7 @@ private:
     std::unique_ptr<SceneRenderer> sceneRenderer;
     Target msaaTarget, resolveTarget, smoothTarget;
     Shader smoothShader;
+    std::string smoothVertex, smoothFragment;
     GLint smoothTexel = -1;
     GLuint emptyVao = 0;
     std::string shotFile;
@@ -97,6 +116,10 @@ private:
     size_t primeReported = 0;
     bool primerFailed = false;
     bool levelsTried = false;  // this launch tried levels (its first): its shader cache was empty
+    std::map<std::pair<GLuint, GLuint>, ShaderPrimer::Texture> described;
+    unsigned long describedFrame = ~0ul;
+    bool passesHeld = false;    // the last frame left out its smoothing pass or a blit
+    bool uiShownWhole = false;  // a frame has shown the whole UI (until then a held one shows none)
 };
 
 }  // namespace engine

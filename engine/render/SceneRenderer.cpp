@@ -30,12 +30,11 @@ SceneRenderer::SceneRenderer(const std::string& folder, TextureCache& t) : textu
     }
     ready = shadow.Build(folder, error);
     if (ready) {
-        std::string vertex, fragment;
-        if (!ReadGuarded(folder + "/decal.vert", FileKind::Shader, vertex, error) ||
-            !ReadGuarded(folder + "/decal.frag", FileKind::Shader, fragment, error)) {
+        if (!ReadGuarded(folder + "/decal.vert", FileKind::Shader, decalVertex, error) ||
+            !ReadGuarded(folder + "/decal.frag", FileKind::Shader, decalFragment, error)) {
             error = "shaders missing in " + folder + " (" + error + ")";
             ready = false;
-        } else if ((ready = decalProgram.Build(vertex, fragment, error))) {
+        } else if ((ready = decalProgram.Build(decalVertex, decalFragment, error))) {
             decalViewProj = decalProgram.Uniform("uViewProj");
             decalCameraPos = decalProgram.Uniform("uCameraPos");
             decalFogDensity = decalProgram.Uniform("uFogDensity");
@@ -354,10 +353,16 @@ void SceneRenderer::Prepare(int width, int height) {
         for (size_t i = 0; i < lights.size(); ++i) {
             if (!lights[i]->Shadows || lights[i]->LightType == Light::Type::Point) continue;
             lightCells = cells;
-            shadow.Render(*lights[i], at, q.shadowMapSize, q.shadowFilter, [this](const std::shared_ptr<const Mesh>& mesh) {
-                const MeshData& data = Data(mesh);
-                return std::pair{data.center, data.radius};
-            }, &skinned, &lightCells);
+            if (passGate && !passGate(Pass::Shadows, !skinned.Items().empty(), {})) {
+                // Not drawn this frame; the map is made all the same, for the lit programs to read.
+                shadow.EnsureMap(q.shadowMapSize, q.shadowFilter);
+                ++heldDraws;
+            } else {
+                shadow.Render(*lights[i], at, q.shadowMapSize, q.shadowFilter, [this](const std::shared_ptr<const Mesh>& mesh) {
+                    const MeshData& data = Data(mesh);
+                    return std::pair{data.center, data.radius};
+                }, &skinned, &lightCells);
+            }
             shadowMatrix = shadow.Matrix();
             shadowLight = static_cast<int>(i);
             shadowMode = q.shadowFilter ? ScenePrograms::ShadowMode::Filtered : ScenePrograms::ShadowMode::Hard;
@@ -534,6 +539,16 @@ void SceneRenderer::UpdateSampler() {
 // on, and writes no depth: two stains overlapping both show.
 void SceneRenderer::DrawDecals() {
     if (decalCalls.empty()) return;
+    if (passGate) {
+        decalTextures.clear();
+        for (const DecalCall& c : decalCalls) decalTextures.push_back(c.texture);
+        std::sort(decalTextures.begin(), decalTextures.end());
+        decalTextures.erase(std::unique(decalTextures.begin(), decalTextures.end()), decalTextures.end());
+        if (!passGate(Pass::Decals, false, decalTextures)) {
+            ++heldDraws;
+            return;
+        }
+    }
     decalProgram.Use();
     glUniformMatrix4fv(decalViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3fv(decalCameraPos, 1, eye);

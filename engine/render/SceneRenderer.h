@@ -84,6 +84,17 @@ public:
     // level at the loading screen 200 to 400 ms longer.
     int HeldDraws() const { return heldDraws; }
 
+    // Asked before the shadow map is drawn (`Shadows`, with the skinned figures' program too when
+    // `skinned`) and before the decals are (with their textures): false leaves the pass out of
+    // this frame (counted as a held draw), its programs being made ready elsewhere for that
+    // state. Without one every pass is drawn.
+    enum class Pass { Shadows, Decals };
+    using PassGate = std::function<bool(Pass pass, bool skinned, const std::vector<GLuint>& textures)>;
+    void SetPassGate(PassGate g) { passGate = std::move(g); }
+    const ShadowPass& Shadows() const { return shadow; }
+    const std::string& DecalVertexSource() const { return decalVertex; }
+    const std::string& DecalFragmentSource() const { return decalFragment; }
+
 private:
     using Patch = FaceLights::Patch;
     struct MeshData {
@@ -161,6 +172,9 @@ private:
     ScenePrograms programs;
     ShadowPass shadow;
     Shader decalProgram;  // decal.vert, decal.frag
+    std::string decalVertex, decalFragment;
+    PassGate passGate;
+    std::vector<GLuint> decalTextures;  // this frame's, each once (for the gate)
     GLint decalViewProj = -1, decalCameraPos = -1, decalFogDensity = -1;
     std::unordered_map<const Mesh*, MeshData> meshes;
     VertexStream stream;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Shader.h"
 #include "engine/render/SkinnedMeshes.h"
+#include "engine/render/UiRenderer.h"
 #include "engine/render/VertexStream.h"
 
 namespace engine {
@@ -37,12 +38,33 @@ void PrimeSchedule::Stop() {
 }
 
 bool ShaderPrimer::Texture::operator<(const Texture& o) const {
-    return std::tie(width, height, levels, depth, minFilter, magFilter, wrap, anisotropy) <
-           std::tie(o.width, o.height, o.levels, o.depth, o.minFilter, o.magFilter, o.wrap, o.anisotropy);
+    return std::tie(width, height, levels, depth, format, minFilter, magFilter, wrap, anisotropy) <
+           std::tie(o.width, o.height, o.levels, o.depth, o.format, o.minFilter, o.magFilter, o.wrap, o.anisotropy);
 }
 
 bool ShaderPrimer::Target::operator<(const Target& o) const {
-    return std::tie(window, colorTexture, samples) < std::tie(o.window, o.colorTexture, o.samples);
+    return std::tie(window, colorTexture, samples, depthOnly) < std::tie(o.window, o.colorTexture, o.samples, o.depthOnly);
+}
+
+std::string ShaderPrimer::Signature(const Texture& t) {
+    return std::to_string(t.width) + "x" + std::to_string(t.height) + "/" + std::to_string(t.levels) + "/" + std::to_string(t.depth) +
+           "/" + std::to_string(t.format) + "/" + std::to_string(t.minFilter) + "/" + std::to_string(t.magFilter) + "/" +
+           std::to_string(t.wrap) + "/" + std::to_string(t.anisotropy) + ";";
+}
+
+std::string ShaderPrimer::Signature(const Job& job) {
+    auto target = [](const Target& t) {
+        return std::to_string(t.window) + std::to_string(t.colorTexture) + std::to_string(t.samples) + std::to_string(t.depthOnly);
+    };
+    std::string s = " target " + target(job.target) + " layout " + std::to_string(static_cast<int>(job.layout)) + " blend " +
+                    std::to_string(static_cast<int>(job.blend)) + " depth " + std::to_string(job.depthTest) +
+                    std::to_string(job.depthWrite) + " cull " + std::to_string(job.cull);
+    if (job.blit) s += " blit from " + target(job.from) + (job.scaled ? " scaled" : "");
+    for (const std::vector<Unit>& draw : job.draws) {
+        s += " draw";
+        for (const Unit& u : draw) s += " " + u.uniform + "@" + std::to_string(u.unit) + "=" + Signature(u.texture);
+    }
+    return s;
 }
 
 bool ShaderPrimer::Wanted() {
@@ -158,6 +180,18 @@ void ShaderPrimer::Work() {
     glBufferData(GL_ARRAY_BUFFER, sizeof skinnedCorners, skinnedCorners, GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
     SkinnedMeshes::DescribeAttributes();
+    // And as the UI's, and with no attributes at all for the passes over the whole picture.
+    glGenVertexArrays(1, &uiVao);
+    glBindVertexArray(uiVao);
+    glGenBuffers(1, &uiVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    const float uiCorners[3 * UiRenderer::FloatsPerVertex] = {};
+    glBufferData(GL_ARRAY_BUFFER, sizeof uiCorners, uiCorners, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    UiRenderer::DescribeAttributes();
+    glGenVertexArrays(1, &emptyVao);
+    glBindVertexArray(emptyVao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
     for (;;) {
         Job job;
         {
@@ -181,9 +215,9 @@ void ShaderPrimer::Work() {
     glDeleteRenderbuffers(static_cast<GLsizei>(renderbuffers.size()), renderbuffers.data());
     glDeleteBuffers(1, &vbo);
     glDeleteBuffers(1, &skinnedVbo);
+    glDeleteBuffers(1, &uiVbo);
     glDeleteBuffers(1, &ibo);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteVertexArrays(1, &skinnedVao);
+    for (GLuint* array : {&vao, &skinnedVao, &uiVao, &emptyVao}) glDeleteVertexArrays(1, array);
     SDL_GL_MakeCurrent(window, nullptr);
 }
 
@@ -196,6 +230,8 @@ GLuint ShaderPrimer::TextureFor(const Texture& t) {
     int w = t.width, h = t.height;
     for (int level = 0; level < t.levels; ++level) {
         if (t.depth) glTexImage2D(GL_TEXTURE_2D, level, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        else if (t.format == GL_R8) glTexImage2D(GL_TEXTURE_2D, level, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        else if (t.format == GL_RGB8) glTexImage2D(GL_TEXTURE_2D, level, GL_RGB8, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
         else glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         w = std::max(1, w / 2);
         h = std::max(1, h / 2);
@@ -223,6 +259,19 @@ GLuint ShaderPrimer::TargetFor(const Target& t) {
     GLuint fbo = 0, color = 0, depth = 0;
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    if (t.depthOnly) {  // as ShadowPass makes its map
+        glGenTextures(1, &depth);
+        glBindTexture(GL_TEXTURE_2D, depth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        targetTextures.push_back(depth);
+        targets.emplace(t, fbo);
+        return fbo;
+    }
     if (t.colorTexture) {
         glGenTextures(1, &color);
         glBindTexture(GL_TEXTURE_2D, color);
@@ -247,6 +296,17 @@ GLuint ShaderPrimer::TargetFor(const Target& t) {
 }
 
 void ShaderPrimer::Prime(const Job& job) {
+    if (job.blit) {
+        // A smaller picture stretched over the target, or one copied at its size (a resolve).
+        constexpr int from = 10;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, TargetFor(job.from));
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, TargetFor(job.target));
+        const int to = job.scaled ? 16 : from;
+        glBlitFramebuffer(0, 0, from, from, 0, 0, to, to, GL_COLOR_BUFFER_BIT, job.scaled ? GL_LINEAR : GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glFlush();
+        return;
+    }
     Shader shader;
     std::string error;
     // A program the driver refuses is refused again on the main thread, which says why.
@@ -254,14 +314,10 @@ void ShaderPrimer::Prime(const Job& job) {
     shader.Use();
     glBindFramebuffer(GL_FRAMEBUFFER, TargetFor(job.target));
     glViewport(0, 0, 16, 16);
-    // The fixed-function state the scene's lit pass draws in.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glBindVertexArray(job.skinned ? skinnedVao : vao);
+    SetState(job);
+    static_assert(static_cast<int>(Layout::None) == 3);
+    const GLuint arrays[] = {vao, skinnedVao, uiVao, emptyVao};
+    glBindVertexArray(arrays[static_cast<int>(job.layout)]);
     for (const std::vector<Unit>& draw : job.draws) {
         for (const Unit& u : draw) {
             const GLint at = shader.Uniform(u.uniform.c_str());
@@ -271,9 +327,30 @@ void ShaderPrimer::Prime(const Job& job) {
             glBindTexture(GL_TEXTURE_2D, TextureFor(u.texture));
         }
         glActiveTexture(GL_TEXTURE0);
-        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+        if (job.layout == Layout::None) glDrawArrays(GL_TRIANGLES, 0, 3);
+        else glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
     }
     glFlush();
+}
+
+void ShaderPrimer::SetState(const Job& job) {
+    if (job.depthTest) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(job.depthWrite ? GL_TRUE : GL_FALSE);
+    if (job.blend == Blend::None) glDisable(GL_BLEND);
+    else glEnable(GL_BLEND);
+    if (job.blend == Blend::Alpha) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (job.blend == Blend::Multiply) glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    if (job.cull) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
 }
 
 }  // namespace engine

@@ -55,10 +55,12 @@ private:
 
 class ShaderPrimer {
 public:
-    // A texture as the driver keys its machine code: size (power of two or not), mip levels, filtering.
+    // A texture as the driver keys its machine code: format, size (power of two or not), mip
+    // levels, filtering.
     struct Texture {
         int width = 1, height = 1, levels = 1;
-        bool depth = false;  // a depth map read with comparison (a shadow map) rather than RGBA8
+        bool depth = false;  // a depth map read with comparison (a shadow map)
+        GLint format = GL_RGBA8;  // otherwise: GL_RGBA8, GL_RGB8 or GL_R8 (a font's glyphs)
         GLint minFilter = GL_LINEAR, magFilter = GL_LINEAR, wrap = GL_REPEAT;
         float anisotropy = 0;  // 0: not set
         bool operator<(const Texture& o) const;
@@ -69,6 +71,7 @@ public:
         bool window = false;
         bool colorTexture = false;  // the colour is a texture rather than a renderbuffer
         int samples = 0;
+        bool depthOnly = false;     // a depth texture and no colour (a shadow map)
         bool operator<(const Target& o) const;
     };
     struct Unit {
@@ -76,15 +79,31 @@ public:
         int unit = 0;
         Texture texture;
     };
-    // One program, drawn once with each set of textures into `target`.
+    // The vertices a program reads: the driver compiles its vertex stage again for each layout.
+    enum class Layout {
+        Stream,   // a mesh's (VertexStream)
+        Skinned,  // a skinned model's, with joints and weights (SkinnedMeshes)
+        Ui,       // the UI's (UiRenderer)
+        None,     // none: a pass over the whole picture made from gl_VertexID
+    };
+    enum class Blend { None, Alpha, Multiply };
+    // One program, drawn once with each set of textures into `target` in the given fixed-function
+    // state (what the driver compiles into a program's machine code besides the textures); or,
+    // with `blit`, a copy from `from` into `target` (the driver's own programs do those).
     struct Job {
         std::string id, vertex, fragment;  // sources without the #version line (Shader::Build adds it)
         Target target;
         std::vector<std::vector<Unit>> draws;
-        // Drawn in a skinned model's vertex layout (joints and weights too): the driver compiles
-        // the vertex stage again for each layout a program is drawn with.
-        bool skinned = false;
+        Layout layout = Layout::Stream;
+        Blend blend = Blend::None;
+        bool depthTest = true, depthWrite = true, cull = true;
+        bool blit = false, scaled = false;  // scaled: a smaller picture stretched, blended
+        Target from;
     };
+    // The state a job is primed for, as text: two jobs of one program with the same
+    // signature are one for the driver.
+    static std::string Signature(const Job& job);
+    static std::string Signature(const Texture& t);
 
     // Opens a hidden window with a context like the current one (on the main thread, where SDL
     // wants windows made) and starts the worker; null when that cannot be (no second context,
@@ -106,6 +125,7 @@ private:
     ShaderPrimer() = default;
     void Work();
     void Prime(const Job& job);
+    static void SetState(const Job& job);
     GLuint TextureFor(const Texture& t);
     GLuint TargetFor(const Target& t);
 
@@ -124,7 +144,7 @@ private:
     std::map<Target, GLuint> targets;
     std::vector<GLuint> renderbuffers, targetTextures;
     GLuint vao = 0, vbo = 0, ibo = 0;
-    GLuint skinnedVao = 0, skinnedVbo = 0;
+    GLuint skinnedVao = 0, skinnedVbo = 0, uiVao = 0, uiVbo = 0, emptyVao = 0;
 };
 
 }  // namespace engine

@@ -17,13 +17,13 @@
 namespace engine {
 
 bool ShadowPass::Build(const std::string& folder, std::string& error) {
-    std::string vertex, fragment;
-    if (!ReadGuarded(folder + "/shadow.vert", FileKind::Shader, vertex, error) ||
-        !ReadGuarded(folder + "/shadow.frag", FileKind::Shader, fragment, error)) {
+    if (!ReadGuarded(folder + "/shadow.vert", FileKind::Shader, vertexSource, error) ||
+        !ReadGuarded(folder + "/shadow.frag", FileKind::Shader, fragmentSource, error)) {
         error = "shaders missing in " + folder + " (" + error + ")";
         return false;
     }
-    return shader.Build(vertex, fragment, error) && skinnedShader.Build("#define SKINNED 1\n" + vertex, fragment, error);
+    return shader.Build(vertexSource, fragmentSource, error) &&
+           skinnedShader.Build(SkinnedDefine + vertexSource, fragmentSource, error);
 }
 
 void ShadowPass::Release() {

@@ -40,7 +40,13 @@ public:
     const glm::mat4& Matrix() const { return matrix; }
     GLuint Texture() const { return tex; }
     int Size() const { return mapTexels; }
+    // Makes the map (or its filter) as Render would, without drawing into it.
+    void EnsureMap(int size, bool filtered);
     void Release();
+    // Its programs' sources (without the #version line); the skinned one has SkinnedDefine in front.
+    static constexpr const char* SkinnedDefine = "#define SKINNED 1\n";
+    const std::string& VertexSource() const { return vertexSource; }
+    const std::string& FragmentSource() const { return fragmentSource; }
 
 private:
     struct Caster {
@@ -48,8 +54,7 @@ private:
         const Mesh* mesh;
         float distance;
     };
-    void EnsureMap(int size, bool filtered);
-
+    std::string vertexSource, fragmentSource;
     Shader shader, skinnedShader;  // the second bends a skinned figure's rest pose (SKINNED 1)
     VertexStream casterStream;
     std::vector<Caster> casters;

@@ -41,22 +41,18 @@ std::string ReadFile(const std::string& path) {
 }  // namespace
 
 UiRenderer::UiRenderer(const std::string& folder) {
-    std::string vs = ReadFile(folder + "/ui.vert"), fs = ReadFile(folder + "/ui.frag");
-    if (vs.empty() || fs.empty()) {
+    vertexSource = ReadFile(folder + "/ui.vert");
+    fragmentSource = ReadFile(folder + "/ui.frag");
+    if (vertexSource.empty() || fragmentSource.empty()) {
         error = "UI shaders missing in " + folder;
         return;
     }
-    if (!shader.Build(vs, fs, error)) return;
+    if (!shader.Build(vertexSource, fragmentSource, error)) return;
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(8));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(16));
+    DescribeAttributes();
     glBindVertexArray(0);
     glGenSamplers(1, &magnifier);
     glSamplerParameteri(magnifier, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -72,6 +68,16 @@ UiRenderer::~UiRenderer() {
     if (magnifier) glDeleteSamplers(1, &magnifier);
     if (vbo) glDeleteBuffers(1, &vbo);
     if (vao) glDeleteVertexArrays(1, &vao);
+}
+
+void UiRenderer::DescribeAttributes() {
+    static_assert(sizeof(Vertex) == FloatsPerVertex * sizeof(float));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(8));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(16));
 }
 
 void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const Color& c) {
@@ -107,6 +113,11 @@ void UiRenderer::Use(GLuint texture, bool glyphs, bool magnified) {
 
 void UiRenderer::Flush() {
     if (vertices.empty()) return;
+    if (gate && !gate(currentTexture, currentMagnified ? magnifier : 0)) {
+        held = true;
+        vertices.clear();
+        return;
+    }
     glBindTexture(GL_TEXTURE_2D, currentTexture);
     glBindSampler(0, currentMagnified ? magnifier : 0);
     glUniform1i(shader.Uniform("uGlyphs"), currentGlyphs ? 1 : 0);
@@ -185,6 +196,7 @@ void UiRenderer::DropUnusedAtlases() {
 }
 
 void UiRenderer::Draw(const std::vector<UiDrawItem>& items, int w, int h) {
+    held = false;
     if (!ready) return;
     ++drawCount;
     glViewport(0, 0, w, h);

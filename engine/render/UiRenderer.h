@@ -2,6 +2,7 @@
 // Draws the UI system's draw list over the 3D view: images, raw images and
 // text as batched quads in window pixels, turned where an element's
 // transform is rotated and shrunk where the layout does not fit the screen.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +27,21 @@ public:
 
     void Draw(const std::vector<UiDrawItem>& items, int screenWidth, int screenHeight);
     TextureCache& Textures() { return textures; }
+
+    // Asked before each batch is drawn with `texture` read through `sampler` (0: the texture's
+    // own filtering): false leaves the batch out of this frame (its program is being made
+    // ready elsewhere for that texture). Without one every batch is drawn.
+    using Gate = std::function<bool(GLuint texture, GLuint sampler)>;
+    void SetGate(Gate g) { gate = std::move(g); }
+    // Whether the last Draw left a batch out.
+    bool Held() const { return held; }
+    // Its program's sources, for building it elsewhere too (without the #version line).
+    const std::string& VertexSource() const { return vertexSource; }
+    const std::string& FragmentSource() const { return fragmentSource; }
+    // A vertex is this many floats: where, texture coordinates and colour.
+    static constexpr int FloatsPerVertex = 8;
+    // Points the bound vertex array's attributes into the bound buffer of UI vertices.
+    static void DescribeAttributes();
 
 private:
     struct Vertex {
@@ -52,7 +68,10 @@ private:
 
     bool ready = false;
     std::string error;
+    std::string vertexSource, fragmentSource;
     Shader shader;
+    Gate gate;
+    bool held = false;
     GLuint vao = 0, vbo = 0;
     TextureCache textures;
     std::vector<Vertex> vertices;

@@ -70,3 +70,61 @@ TEST(PrimeSchedule, WithoutAWorkerEverythingIsBuiltAtOnce) {
                    {Step::Done, "b", true, Answer::Build, 0},  // a late report of the lost worker
                });
 }
+
+// Two draws share a signature only where the driver would compile the same machine code for
+// both: every piece of state a job carries tells them apart, and nothing else does.
+TEST(ShaderPrimer, ASignatureTellsEveryDrawStateApart) {
+    using engine::ShaderPrimer;
+    ShaderPrimer::Job base;
+    base.id = "ui";
+    base.target.window = true;
+    base.draws = {{{"uTexture", 0, {}}}};
+    const std::string same = ShaderPrimer::Signature(base);
+    ShaderPrimer::Job copy = base;
+    copy.id = "another name";  // the name is not state: the caller puts it in front
+    EXPECT_EQ(ShaderPrimer::Signature(copy), same);
+
+    struct Change {
+        const char* what;
+        void (*apply)(ShaderPrimer::Job&);
+    };
+    const Change changes[] = {
+        {"offscreen target", [](ShaderPrimer::Job& j) { j.target.window = false; }},
+        {"colour texture target", [](ShaderPrimer::Job& j) { j.target.colorTexture = true; }},
+        {"multisampled target", [](ShaderPrimer::Job& j) { j.target.samples = 4; }},
+        {"depth-only target", [](ShaderPrimer::Job& j) { j.target.depthOnly = true; }},
+        {"skinned layout", [](ShaderPrimer::Job& j) { j.layout = ShaderPrimer::Layout::Skinned; }},
+        {"UI layout", [](ShaderPrimer::Job& j) { j.layout = ShaderPrimer::Layout::Ui; }},
+        {"alpha blending", [](ShaderPrimer::Job& j) { j.blend = ShaderPrimer::Blend::Alpha; }},
+        {"multiplying", [](ShaderPrimer::Job& j) { j.blend = ShaderPrimer::Blend::Multiply; }},
+        {"no depth test", [](ShaderPrimer::Job& j) { j.depthTest = false; }},
+        {"no depth writes", [](ShaderPrimer::Job& j) { j.depthWrite = false; }},
+        {"no culling", [](ShaderPrimer::Job& j) { j.cull = false; }},
+        {"a blit", [](ShaderPrimer::Job& j) { j.blit = true; }},
+        {"a second draw", [](ShaderPrimer::Job& j) { j.draws.push_back({}); }},
+        {"another unit", [](ShaderPrimer::Job& j) { j.draws[0][0].unit = 2; }},
+        {"another sampler", [](ShaderPrimer::Job& j) { j.draws[0][0].uniform = "uNormalMap"; }},
+        {"a wider texture", [](ShaderPrimer::Job& j) { j.draws[0][0].texture.width = 256; }},
+        {"a taller texture", [](ShaderPrimer::Job& j) { j.draws[0][0].texture.height = 256; }},
+        {"mipmaps", [](ShaderPrimer::Job& j) { j.draws[0][0].texture.levels = 9; }},
+        {"a depth map", [](ShaderPrimer::Job& j) { j.draws[0][0].texture.depth = true; }},
+        {"one channel", [](ShaderPrimer::Job& j) { j.draws[0][0].texture.format = GL_R8; }},
+        {"shrunk nearest", [](ShaderPrimer::Job& j) { j.draws[0][0].texture.minFilter = GL_NEAREST; }},
+        {"grown nearest", [](ShaderPrimer::Job& j) { j.draws[0][0].texture.magFilter = GL_NEAREST; }},
+        {"clamped", [](ShaderPrimer::Job& j) { j.draws[0][0].texture.wrap = GL_CLAMP_TO_EDGE; }},
+        {"anisotropic", [](ShaderPrimer::Job& j) { j.draws[0][0].texture.anisotropy = 4; }},
+    };
+    for (const Change& c : changes) {
+        ShaderPrimer::Job j = base;
+        c.apply(j);
+        EXPECT_NE(ShaderPrimer::Signature(j), same) << c.what;
+    }
+    ShaderPrimer::Job blit = base;
+    blit.blit = true;
+    ShaderPrimer::Job scaled = blit;
+    scaled.scaled = true;
+    ShaderPrimer::Job resolve = blit;
+    resolve.from.samples = 4;
+    EXPECT_NE(ShaderPrimer::Signature(scaled), ShaderPrimer::Signature(blit));
+    EXPECT_NE(ShaderPrimer::Signature(resolve), ShaderPrimer::Signature(blit));
+}
