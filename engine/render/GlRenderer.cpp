@@ -47,6 +47,13 @@ GlRenderer::GlRenderer(Window& w, UiSystem* u) : window(w), ui(u) {
     smoothShader.Use();
     glUniform1i(smoothShader.Uniform("uPicture"), 0);
     smoothTexel = smoothShader.Uniform("uTexel");
+    if (!ReadGuarded(folder + "/copy.frag", FileKind::Shader, copyFragment, error) ||
+        !copyShader.Build(smoothVertex, copyFragment, error)) {
+        error = "stretching program: " + error;
+        return;
+    }
+    copyShader.Use();
+    glUniform1i(copyShader.Uniform("uPicture"), 0);
     glGenVertexArrays(1, &emptyVao);
     ready = true;
     // The primer itself (a second context and its thread) is made only when a level is tried:
@@ -74,6 +81,7 @@ void GlRenderer::Shutdown() {
     FreeTarget(msaaTarget);
     FreeTarget(resolveTarget);
     FreeTarget(smoothTarget);
+    FreeTarget(scaleTarget);
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
     emptyVao = 0;
     uiRenderer.reset();
@@ -151,12 +159,17 @@ void GlRenderer::DrawScene(int w, int h) {
     int sh = std::max(1, static_cast<int>(std::lround(h * q.renderScale)));
     bool scaled = sw != w || sh != h;
     const bool smooth = q.edgeSmoothing && q.msaa == 0;
+    // A smaller picture without multisampling is stretched over the window by a pass of ours
+    // rather than the driver's blit: a software driver compiles its blit's program in the frame
+    // it is first used, and ours it can be given behind the loading screen.
+    const bool stretch = scaled && q.msaa == 0 && !smooth;
     bool offscreen = q.msaa > 0 || scaled || smooth;
 
     sceneRenderer->Prepare(sw, sh);
-    if (smooth) {
-        EnsureTarget(smoothTarget, sw, sh, 0, true);
-        glBindFramebuffer(GL_FRAMEBUFFER, smoothTarget.fbo);
+    if (smooth || stretch) {
+        Target& t = smooth ? smoothTarget : scaleTarget;
+        EnsureTarget(t, sw, sh, 0, true);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     } else if (offscreen) {
         EnsureTarget(q.msaa > 0 ? msaaTarget : resolveTarget, sw, sh, q.msaa);
         glBindFramebuffer(GL_FRAMEBUFFER, q.msaa > 0 ? msaaTarget.fbo : resolveTarget.fbo);
@@ -171,12 +184,15 @@ void GlRenderer::DrawScene(int w, int h) {
 
     // Behind the loading screen on a first launch a pass whose program the driver has not made
     // yet for its state is left out until the primer has drawn it (see GlRendererPriming.cpp).
-    if (smooth) {
-        if (MaySmooth(smoothTarget.color)) {
-            SmoothInto(smoothTarget.color, sw, sh, w, h);
-        } else {
+    if (smooth || stretch) {
+        const GLuint picture = (smooth ? smoothTarget : scaleTarget).color;
+        if (!MayDrawPicture(smooth ? "smooth" : "stretch", picture, smooth ? smoothFragment : copyFragment)) {
             passesHeld = true;
             glBindFramebuffer(GL_FRAMEBUFFER, 0);  // what comes next (the UI) draws into the window
+        } else if (smooth) {
+            SmoothInto(picture, sw, sh, w, h);
+        } else {
+            DrawPicture(copyShader, picture, w, h);
         }
     } else if (offscreen) {
         GLuint src = q.msaa > 0 ? msaaTarget.fbo : resolveTarget.fbo;
@@ -189,7 +205,7 @@ void GlRenderer::DrawScene(int w, int h) {
 #endif
         const int samples = q.msaa > 0 ? msaaTarget.samples : 0;
         if (q.msaa > 0 && (scaled || resolveAlways)) {  // a multisampled picture resolves at its own size, then scales
-            if (!MayBlit(samples, false, false) || !MayBlit(0, true, scaled)) {
+            if (!MayBlit(samples, sw, sh, false, false) || !MayBlit(0, sw, sh, true, scaled)) {
                 passesHeld = true;
                 glBindFramebuffer(GL_FRAMEBUFFER, 0);
                 return;
@@ -199,7 +215,7 @@ void GlRenderer::DrawScene(int w, int h) {
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTarget.fbo);
             glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
             src = resolveTarget.fbo;
-        } else if (!MayBlit(samples, true, scaled)) {
+        } else if (!MayBlit(samples, sw, sh, true, scaled)) {
             passesHeld = true;
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             return;
@@ -213,13 +229,18 @@ void GlRenderer::DrawScene(int w, int h) {
 
 // The smoothing pass also scales a smaller picture up to the window.
 void GlRenderer::SmoothInto(GLuint picture, int sw, int sh, int w, int h) {
+    smoothShader.Use();
+    glUniform2f(smoothTexel, 1.0f / static_cast<float>(sw), 1.0f / static_cast<float>(sh));
+    DrawPicture(smoothShader, picture, w, h);
+}
+
+void GlRenderer::DrawPicture(const Shader& program, GLuint picture, int w, int h) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    smoothShader.Use();
-    glUniform2f(smoothTexel, 1.0f / static_cast<float>(sw), 1.0f / static_cast<float>(sh));
+    program.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, picture);
     glBindVertexArray(emptyVao);

@@ -58,6 +58,8 @@ private:
     void EnsureTarget(Target& t, int w, int h, int samples, bool texture = false);
     // Draws `picture` (sw x sh texels) over the whole w x h window with its edges smoothed.
     void SmoothInto(GLuint picture, int sw, int sh, int w, int h);
+    // Draws `picture` over the whole w x h window with `program` (one made of smooth.vert).
+    void DrawPicture(const Shader& program, GLuint picture, int w, int h);
     void FreeTarget(Target& t);
     void DrawScene(int width, int height);
     bool WriteScreenshot(const std::string& file, int width, int height);
@@ -76,8 +78,8 @@ private:
     // The same for a UI batch, a pass of the scene, the smoothing pass and a blit.
     bool MayDrawUi(GLuint texture, GLuint sampler);
     bool MayDrawPass(SceneRenderer::Pass pass, bool skinned, const std::vector<GLuint>& textures);
-    bool MaySmooth(GLuint picture);
-    bool MayBlit(int fromSamples, bool toWindow, bool scaled);
+    bool MayDrawPicture(const char* id, GLuint picture, const std::string& fragment);
+    bool MayBlit(int fromSamples, int fromWidth, int fromHeight, bool toWindow, bool scaled);
     // Describe's answer, asked once a frame for each texture and sampler.
     const ShaderPrimer::Texture& Described(GLuint texture, GLuint sampler);
     // What a program is drawn with at this level: one set of textures for each pairing the scenes use.
@@ -90,9 +92,11 @@ private:
     std::string error;
     std::unique_ptr<UiRenderer> uiRenderer;
     std::unique_ptr<SceneRenderer> sceneRenderer;
-    Target msaaTarget, resolveTarget, smoothTarget;
+    Target msaaTarget, resolveTarget, smoothTarget, scaleTarget;
     Shader smoothShader;
     std::string smoothVertex, smoothFragment;
+    Shader copyShader;  // smooth.vert and copy.frag: a smaller picture stretched over the window
+    std::string copyFragment;
     GLint smoothTexel = -1;
     GLuint emptyVao = 0;
     std::string shotFile;

@@ -108,25 +108,27 @@ bool GlRenderer::MayDrawPass(SceneRenderer::Pass pass, bool skinned, const std::
     return MayDraw(std::move(job), sceneRenderer->DecalVertexSource(), sceneRenderer->DecalFragmentSource());
 }
 
-bool GlRenderer::MaySmooth(GLuint picture) {
+bool GlRenderer::MayDrawPicture(const char* id, GLuint picture, const std::string& fragment) {
     if (!Priming(false)) return true;
     ShaderPrimer::Job job;
-    job.id = "smooth";
+    job.id = id;
     job.target.window = true;
     job.layout = ShaderPrimer::Layout::None;
     job.depthTest = false;
     job.cull = false;
     job.draws = {{{"uPicture", 0, Described(picture, 0)}}};
-    return MayDraw(std::move(job), smoothVertex, smoothFragment);
+    return MayDraw(std::move(job), smoothVertex, fragment);
 }
 
-bool GlRenderer::MayBlit(int fromSamples, bool toWindow, bool scaled) {
+bool GlRenderer::MayBlit(int fromSamples, int fromWidth, int fromHeight, bool toWindow, bool scaled) {
     if (!Priming(false)) return true;
     ShaderPrimer::Job job;
     job.id = "blit";
     job.blit = true;
     job.scaled = scaled;
     job.from.samples = fromSamples;
+    job.from.width = fromWidth;
+    job.from.height = fromHeight;
     job.target.window = toWindow;
     return MayDraw(std::move(job), {}, {});
 }
@@ -137,13 +139,13 @@ ShaderPrimer::Target GlRenderer::LevelTarget(int w, int h) const {
     const int sw = std::max(1, static_cast<int>(std::lround(w * q.renderScale)));
     const int sh = std::max(1, static_cast<int>(std::lround(h * q.renderScale)));
     ShaderPrimer::Target t;
-    if (q.edgeSmoothing && q.msaa == 0) {
-        t.colorTexture = true;
-    } else if (q.msaa > 0) {
+    if (q.msaa > 0) {
         GLint maxSamples = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         t.samples = std::min(q.msaa, static_cast<int>(maxSamples));
-    } else if (sw == w && sh == h) {
+    } else if (q.edgeSmoothing || sw != w || sh != h) {
+        t.colorTexture = true;  // read by the smoothing or stretching pass
+    } else {
         t.window = true;
     }
     return t;

@@ -43,7 +43,8 @@ bool ShaderPrimer::Texture::operator<(const Texture& o) const {
 }
 
 bool ShaderPrimer::Target::operator<(const Target& o) const {
-    return std::tie(window, colorTexture, samples, depthOnly) < std::tie(o.window, o.colorTexture, o.samples, o.depthOnly);
+    return std::tie(window, colorTexture, samples, depthOnly, width, height) <
+           std::tie(o.window, o.colorTexture, o.samples, o.depthOnly, o.width, o.height);
 }
 
 std::string ShaderPrimer::Signature(const Texture& t) {
@@ -54,7 +55,8 @@ std::string ShaderPrimer::Signature(const Texture& t) {
 
 std::string ShaderPrimer::Signature(const Job& job) {
     auto target = [](const Target& t) {
-        return std::to_string(t.window) + std::to_string(t.colorTexture) + std::to_string(t.samples) + std::to_string(t.depthOnly);
+        return std::to_string(t.window) + std::to_string(t.colorTexture) + std::to_string(t.samples) + std::to_string(t.depthOnly) +
+               "/" + std::to_string(t.width) + "x" + std::to_string(t.height);
     };
     std::string s = " target " + target(job.target) + " layout " + std::to_string(static_cast<int>(job.layout)) + " blend " +
                     std::to_string(static_cast<int>(job.blend)) + " depth " + std::to_string(job.depthTest) +
@@ -254,15 +256,15 @@ GLuint ShaderPrimer::TargetFor(const Target& t) {
     if (t.window) return 0;
     auto it = targets.find(t);
     if (it != targets.end()) return it->second;
-    // The size is not part of what the driver compiles for: a small one will do.
-    constexpr int size = 16;
+    // Unless it is read, the size is not part of what the driver compiles for: a small one will do.
+    const int w = t.width > 0 ? t.width : 20, h = t.height > 0 ? t.height : 12;
     GLuint fbo = 0, color = 0, depth = 0;
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     if (t.depthOnly) {  // as ShadowPass makes its map
         glGenTextures(1, &depth);
         glBindTexture(GL_TEXTURE_2D, depth);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
         const GLenum none = GL_NONE;
@@ -275,20 +277,20 @@ GLuint ShaderPrimer::TargetFor(const Target& t) {
     if (t.colorTexture) {
         glGenTextures(1, &color);
         glBindTexture(GL_TEXTURE_2D, color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
         targetTextures.push_back(color);
     } else {
         glGenRenderbuffers(1, &color);
         glBindRenderbuffer(GL_RENDERBUFFER, color);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_RGBA8, size, size);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_RGBA8, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
         renderbuffers.push_back(color);
     }
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.colorTexture ? 0 : t.samples, GL_DEPTH_COMPONENT24, size, size);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.colorTexture ? 0 : t.samples, GL_DEPTH_COMPONENT24, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     renderbuffers.push_back(depth);
     targets.emplace(t, fbo);

@@ -72,6 +72,9 @@ public:
         bool colorTexture = false;  // the colour is a texture rather than a renderbuffer
         int samples = 0;
         bool depthOnly = false;     // a depth texture and no colour (a shadow map)
+        // Its size, where it is read (a blit's source): the driver compiles a copy's program for
+        // a picture whose sides are powers of two or not. 0: a small one of neither.
+        int width = 0, height = 0;
         bool operator<(const Target& o) const;
     };
     struct Unit {

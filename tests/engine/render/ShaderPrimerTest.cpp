@@ -93,6 +93,7 @@ TEST(ShaderPrimer, ASignatureTellsEveryDrawStateApart) {
         {"colour texture target", [](ShaderPrimer::Job& j) { j.target.colorTexture = true; }},
         {"multisampled target", [](ShaderPrimer::Job& j) { j.target.samples = 4; }},
         {"depth-only target", [](ShaderPrimer::Job& j) { j.target.depthOnly = true; }},
+        {"a target of a size", [](ShaderPrimer::Job& j) { j.target.width = j.target.height = 640; }},
         {"skinned layout", [](ShaderPrimer::Job& j) { j.layout = ShaderPrimer::Layout::Skinned; }},
         {"UI layout", [](ShaderPrimer::Job& j) { j.layout = ShaderPrimer::Layout::Ui; }},
         {"alpha blending", [](ShaderPrimer::Job& j) { j.blend = ShaderPrimer::Blend::Alpha; }},

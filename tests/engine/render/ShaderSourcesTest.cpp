@@ -44,7 +44,9 @@ TEST(ShaderSources, CompileForDesktopAndPhones) {
                 ++checked;
             }
     }
-    EXPECT_EQ(checked, 44);  // scene (six variants), shadow (two), decal, UI and edge smoothing programs, two stages each, two dialects
+    // scene (six variants), shadow (two), decal, UI and edge smoothing programs, two stages each, and the
+    // stretching pass's fragment stage (it shares the smoothing pass's vertex stage), two dialects
+    EXPECT_EQ(checked, 46);
 }
 
 }  // namespace
