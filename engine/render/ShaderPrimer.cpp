@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <tuple>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -160,40 +161,27 @@ void ShaderPrimer::Work() {
         schedule.Stop();
         return;
     }
-    // One degenerate triangle in the layout every scene program reads: the driver compiles at
-    // the draw, whatever it covers.
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glGenBuffers(1, &vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    const VertexStream::Vertex corners[3] = {};
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    // One degenerate triangle in each vertex layout a program reads (a mesh's, a skinned model's,
+    // the UI's; none for the passes over the whole picture): the driver compiles at the draw,
+    // whatever it covers.
     glGenBuffers(1, &ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
     const uint32_t indices[3] = {0, 1, 2};
+    auto triangle = [&](GLuint& array, GLuint* buffer, size_t vertexBytes, void (*describe)()) {
+        glGenVertexArrays(1, &array);
+        glBindVertexArray(array);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        if (!buffer) return;
+        glGenBuffers(1, buffer);
+        glBindBuffer(GL_ARRAY_BUFFER, *buffer);
+        const std::vector<unsigned char> zeros(3 * vertexBytes, 0);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(zeros.size()), zeros.data(), GL_STATIC_DRAW);
+        describe();
+    };
+    triangle(vao, &vbo, sizeof(VertexStream::Vertex), VertexStream::DescribeAttributes);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
-    VertexStream::DescribeAttributes();
-    // The same triangle again as a skinned model's corners, for its programs.
-    glGenVertexArrays(1, &skinnedVao);
-    glBindVertexArray(skinnedVao);
-    glGenBuffers(1, &skinnedVbo);
-    glBindBuffer(GL_ARRAY_BUFFER, skinnedVbo);
-    const SkinnedModel::Vertex skinnedCorners[3] = {};
-    glBufferData(GL_ARRAY_BUFFER, sizeof skinnedCorners, skinnedCorners, GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    SkinnedMeshes::DescribeAttributes();
-    // And as the UI's, and with no attributes at all for the passes over the whole picture.
-    glGenVertexArrays(1, &uiVao);
-    glBindVertexArray(uiVao);
-    glGenBuffers(1, &uiVbo);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    const float uiCorners[3 * UiRenderer::FloatsPerVertex] = {};
-    glBufferData(GL_ARRAY_BUFFER, sizeof uiCorners, uiCorners, GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    UiRenderer::DescribeAttributes();
-    glGenVertexArrays(1, &emptyVao);
-    glBindVertexArray(emptyVao);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    triangle(skinnedVao, &skinnedVbo, sizeof(SkinnedModel::Vertex), SkinnedMeshes::DescribeAttributes);
+    triangle(uiVao, &uiVbo, UiRenderer::FloatsPerVertex * sizeof(float), UiRenderer::DescribeAttributes);
+    triangle(emptyVao, nullptr, 0, nullptr);
     for (;;) {
         Job job;
         {
