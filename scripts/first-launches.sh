@@ -70,7 +70,9 @@ for i in $(seq 1 "$runs"); do
   # all told apart from the benchmark's timed frames (a level the machine draws at under 10 frames
   # a second has every timed frame over 100 ms by what it costs): those are the frames of each rate
   # line's last "now - start" seconds, by the log lines' own times.
+  # (The counters start at 0: an unset one would file the first slow frame under the index "".)
   levels="$(awk 'function t(s) { split(substr(s, 12, 12), p, ":"); return p[1] * 3600 + p[2] * 60 + p[3] }
+    BEGIN { f = 0; w = 0 }
     /Loading screen closed/ { exit }
     /SetQualityLevel/ { l = $NF }
     /\] [0-9]+\/ \(/ { line = $0; sub(/.*\/ \(/, "", line); split(line, q, /[ -]+/); e = t($1); timedFrom[w] = e - (q[1] - q[2]); timedTo[w++] = e }
