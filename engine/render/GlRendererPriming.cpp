@@ -206,23 +206,17 @@ void GlRenderer::UpdatePrimeDraws() {
     primeShadow = {{"uShadowMap", 1, map}};
     TextureCache& cache = uiRenderer->Textures();
     const GLuint colourSampler = sceneRenderer->LevelSampler(false), normalSampler = sceneRenderer->LevelSampler(true);
-    std::map<GLuint, ShaderPrimer::Texture> seen;
-    auto describe = [&](GLuint texture, GLuint sampler) -> const ShaderPrimer::Texture& {
-        auto it = seen.find(texture);
-        if (it == seen.end()) it = seen.emplace(texture, Describe(texture, sampler)).first;
-        return it->second;
-    };
     std::set<ShaderPrimer::Texture> colours;
     std::set<std::pair<ShaderPrimer::Texture, ShaderPrimer::Texture>> pairs;
     for (MeshRenderer* r : MeshRenderer::All()) {
         if (r->Texture.Empty()) continue;
         const std::string file = Assets::File(r->Texture);
         if (!cache.Has(file)) continue;  // not read yet: what it needs is queued when it is drawn
-        const ShaderPrimer::Texture colour = describe(cache.File(file), colourSampler);
+        const ShaderPrimer::Texture colour = Described(cache.File(file), colourSampler);
         colours.insert(colour);
         GLuint normal = cache.FlatNormal();
         if (!r->NormalMap.Empty() && cache.Has(Assets::File(r->NormalMap))) normal = cache.File(Assets::File(r->NormalMap));
-        pairs.emplace(colour, describe(normal, normalSampler));
+        pairs.emplace(colour, Described(normal, normalSampler));
     }
     primeTextured.clear();
     primeMapped.clear();
@@ -234,10 +228,10 @@ void GlRenderer::UpdatePrimeDraws() {
     for (SkinnedMeshRenderer* r : SkinnedMeshRenderer::All()) {
         const std::string file = r->Texture.Empty() ? std::string() : Assets::File(r->Texture);
         if (!file.empty() && !cache.Has(file)) continue;
-        const ShaderPrimer::Texture colour = describe(file.empty() ? cache.White() : cache.File(file), colourSampler);
+        const ShaderPrimer::Texture colour = Described(file.empty() ? cache.White() : cache.File(file), colourSampler);
         GLuint normal = cache.FlatNormal();
         if (!r->NormalMap.Empty() && cache.Has(Assets::File(r->NormalMap))) normal = cache.File(Assets::File(r->NormalMap));
-        figures.emplace(colour, describe(normal, normalSampler));
+        figures.emplace(colour, Described(normal, normalSampler));
     }
     primeSkinned.clear();
     for (const auto& [c, n] : figures) primeSkinned.push_back({{"uTexture", 0, c}, {"uNormalMap", 2, n}, primeShadow.front()});
