@@ -67,10 +67,16 @@ ScenePrograms::Program* ScenePrograms::Get(Key key) {
         {&Program::lightConeBias, "uLightConeBias"}, {&Program::fillDir, "uFillDir"},   {&Program::fillColor, "uFillColor"},
         {&Program::joints, "uJoints"},     {&Program::normalMap, "uNormalMap"}};
     for (const auto& [member, name] : uniforms) p.*member = s.Uniform(name);
+    // The sampler units are set with the program bound, and the program bound before is bound
+    // again: a caller drawing a run of groups binds a program only when it changes, so one left
+    // bound here (by a build the gate then holds back) would draw the next group in its place.
+    GLint previous = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
     s.Use();
     if (p.texture >= 0) glUniform1i(p.texture, 0);
     if (p.shadowMap >= 0) glUniform1i(p.shadowMap, 1);
     if (p.normalMap >= 0) glUniform1i(p.normalMap, 2);
+    glUseProgram(static_cast<GLuint>(previous));
     // Built for a draw: the draw is asked for as well. The build's go-ahead says only that the
     // program's code is ready; its first draw in this frame's states may still be waiting to be
     // compiled elsewhere, and drawing with it now would compile it here, in the frame.

@@ -44,6 +44,7 @@ public:
     const std::string& Error() const { return error; }
 
     // The program for `key`, built on first use; null (with Error() set) if the driver refuses it.
+    // Leaves the bound program as it found it (binding the one returned is the caller's).
     Program* Get(Key key);
     // The program for `key` if it is built already; never builds.
     Program* Find(Key key) const;
