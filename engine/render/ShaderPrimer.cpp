@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <tuple>
 #include <vector>
 
@@ -154,6 +157,38 @@ double ShaderPrimer::Seconds() const {
     return seconds;
 }
 
+namespace {
+// Mesa writes what it compiled to its disk cache on a thread of its own at the lowest priority
+// ("disk$0"), after the draw that compiled it has returned. The main thread finds a primed
+// program there only once it is written, and on a busy machine that thread may wait hundreds of
+// ms for a core: the main thread, told too early, compiled the same code again in a frame. So a
+// job counts as done once that thread has been seen with nothing left to write (it sleeps then).
+bool CacheWriterBusy() {
+#ifdef __linux__
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (!std::getline(comm, name) || name.find("disk$") == std::string::npos) continue;
+        std::ifstream stat(task.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // "pid (name) S ...": the state follows the name's closing bracket.
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos || close + 2 >= line.size()) continue;
+        const char state = line[close + 2];
+        if (state == 'R' || state == 'D') return true;  // running, waiting for a core, or writing
+    }
+#endif
+    return false;
+}
+
+void WaitForCacheWriter() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (CacheWriterBusy() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+}  // namespace
+
 void ShaderPrimer::Work() {
     if (SDL_GL_MakeCurrent(window, context) != 0) {
         Log::Error(std::string("Program primer: no context on its thread: ") + SDL_GetError());
@@ -182,20 +217,36 @@ void ShaderPrimer::Work() {
     triangle(skinnedVao, &skinnedVbo, sizeof(SkinnedModel::Vertex), SkinnedMeshes::DescribeAttributes);
     triangle(uiVao, &uiVbo, UiRenderer::FloatsPerVertex * sizeof(float), UiRenderer::DescribeAttributes);
     triangle(emptyVao, nullptr, 0, nullptr);
+    // Primed and not yet known to be in the cache: told to the main thread once the writer has
+    // been seen idle, between jobs (it writes while the next job compiles) or with none queued.
+    std::vector<std::string> unwritten;
     for (;;) {
         Job job;
+        bool have = false;
         {
             std::unique_lock lock(mutex);
-            wake.wait(lock, [&] { return stopping || !jobs.empty(); });
+            if (unwritten.empty()) wake.wait(lock, [&] { return stopping || !jobs.empty(); });
             if (stopping) break;
-            job = std::move(jobs.front());
-            jobs.pop_front();
+            if (!jobs.empty()) {
+                job = std::move(jobs.front());
+                jobs.pop_front();
+                have = true;
+            }
         }
+        if (!unwritten.empty()) {
+            if (!have) WaitForCacheWriter();
+            if (!have || !CacheWriterBusy()) {
+                std::lock_guard lock(mutex);
+                for (const std::string& id : unwritten) schedule.Done(id);
+                unwritten.clear();
+            }
+        }
+        if (!have) continue;
         const double start = SystemClock().Now();
         Prime(job);
         const double spent = SystemClock().Now() - start;
+        unwritten.push_back(job.id);
         std::lock_guard lock(mutex);
-        schedule.Done(job.id);
         ++primed;
         seconds += spent;
     }
