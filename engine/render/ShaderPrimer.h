@@ -39,7 +39,8 @@ public:
     explicit PrimeSchedule(bool primer) : primer(primer) {}
     // `loading`: the loading screen is up (frames may go without the program).
     Answer Ask(const std::string& id, bool loading);
-    // The worker built and drew `id` (or could not: the main thread builds it then, as without a primer).
+    // The worker built and drew `id`, and what that compiled is in the driver's cache (or it could
+    // not: the main thread builds it then, as without a primer).
     void Done(const std::string& id);
     // The worker is gone: everything is built by the main thread from now on.
     void Stop();
