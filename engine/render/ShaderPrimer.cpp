@@ -163,14 +163,24 @@ namespace {
 // program there only once it is written, and on a busy machine that thread may wait hundreds of
 // ms for a core: the main thread, told too early, compiled the same code again in a frame. So a
 // job counts as done once that thread has been seen with nothing left to write (it sleeps then).
-bool CacheWriterBusy() {
+// The writer's /proc stat files, found once: the thread lives as long as the driver's screen.
+const std::vector<std::filesystem::path>& CacheWriters() {
+    static std::vector<std::filesystem::path> found;
 #ifdef __linux__
+    if (!found.empty()) return found;
     std::error_code error;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
         std::ifstream comm(task.path() / "comm");
         std::string name;
-        if (!std::getline(comm, name) || name.find("disk$") == std::string::npos) continue;
-        std::ifstream stat(task.path() / "stat");
+        if (std::getline(comm, name) && name.find("disk$") != std::string::npos) found.push_back(task.path() / "stat");
+    }
+#endif
+    return found;
+}
+
+bool CacheWriterBusy() {
+    for (const std::filesystem::path& file : CacheWriters()) {
+        std::ifstream stat(file);
         std::string line;
         std::getline(stat, line);
         // "pid (name) S ...": the state follows the name's closing bracket.
@@ -179,7 +189,6 @@ bool CacheWriterBusy() {
         const char state = line[close + 2];
         if (state == 'R' || state == 'D') return true;  // running, waiting for a core, or writing
     }
-#endif
     return false;
 }
 
